@@ -1,0 +1,31 @@
+#pragma once
+// Code page 850, the character set of all text in memory, in files and on the screen.
+// Conversion happens only at the system boundary (arguments, file names, environment,
+// console output, terminal input).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The Unicode glyph the screen shows for a byte: the PC glyphs, including the control
+// range 0x00-0x1F (0x0F is the sun, 0x1E/0x1F the triangles, 0x15 the section sign).
+char32_t Cp850Glyph(uint8_t b);
+
+// The Unicode character a byte stands for in text (control bytes stay control characters).
+char32_t Cp850ToUnicode(uint8_t b);
+
+// The byte for a Unicode character, or -1 when code page 850 has none. The PC glyphs of
+// the control range are accepted as well (U+263C gives 0x0F).
+int UnicodeToCp850(char32_t c);
+
+// Text conversion at the system boundary.
+std::string Cp850ToUtf8(std::string_view cp850);
+// Characters that code page 850 lacks are dropped; malformed UTF-8 bytes are dropped too.
+std::string Utf8ToCp850(std::string_view utf8);
+
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t c);
+
+// Upper case as the program uses it: a-z and the umlauts ä ö ü (0x84 0x94 0x81) become
+// A-Z and Ä Ö Ü (0x8E 0x99 0x9A); every other byte stays.
+uint8_t UpCaseUmlaut(uint8_t b);
+std::string UpCaseUmlaut(std::string_view s);

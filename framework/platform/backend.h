@@ -1,0 +1,54 @@
+#pragma once
+// The narrow interface between the framework and a terminal: write cells, place and shape
+// the cursor, flush, report the size, deliver input events, suspend and resume, tell time.
+// The terminal backend (ncursesw) and the headless backend for tests implement it.
+#include <cstdint>
+#include <deque>
+
+#include "framework/core/event.h"
+#include "framework/core/geometry.h"
+#include "framework/platform/screen_buffer.h"
+
+struct TLocalTime {
+    int Year = 1970;   // four digits
+    int Month = 1;     // 1..12
+    int Day = 1;       // 1..31
+    int DayOfWeek = 4; // 0 Sunday .. 6 Saturday
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0;
+    int Hundredths = 0;
+};
+
+struct TCursorState {
+    TPoint Where;
+    bool Visible = false;
+    bool Block = false;  // the block cursor of overwrite mode
+};
+
+class TBackend {
+public:
+    virtual ~TBackend() = default;
+
+    // The current size of the screen in cells.
+    virtual TPoint ScreenSize() = 0;
+
+    // Shows the changed cells of the screen and the cursor, then marks them shown.
+    virtual void Flush(TScreenBuffer& screen, const TCursorState& cursor) = 0;
+
+    // Waits at most timeoutMs milliseconds (0: do not wait; negative: until input) for
+    // input and appends what arrived, decoded, to out: evKeyDown events (KeyCode,
+    // ShiftState) and raw mouse events (evMouseDown / evMouseUp / evMouseMove with
+    // Buttons, Where, ShiftState; never Double or evMouseAuto, which the framework adds).
+    // Sets resized when the screen size changed. Returns whether anything arrived.
+    virtual bool Wait(int timeoutMs, std::deque<TEvent>& out, bool& resized) = 0;
+
+    // Gives the terminal back to the user (for a shell or the user screen) and takes it
+    // again; after Resume the next Flush sends every cell.
+    virtual void Suspend() = 0;
+    virtual void Resume() = 0;
+
+    // A monotonic clock in milliseconds, and the local date and time.
+    virtual uint64_t NowMs() = 0;
+    virtual TLocalTime LocalTime() = 0;
+};

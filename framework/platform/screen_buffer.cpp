@@ -1,0 +1,20 @@
+#include "framework/platform/screen_buffer.h"
+
+void TScreenBuffer::Resize(int width, int height)
+{
+    width_ = width < 1 ? 1 : width;
+    height_ = height < 1 ? 1 : height;
+    cells_.assign(static_cast<size_t>(width_) * height_, TScreenCell{});
+    Invalidate();
+}
+
+void TScreenBuffer::Fill(TScreenCell cell)
+{
+    for (auto& c : cells_) c = cell;
+}
+
+void TScreenBuffer::Invalidate()
+{
+    shown_ = cells_;
+    allChanged_ = true;
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs what a fresh machine lacks, then configures and builds into the given
+# directory. Usage: scripts/setup.sh [build-dir [extra cmake options...]]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${1:-"$top/build"}
+shift || true
+
+need=()
+command -v cmake >/dev/null 2>&1 || need+=(cmake)
+command -v g++ >/dev/null 2>&1 || need+=(g++)
+command -v pkg-config >/dev/null 2>&1 || need+=(pkg-config)
+command -v tmux >/dev/null 2>&1 || need+=(tmux)
+command -v python3 >/dev/null 2>&1 || need+=(python3)
+command -v ninja >/dev/null 2>&1 || need+=(ninja-build)
+pkg-config --exists ncursesw 2>/dev/null || need+=(libncurses-dev)
+[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+[ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+command -v locale-gen >/dev/null 2>&1 || locale -a 2>/dev/null | grep -qi 'c\.utf-\?8' || need+=(locales)
+
+if [ ${#need[@]} -gt 0 ]; then
+  echo "setup: installing ${need[*]}" >&2
+  if [ "$(id -u)" -eq 0 ]; then
+    apt_get=(apt-get)
+  elif command -v sudo >/dev/null 2>&1; then
+    apt_get=(sudo apt-get)
+  else
+    echo "setup: missing packages ${need[*]} and no way to install them (not root, no sudo)" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${apt_get[@]}" update -qq || true
+  "${apt_get[@]}" install -y -qq "${need[@]}"
+fi
+
+generator=()
+command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+  cmake -S "$top" -B "$build_dir" "${generator[@]}" "$@" >/dev/null
+fi
+cmake --build "$build_dir" -j "$(nproc)"
