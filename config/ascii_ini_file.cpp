@@ -1,0 +1,364 @@
+#include "config/ascii_ini_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "framework/core/cp850.h"
+
+namespace {
+
+constexpr char kCtrlZ = 0x1A;
+// More hops than this through symbolic links is a loop, as the system itself counts.
+constexpr int kMaxLinkHops = 40;
+
+unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+
+bool NameLess(std::string_view a, std::string_view b) { return CompareIniNames(a, b) < 0; }
+
+// Only the blank 0x20 is trimmed; a tab is part of a key or value.
+std::string_view TrimBlanks(std::string_view s)
+{
+    size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    size_t last = s.find_last_not_of(' ');
+    return s.substr(first, last - first + 1);
+}
+
+std::string_view Cut(std::string_view s) { return s.substr(0, TAsciiIniFile::MaxLength); }
+
+// A system error text as code page 850, for a message that is otherwise code page 850.
+std::string ErrorText(int err) { return Utf8ToCp850(std::strerror(err)); }
+
+// The directory part of a path including its final "/", or empty for a bare name.
+std::string DirectoryOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool WriteAll(int fd, std::string_view data, int& err)
+{
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Reads a file in blocks and hands out its bytes one by one.
+class TByteReader {
+public:
+    explicit TByteReader(int fd) : fd_(fd) {}
+    // The next byte, or -1 at the end of the file or after a read fault (see Failed).
+    int Get()
+    {
+        if (pos_ == len_) {
+            if (done_) return -1;
+            ssize_t n;
+            do n = ::read(fd_, buf_, sizeof buf_);
+            while (n < 0 && errno == EINTR);
+            if (n <= 0) {
+                failed_ = n < 0;
+                done_ = true;
+                return -1;
+            }
+            pos_ = 0;
+            len_ = static_cast<size_t>(n);
+        }
+        return static_cast<unsigned char>(buf_[pos_++]);
+    }
+    bool Failed() const { return failed_; }
+
+private:
+    int fd_;
+    char buf_[16384];
+    size_t pos_ = 0;
+    size_t len_ = 0;
+    bool done_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+int CompareIniNames(std::string_view a, std::string_view b)
+{
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char ca = FoldAscii(static_cast<unsigned char>(a[i]));
+        unsigned char cb = FoldAscii(static_cast<unsigned char>(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+TAsciiIniFile::TAsciiIniFile(std::string fileName) : fileName_(std::move(fileName))
+{
+    try {
+        Load();
+    } catch (const std::bad_alloc&) {
+        // A file too large for memory is treated as unreadable, and so never overwritten.
+        sections_.clear();
+        sections_.shrink_to_fit();
+        loadFailed_ = true;
+    }
+}
+
+TAsciiIniFile::~TAsciiIniFile() { Refresh(); }
+
+void TAsciiIniFile::Load()
+{
+    std::string path = Cp850ToUtf8(fileName_);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        // A file that is simply not there is the normal first start.
+        loadFailed_ = errno != ENOENT && errno != ENOTDIR;
+        return;
+    }
+    // A directory or device is not read (a FIFO would block); Refresh refuses to replace it.
+    if (!S_ISREG(st.st_mode)) return;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        loadFailed_ = errno != ENOENT;
+        return;
+    }
+
+    TByteReader in(fd);
+    std::string line;
+    size_t current = std::string::npos;
+    bool afterCr = false;  // a LF right after a CR belongs to the same line end
+    int c;
+    while ((c = in.Get()) >= 0 && c != kCtrlZ) {
+        if (c == '\r' || (c == '\n' && !afterCr)) {
+            AddLine(line, current);
+            line.clear();
+        } else if (c != '\n' && line.size() < MaxLength) {
+            line += static_cast<char>(c);  // the rest of a longer line is skipped
+        }
+        afterCr = c == '\r';
+    }
+    AddLine(line, current);  // a last line without line end
+    loadFailed_ = in.Failed();
+    ::close(fd);
+
+    // Entries were appended in file order; a stable sort keeps equal keys in that order.
+    for (TSection& section : sections_) {
+        std::stable_sort(section.Entries.begin(), section.Entries.end(),
+                         [](const TEntry& a, const TEntry& b) { return NameLess(a.Key, b.Key); });
+    }
+}
+
+void TAsciiIniFile::AddLine(std::string_view line, size_t& current)
+{
+    if (line.empty()) return;
+    char first = line.front();
+    if (first == '[') {
+        std::string_view name = line.substr(1);
+        name = name.substr(0, name.find(']'));
+        current = WriteToSection(name);
+        return;
+    }
+    if (first == ';' || first == '#' || first == '%') return;
+
+    if (current == std::string::npos) current = WriteToSection("");
+    size_t eq = line.find('=');
+    std::string_view key = line.substr(0, eq);
+    std::string_view value = eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1);
+    sections_[current].Entries.push_back({std::string(TrimBlanks(key)), std::string(TrimBlanks(value))});
+}
+
+size_t TAsciiIniFile::ReadFromSection(std::string_view name) const
+{
+    auto it = std::lower_bound(sections_.begin(), sections_.end(), name,
+                               [](const TSection& s, std::string_view n) { return NameLess(s.Name, n); });
+    if (it != sections_.end() && CompareIniNames(it->Name, name) == 0) return it - sections_.begin();
+    return std::string::npos;
+}
+
+size_t TAsciiIniFile::WriteToSection(std::string_view name)
+{
+    auto it = std::lower_bound(sections_.begin(), sections_.end(), name,
+                               [](const TSection& s, std::string_view n) { return NameLess(s.Name, n); });
+    if (it == sections_.end() || CompareIniNames(it->Name, name) != 0)
+        it = sections_.insert(it, TSection{std::string(name), {}});
+    return it - sections_.begin();
+}
+
+const TAsciiIniFile::TEntry* TAsciiIniFile::FindEntry(std::string_view section, std::string_view key) const
+{
+    size_t index = ReadFromSection(section);
+    if (index == std::string::npos) return nullptr;
+    const std::vector<TEntry>& entries = sections_[index].Entries;
+    auto it = std::lower_bound(entries.begin(), entries.end(), key,
+                               [](const TEntry& e, std::string_view k) { return NameLess(e.Key, k); });
+    if (it != entries.end() && CompareIniNames(it->Key, key) == 0) return &*it;
+    return nullptr;
+}
+
+std::string TAsciiIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const
+{
+    const TEntry* entry = FindEntry(section, key);
+    return std::string(entry ? std::string_view(entry->Value) : def);
+}
+
+bool TAsciiIniFile::ReadBool(std::string_view section, std::string_view key, bool def) const
+{
+    const TEntry* entry = FindEntry(section, key);
+    if (!entry) return def;
+    if (CompareIniNames(entry->Value, TrueString) == 0) return true;
+    if (CompareIniNames(entry->Value, FalseString) == 0) return false;
+    return def;
+}
+
+void TAsciiIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+{
+    changed_ = true;
+    section = Cut(section);
+    key = Cut(key);
+    value = Cut(value);
+    std::vector<TEntry>& entries = sections_[WriteToSection(section)].Entries;
+    auto it = std::lower_bound(entries.begin(), entries.end(), key,
+                               [](const TEntry& e, std::string_view k) { return NameLess(e.Key, k); });
+    if (it != entries.end() && CompareIniNames(it->Key, key) == 0)
+        it->Value = value;
+    else
+        entries.insert(it, TEntry{std::string(key), std::string(value)});
+}
+
+void TAsciiIniFile::WriteBool(std::string_view section, std::string_view key, bool value)
+{
+    WriteString(section, key, value ? TrueString : FalseString);
+}
+
+std::string TAsciiIniFile::Text() const
+{
+    std::string text;
+    for (const TSection& section : sections_) {
+        if (!section.Name.empty()) {
+            text += '[';
+            text += section.Name;
+            text += "]\r\n\r\n";
+        }
+        for (const TEntry& entry : section.Entries) {
+            text += entry.Key;
+            text += '=';
+            text += entry.Value;
+            text += "\r\n";
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool TAsciiIniFile::Fail(std::string reason)
+{
+    lastError_ = "Die Einstellungen wurden nicht gespeichert: " + fileName_ + ": " + reason;
+    return false;
+}
+
+bool TAsciiIniFile::Refresh()
+{
+    lastError_.clear();
+    if (!changed_) return true;
+    try {
+        if (loadFailed_)
+            return Fail("die Datei lie\xE1 sich beim Start nicht lesen und wird nicht \x81"
+                        "berschrieben");
+
+        // Follow symbolic links to the file itself, so that the link is kept and the file it
+        // points to is replaced.
+        std::string target = Cp850ToUtf8(fileName_);
+        struct stat st;
+        bool exists = false;
+        for (int hops = 0;; ++hops) {
+            if (::lstat(target.c_str(), &st) != 0) {
+                if (errno != ENOENT) return Fail(ErrorText(errno));
+                break;
+            }
+            if (!S_ISLNK(st.st_mode)) {
+                exists = true;
+                break;
+            }
+            if (hops == kMaxLinkHops) return Fail(ErrorText(ELOOP));
+            std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+            ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+            if (n < 0) return Fail(ErrorText(errno));
+            if (static_cast<size_t>(n) >= link.size()) return Fail(ErrorText(ENAMETOOLONG));
+            link.resize(static_cast<size_t>(n));
+            target = link.front() == '/' ? link : DirectoryOf(target) + link;
+        }
+        if (exists) {
+            if (S_ISDIR(st.st_mode)) return Fail("ist ein Verzeichnis");
+            if (!S_ISREG(st.st_mode)) return Fail("ist keine gew\x94hnliche Datei");
+            // Replacing the file by renaming would get round its write protection.
+            if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+                return Fail(ErrorText(errno));
+        }
+
+        std::string text = Text();
+        std::string dir = DirectoryOf(target);
+        std::string base = target.substr(dir.size());
+        std::string temp;
+        int fd = -1;
+        for (int attempt = 0; fd < 0; ++attempt) {
+            temp = dir + "." + base + ".neu" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+            // 0666 lets the umask decide, as for any new file; an old file's bits follow.
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && (errno != EEXIST || attempt == 99))
+                return Fail("neue Datei nicht anlegbar: " + ErrorText(errno));
+        }
+
+        int err = 0;
+        const char* step = "";
+        if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) {
+            err = errno;
+            step = "Rechte nicht \x81" "bertragbar";
+        } else if (!WriteAll(fd, text, err)) {
+            step = "Schreibfehler";
+        } else if (::fsync(fd) != 0) {
+            err = errno;
+            step = "Schreibfehler";
+        }
+        if (::close(fd) != 0 && err == 0) {
+            err = errno;
+            step = "Schreibfehler";
+        }
+        if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) {
+            err = errno;
+            step = "Ersetzen fehlgeschlagen";
+        }
+        if (err != 0) {
+            ::unlink(temp.c_str());
+            return Fail(std::string(step) + ": " + ErrorText(err));
+        }
+
+        // Make the rename itself durable; the file is in place either way.
+        int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
+        }
+        changed_ = false;
+        return true;
+    } catch (const std::bad_alloc&) {
+        // The destructor calls this: nothing may escape, not even a failed message.
+        try {
+            lastError_ = "Die Einstellungen wurden nicht gespeichert: zu wenig Speicher";
+        } catch (const std::bad_alloc&) {
+            lastError_.clear();
+        }
+        return false;
+    }
+}
