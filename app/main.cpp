@@ -1,8 +1,44 @@
-// Entry point of the editor.
-#include <cstdio>
+// Entry point of the editor: the console phase, then the application on the terminal.
+#include <unistd.h>
+
+#include <iostream>
+
+#include "app/command_line.h"
+#include "app/editor_application.h"
+#include "config/ascii_ini_file.h"
+#include "framework/core/cp850.h"
+#include "framework/core/screen.h"
+#include "framework/platform/terminal_backend.h"
 
 int main(int argc, char** argv)
 {
-    std::puts("Kalix Editor Version 1.0 ALPHA 7 - Multifile-Editor für Textdateien");
+    SetProgramDir(FindProgramDir(argc > 0 ? argv[0] : nullptr));
+    const std::vector<std::string> params = CommandLineParameters(argc, argv);
+
+    // Syntax check, help page, parameter error and the banner of a normal start are all
+    // printed here, before the screen is taken over.
+    const int exitCode = RunConsolePhase(params, std::cout, isatty(STDOUT_FILENO) == 1);
+    if (exitCode != kGoOn) return exitCode;
+    std::cout.flush();
+
+    {
+        TTerminalBackend backend;
+        if (!backend.Ok()) {
+            std::cerr << "klx: " << backend.Error() << "\n";
+            return 1;
+        }
+        TScreen::Backend = &backend;
+        {
+            TEditorApplication app;
+            app.Run();
+        }
+        TScreen::Done();
+    }
+
+    // The settings are written last, with the terminal back in the user's hands, so that
+    // a failure can be told on standard error.
+    if (IniFile != nullptr && !IniFile->Refresh())
+        std::cerr << "klx: " << Cp850ToUtf8(IniFile->LastError()) << "\n";
+    IniFile.reset();
     return 0;
 }

@@ -1,0 +1,223 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+using Params = std::vector<std::string>;
+
+struct ValidationCase {
+    const char* name;
+    Params params;
+    std::optional<TParameterError> expected;
+};
+
+class ValidateCommandLineTest : public testing::TestWithParam<ValidationCase> {};
+
+TEST_P(ValidateCommandLineTest, FindsTheFirstError)
+{
+    const ValidationCase& c = GetParam();
+    EXPECT_EQ(ValidateCommandLine(c.params), c.expected);
+}
+
+const ValidationCase kValidationCases[] = {
+    {"NoParameters", {}, std::nullopt},
+    {"EveryOptionAlone", {"/?", "/B", "/C", "/D", "/I", "/G0", "/G99"}, std::nullopt},
+    {"LowerCaseOptions", {"/b", "/c", "/d", "/i", "/g7", "/g42"}, std::nullopt},
+    {"OptionFollowedByBlank", {"/B x", "/G5  y", "/G12 z"}, std::nullopt},
+    {"TwoOptionsInOneParameter", {"/BC"}, TParameterError{0, 3}},
+    {"GroupNumberTooLong", {"/G123"}, TParameterError{0, 5}},
+    {"GroupWithoutNumber", {"/G"}, TParameterError{0, 3}},
+    {"GroupWithLetter", {"/GX"}, TParameterError{0, 3}},
+    {"GroupDigitThenLetter", {"/G1X"}, TParameterError{0, 4}},
+    {"GroupBlankThenDigit", {"/G 1"}, TParameterError{0, 4}},
+    {"GroupTwoDigitsThenWord", {"/G12 ab", "/G1 x"}, TParameterError{1, 5}},
+    {"UnknownOption", {"/X"}, TParameterError{0, 2}},
+    {"LoneSlash", {"/"}, TParameterError{0, 2}},
+    {"SlashBlank", {"/ "}, TParameterError{0, 2}},
+    {"UmlautIsNoOption", {"/\x84"}, TParameterError{0, 2}},
+    // "/B/C" and "/G1.txt" hold a second "/" or a ".", so they are file names.
+    {"SlashesMakeAFileName", {"/B/C", "/G1.txt", "/home/user/brief.txt", "texte/a.txt"},
+     std::nullopt},
+    {"PlusInFileName", {"a+b.txt"}, TParameterError{0, 2}},
+    {"SemicolonInPath", {"dir/x;y"}, TParameterError{0, 6}},
+    {"ForbiddenAfterOption", {"/B+"}, TParameterError{0, 3}},
+    {"AllowedPunctuation", {"a b:c\\d.e*f?g\"h!#$%&()-_{}~@\x81\xE1"}, std::nullopt},
+    {"ControlCharacter", {"ab\tc"}, TParameterError{0, 3}},
+    {"Delete", {"x\x7F"}, TParameterError{0, 2}},
+    {"FirstErrorWins", {"ok.txt", "/X", "a+b"}, TParameterError{1, 2}},
+    {"ErrorBeforeHelp", {"/X", "/?"}, TParameterError{0, 2}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ValidateCommandLineTest, testing::ValuesIn(kValidationCases),
+                         [](const testing::TestParamInfo<ValidationCase>& entry) {
+                             return std::string(entry.param.name);
+                         });
+
+TEST(ValidateCommandLineTest, EveryForbiddenCharacterIsReported)
+{
+    const std::string forbidden = "'+,;<=>[]^`|\x7F";
+    for (char c : forbidden) {
+        EXPECT_EQ(ValidateCommandLine({std::string("ab") + c}), (TParameterError{0, 3}))
+            << "character " << static_cast<int>(static_cast<unsigned char>(c));
+    }
+    for (int c = 0; c < 32; ++c) {
+        EXPECT_EQ(ValidateCommandLine({std::string(1, static_cast<char>(c))}), (TParameterError{0, 1}))
+            << "control code " << c;
+    }
+}
+
+TEST(CommandLineTest, OptionParameterRule)
+{
+    EXPECT_TRUE(IsOptionParameter("/B"));
+    EXPECT_TRUE(IsOptionParameter("/"));
+    EXPECT_TRUE(IsOptionParameter("/G12 x"));
+    EXPECT_FALSE(IsOptionParameter(""));
+    EXPECT_FALSE(IsOptionParameter("B"));
+    EXPECT_FALSE(IsOptionParameter("/B/C"));
+    EXPECT_FALSE(IsOptionParameter("/a.txt"));
+    EXPECT_FALSE(IsOptionParameter("x/B"));
+}
+
+TEST(CommandLineTest, ParametersAreConvertedAndCut)
+{
+    const std::string longName(300, 'x');
+    const char* argv[] = {"klx", "gr\xC3\xBC\xC3\x9F" "e.txt", "a\xE2\x82\xAC" "b", longName.c_str()};
+    const Params params = CommandLineParameters(4, argv);
+    ASSERT_EQ(params.size(), 3u);
+    EXPECT_EQ(params[0], "gr\x81\xE1" "e.txt");
+    EXPECT_EQ(params[1], "ab");  // the euro sign has no place in code page 850
+    EXPECT_EQ(params[2], std::string(255, 'x'));
+}
+
+TEST(CommandLineTest, HelpIsAskedForOnlyByExactParameters)
+{
+    EXPECT_TRUE(ShowCommandLineHelp({"name", "/?"}));
+    EXPECT_TRUE(ShowCommandLineHelp({"--help"}));
+    EXPECT_FALSE(ShowCommandLineHelp({"/? ", "x/?", "-help", "--HELP", "/??"}));
+    EXPECT_FALSE(ShowCommandLineHelp({}));
+}
+
+TEST(CommandLineTest, DirectoryOfPath)
+{
+    EXPECT_EQ(DirectoryOf("/usr/local/bin/klx"), "/usr/local/bin");
+    EXPECT_EQ(DirectoryOf("/klx"), "");
+    EXPECT_EQ(DirectoryOf("build//klx"), "build");
+    EXPECT_EQ(DirectoryOf("klx"), ".");
+}
+
+TEST(CommandLineTest, ProgramDirIsTheDirectoryOfTheRunningExecutable)
+{
+    const std::string dir = FindProgramDir(nullptr);
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir[0], '/');
+    EXPECT_NE(dir.back(), '/');
+    EXPECT_TRUE(std::filesystem::exists(dir + "/klxapp_tests")) << dir;
+}
+
+const char* const kBannerText =
+    "Kalix Editor Version 1.0 ALPHA 7 - Multifile-Editor f\xC3\xBCr Textdateien\n"
+    "Copyright (C) 2026 Die Kalix-Entwickler\n";
+
+TEST(CommandLineTest, HelpPage)
+{
+    const Params expected = {
+        "Kalix Editor Version 1.0 ALPHA 7 - Multifile-Editor f\x81r Textdateien",
+        "Copyright (C) 2026 Die Kalix-Entwickler",
+        "",
+        "  Syntax:  KLX [/?] [/BCDGnI] [TextDatei] [TextDatei] [TextDatei] [...]",
+        "",
+        "  /?         zeigt diese Hilfeseite. Online-Hilfe im Programm \x81" "ber F1.",
+        "  /B         keine Sicherungskopien (.BAK) beim Speichern anlegen.",
+        "  /C         aktiviert farbige Schreibweise von Texten wie z.B. gequoteten",
+        "             Mails im Fido-Net.",
+        "  /Gn        \x94" "ffnet die in KLX.INI eingestellte Dateigruppe Nummer n,",
+        "             der Parameter n ist dabei eine Zahl zwischen 0 und 99.",
+        "  /I         \x94" "ffnet beim Start automatisch die INI-Datei.",
+        "  TextDatei  ist eine Textdatei, die gleich beim Start ge\x94" "ffnet werden soll.",
+        "        ",
+        "             Sie k\x94nnen mehrere Dateien durch Leerzeichen getrennt angeben,",
+        "             ebenso sind Ersatzzeichen wie \"*\" oder \"?\" erlaubt.",
+        "Lesen Sie auch bitte die Datei KLX.TXT, die Sie zusammen mit dem Programm",
+        "erhalten haben.",
+    };
+    EXPECT_EQ(HelpPageLines(), expected);
+}
+
+TEST(CommandLineTest, ParameterErrorWithoutColour)
+{
+    const std::string tail = "\" nicht!\nKLX /? zeigt Kommandozeilenhilfe\n";
+    const std::string head = std::string(kBannerText) + "\nFEHLER: Verstehe Parameter \"";
+    EXPECT_EQ(ParameterErrorText("/BC", 3, false), head + "/BC" + tail);
+    // The parameter appears as typed (not upper-cased), converted back to UTF-8.
+    EXPECT_EQ(ParameterErrorText("/\x84x", 2, false), head + "/\xC3\xA4x" + tail);
+    // A lone "/" is followed by one blank.
+    EXPECT_EQ(ParameterErrorText("/", 2, false), head + "/ " + tail);
+    // A tab shows as its PC glyph, white circle U+25CB.
+    EXPECT_EQ(ParameterErrorText("a\tb", 2, false), head + "a\xE2\x97\x8B" "b" + tail);
+}
+
+TEST(CommandLineTest, ParameterErrorMarksThePositionInLightRed)
+{
+    const std::string text = ParameterErrorText("/BC", 3, true);
+    EXPECT_NE(text.find("\"\x1b[37m/B\x1b[91mC\x1b[0m\" nicht!"), std::string::npos) << text;
+    // The mark in the middle: grey again after it.
+    EXPECT_NE(ParameterErrorText("a+b", 2, true).find("\x1b[37m" "a\x1b[91m+\x1b[37m" "b\x1b[0m"),
+              std::string::npos);
+    // A position past the end marks nothing.
+    EXPECT_NE(ParameterErrorText("/G", 3, true).find("\"\x1b[37m/G\x1b[0m\""), std::string::npos);
+    // The blank after a lone "/" carries the mark.
+    EXPECT_NE(ParameterErrorText("/", 2, true).find("\"\x1b[37m/\x1b[91m \x1b[0m\""),
+              std::string::npos);
+}
+
+struct PhaseCase {
+    Params params;
+    int exitCode;
+    std::string startOfOutput;
+};
+
+TEST(CommandLineTest, ConsolePhaseDecidesHowToGoOn)
+{
+    const std::string helpStart = std::string(kBannerText) + "\n  Syntax:  KLX";
+    const std::string errorStart = std::string(kBannerText) + "\nFEHLER: Verstehe Parameter \"/X\"";
+    const PhaseCase cases[] = {
+        {{}, kGoOn, kBannerText},
+        {{"/b", "datei.txt"}, kGoOn, kBannerText},
+        {{"/?"}, 0, helpStart},
+        {{"name", "/?"}, 0, helpStart},
+        {{"--help"}, 0, helpStart},
+        {{"/X", "--help"}, 1, errorStart},
+        {{"/X", "/?"}, 1, errorStart},
+        {{"--version"}, 0, kBannerText},
+        {{"--version", "/?"}, 0, helpStart},
+    };
+    for (const PhaseCase& c : cases) {
+        std::ostringstream out;
+        EXPECT_EQ(RunConsolePhase(c.params, out, false), c.exitCode) << testing::PrintToString(c.params);
+        EXPECT_EQ(out.str().substr(0, c.startOfOutput.size()), c.startOfOutput)
+            << testing::PrintToString(c.params);
+        if (c.startOfOutput == kBannerText) {
+            EXPECT_EQ(out.str(), kBannerText);
+        }
+    }
+}
+
+TEST(CommandLineTest, HelpPageOnTheConsoleIsUtf8WithLineFeeds)
+{
+    std::ostringstream out;
+    RunConsolePhase({"/?"}, out, true);
+    const std::string text = out.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 18);
+    EXPECT_NE(text.find("Programm \xC3\xBC" "ber F1.\n"), std::string::npos);
+    EXPECT_NE(text.find("\n        \n"), std::string::npos);
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+}
+
+}  // namespace

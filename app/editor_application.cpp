@@ -1,0 +1,118 @@
+#include "app/editor_application.h"
+
+#include "app/command_line.h"
+#include "app/commands.h"
+#include "app/user_screen.h"
+#include "config/app_palette.h"
+#include "config/ascii_ini_file.h"
+#include "editor/editor_flags.h"
+#include "editor/editor_globals.h"
+#include "framework/core/screen.h"
+#include "tools/time_view.h"
+
+std::unique_ptr<TAsciiIniFile> IniFile;
+bool HelpInUse = false;
+bool AutoIndentSetting = true;
+bool AutoWrapSetting = true;
+
+namespace {
+const char* const kSection = "Konfiguration";
+
+// The commands an editor enables while it is active.
+const TCommandSet kEditorCommands{
+    cmFileSave,     cmFileSaveAs,   cmCut,          cmCopy,         cmPaste,        cmClear,
+    cmUndo,         cmFind,         cmReplace,      cmSearchAgain,  cmGotoLine,     cmEdTextStart,
+    cmEdTextEnd,    cmEdStartSelect, cmEdHideSelect, cmTile,        cmCascade,      cmEdCharCode,
+    cmEdPageStart,  cmEdPageEnd,    cmEdLineStart,  cmEdLineEnd,    cmEdWordLeft,   cmEdWordRight,
+    cmEdIndentMode, cmEdDelLine,    cmEdDelStart,   cmEdDelEnd,     cmEdDelWord,    cmEdWrapMode,
+    cmEdCenterLine, cmEdRightMargin};
+}  // namespace
+
+std::string ProgramFile(const char* name) { return ProgramDir() + "/" + name; }
+
+TEditorApplication::TEditorApplication()
+    : TMacroApplication(&TEditorApplication::InitStatusLine, &TEditorApplication::InitMenuBar,
+                        &TProgram::InitDeskTop)
+{
+    IniFile = std::make_unique<TAsciiIniFile>(ProgramFile("KLX.INI"));
+    DisableCommands(kEditorCommands);
+
+    TRect r = GetExtent();
+    r.A.X = r.B.X - 9;
+    r.B.Y = r.A.Y + 1;
+    ClockView = new TTimeView(r);
+    Insert(ClockView);
+
+    SaveDesktop = IniFile->ReadBool(kSection, "Arbeitsoberfl\x84" "cheSichern", false);
+    if (!IniFile->ReadBool(kSection, "BackupDateien", false)) EditorFlags ^= efBackupFiles;
+    UmlautConversion = IniFile->ReadBool(kSection, "UmlautKonvertierung", false);
+    QuoteColoring = IniFile->ReadBool(kSection, "FarbEbenen", false);
+    LastAutoIndent = AutoIndentSetting = IniFile->ReadBool(kSection, "AutoEinr\x81" "cken", true);
+    LastWordWrap = AutoWrapSetting = IniFile->ReadBool(kSection, "AutoZeilenumbruch", true);
+}
+
+TEditorApplication::~TEditorApplication() = default;
+
+const TPalette& TEditorApplication::GetPalette() const { return ProgramPalette(AppPalette); }
+
+void TEditorApplication::GetEvent(TEvent& event)
+{
+    TMacroApplication::GetEvent(event);
+    if (event.What == evCommand) {
+        switch (event.Command) {
+        case cmQuit:
+            SaveSettingsOnQuit();
+            break;
+        case cmContextHelp:
+        case cmHelpIndex:
+        case cmHelpOnHelp:
+            if (!HelpInUse) {
+                ShowHelp(event.Command);
+                ClearEvent(event);
+            }
+            break;
+        default:
+            break;
+        }
+    } else if ((event.What & (evMouseDown | evMouseAuto)) != 0 && event.Buttons != mbLeftButton) {
+        // The program reacts to the left mouse button alone.
+        event.What = evNothing;
+    }
+}
+
+void TEditorApplication::SaveSettingsOnQuit()
+{
+    IniFile->WriteBool(kSection, "UmlautKonvertierung", UmlautConversion);
+    IniFile->WriteBool(kSection, "AutoEinr\x81" "cken", AutoIndentSetting);
+    IniFile->WriteBool(kSection, "AutoZeilenumbruch", AutoWrapSetting);
+    IniFile->WriteBool(kSection, "Arbeitsoberfl\x84" "cheSichern", SaveDesktop);
+    IniFile->WriteBool(kSection, "BackupDateien", (EditorFlags & efBackupFiles) != 0);
+    IniFile->WriteBool(kSection, "UmlautKonvertierung", UmlautConversion);
+    IniFile->WriteBool(kSection, "FarbEbenen", QuoteColoring);
+}
+
+void TEditorApplication::ShowHelp(uint16_t) {}
+
+void TEditorApplication::HandleEvent(TEvent& event)
+{
+    TMacroApplication::HandleEvent(event);
+    if (event.What != evCommand) return;
+    switch (event.Command) {
+    case cmUserScreen:
+        ShowUserScreen();
+        break;
+    default:
+        return;
+    }
+    ClearEvent(event);
+}
+
+void TEditorApplication::Idle()
+{
+    TMacroApplication::Idle();
+    AutoIndentSetting = LastAutoIndent;
+    AutoWrapSetting = LastWordWrap;
+    if (ClockView != nullptr && !UserScreenShown) ClockView->Tick();
+}
+
+void TEditorApplication::OutOfMemory() {}

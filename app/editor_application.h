@@ -1,0 +1,51 @@
+#pragma once
+// TEditorApplication: the program's one application object. It builds the menu bar and
+// the status line, fetches every event (after the macro part has seen it), handles the
+// quit and help commands there, dispatches the application's commands, keeps the clock
+// going and copies the active editor's modes into the settings on every idle pass.
+#include <memory>
+#include <string>
+
+#include "macros/macro_application.h"
+
+class TAsciiIniFile;
+class TStatusLine;
+class TMenuView;
+class TTimeView;
+
+// The settings object on ProgramDir/KLX.INI. It lives beyond the application: the file is
+// written at the very end, after the terminal has been given back (see main).
+extern std::unique_ptr<TAsciiIniFile> IniFile;
+// True while a help window is shown; a second help request is then ignored.
+extern bool HelpInUse;
+// The auto-indent and word-wrap states of the editor last used, copied on every idle pass
+// and written to the settings at quit.
+extern bool AutoIndentSetting;
+extern bool AutoWrapSetting;
+
+// The full name of one of the program's own files: ProgramDir + "/" + name.
+std::string ProgramFile(const char* name);
+
+class TEditorApplication : public TMacroApplication {
+public:
+    TEditorApplication();
+    ~TEditorApplication() override;
+
+    TTimeView* ClockView = nullptr;  // a subview of the application
+    bool SaveDesktop = false;
+
+    static TMenuView* InitMenuBar(TRect extent);
+    static TStatusLine* InitStatusLine(TRect extent);
+
+    void GetEvent(TEvent& event) override;
+    const TPalette& GetPalette() const override;
+    void HandleEvent(TEvent& event) override;
+    void Idle() override;
+    void OutOfMemory() override;
+
+private:
+    // The quit hook: the desktop file and the settings, before the windows are asked.
+    void SaveSettingsOnQuit();
+    // Shows the help window for a help command (or message 050).
+    void ShowHelp(uint16_t command);
+};

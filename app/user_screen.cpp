@@ -1,0 +1,25 @@
+#include "app/user_screen.h"
+
+#include "framework/core/screen.h"
+#include "framework/views/program.h"
+
+bool UserScreenShown = false;
+
+void ShowUserScreen()
+{
+    TProgram* app = TProgram::Application;
+    if (app == nullptr) return;
+    UserScreenShown = true;
+    TScreen::Clear();
+    // Events go through the application's fetch, so the status line's keys are taken
+    // (and dropped here) and F1 still opens the help.
+    TEvent event;
+    do {
+        app->GetEvent(event);
+    } while (event.What != evKeyDown && event.What != evMouseMove);
+    app->ClearEvent(event);
+    UserScreenShown = false;
+    app->Redraw();
+    TScreen::Cursor.Visible = false;
+    app->ResetCursor();
+}

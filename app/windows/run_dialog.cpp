@@ -1,0 +1,12 @@
+#include "app/windows/run_dialog.h"
+
+#include "framework/views/program.h"
+
+uint16_t RunDialog(TView* dialog, void* data)
+{
+    if (TProgram::Application == nullptr) {
+        Destroy(dialog);
+        return cmCancel;
+    }
+    return TProgram::Application->ExecuteDialog(dialog, data);
+}

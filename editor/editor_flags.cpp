@@ -1,0 +1,3 @@
+#include "editor/editor_flags.h"
+
+uint16_t EditorFlags = efConfirmReplace | efBackupFiles;

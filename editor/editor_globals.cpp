@@ -1,0 +1,7 @@
+#include "editor/editor_globals.h"
+
+TTextEditor* Clipboard = nullptr;
+bool LastAutoIndent = true;
+bool LastWordWrap = true;
+bool UmlautConversion = false;
+bool QuoteColoring = false;

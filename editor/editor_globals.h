@@ -1,0 +1,16 @@
+#pragma once
+// Program-wide state the editors share. The application reads and writes it; the editor
+// library never includes the application's headers.
+
+class TTextEditor;
+
+// The clipboard editor (the editor of the hidden clipboard window), or nullptr.
+extern TTextEditor* Clipboard;
+// The auto-indent and word-wrap states of the editor that last handled an event as the
+// selected editor; they start with the loaded settings.
+extern bool LastAutoIndent;
+extern bool LastWordWrap;
+// Typed umlauts become two-letter spellings.
+extern bool UmlautConversion;
+// The colour-layer flag: stored and toggled, without effect on the display.
+extern bool QuoteColoring;

@@ -1,0 +1,449 @@
+#include "editor/text_buffer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "editor/editor_dialog_hook.h"
+
+namespace {
+constexpr uint8_t Tab = 0x09;
+constexpr uint8_t Lf = 0x0A;
+constexpr uint8_t Cr = 0x0D;
+constexpr uint8_t Blank = 0x20;
+
+// Copies with a zero count are skipped so that an empty (nullptr) array never reaches
+// memmove.
+void MoveBytes(uint8_t* to, const uint8_t* from, uint32_t count)
+{
+    if (count > 0 && to != from) std::memmove(to, from, count);
+}
+}  // namespace
+
+TTextBuffer::TTextBuffer(uint32_t initialCapacity) : Capacity(initialCapacity) {}
+
+TTextBuffer::~TTextBuffer()
+{
+    FreeArray(Buffer);
+}
+
+void TTextBuffer::InitBuffer()
+{
+    AllocateBuffer();
+    if (Buffer == nullptr) {
+        EditorDialogHook(dkOutOfMemory, nullptr);
+        Capacity = 0;
+        BufferValid = false;
+    } else {
+        BufferValid = true;
+    }
+    ResetText(0);
+}
+
+// ---- memory
+
+uint8_t* TTextBuffer::NewArray(uint32_t size)
+{
+    return new (std::nothrow) uint8_t[size];
+}
+
+void TTextBuffer::FreeArray(uint8_t* array)
+{
+    delete[] array;
+}
+
+bool TTextBuffer::AllocateBuffer()
+{
+    FreeArray(Buffer);
+    Buffer = NewArray(Capacity);
+    return Buffer != nullptr;
+}
+
+void TTextBuffer::ReleaseBuffer()
+{
+    FreeArray(Buffer);
+    Buffer = nullptr;
+    // An array is gone with its text: leave a consistent empty state behind.
+    Capacity = TextLength = GapLength = 0;
+    SelStart = SelEnd = CursorOfs = 0;
+    UndoDeleted = UndoInserted = 0;
+    CursorPos = {0, 0};
+    Extent.Y = 1;
+    TopLine = 0;
+    TopLineOfs = 0;
+    BufferValid = false;
+}
+
+bool TTextBuffer::ResizeBuffer(uint32_t newSize)
+{
+    return newSize <= Capacity;
+}
+
+bool TTextBuffer::GrowingResize(uint32_t request)
+{
+    if (request > MaxBufferCapacity) return false;
+    const uint32_t newSize =
+        request == 0 ? BufferStep : (request + BufferStep - 1) / BufferStep * BufferStep;
+    if (newSize == Capacity) return true;
+    // Shrinking below the text and its saved undo bytes would cut them off.
+    if (newSize < TextLength + UndoDeleted) return false;
+    const uint32_t tail = TextLength - CursorOfs + UndoDeleted;
+    // The new array is taken first in both directions, so that a failed allocation leaves
+    // the old array exactly as it was.
+    uint8_t* array = NewArray(newSize);
+    if (array == nullptr) return false;
+    if (newSize > Capacity) {
+        if (Capacity > 0) std::memcpy(array, Buffer, Capacity);
+        FreeArray(Buffer);
+        Buffer = array;
+        MoveBytes(Buffer + newSize - tail, Buffer + Capacity - tail, tail);
+    } else {
+        MoveBytes(Buffer + newSize - tail, Buffer + Capacity - tail, tail);
+        std::memcpy(array, Buffer, newSize);
+        FreeArray(Buffer);
+        Buffer = array;
+    }
+    Capacity = newSize;
+    GapLength = Capacity - TextLength;
+    return true;
+}
+
+// ---- primitives
+
+uint32_t TTextBuffer::CountLineBreaks(const uint8_t* bytes, uint32_t count)
+{
+    if (count == 0) return 0;
+    return static_cast<uint32_t>(std::count(bytes, bytes + count, Cr));
+}
+
+uint32_t TTextBuffer::LineEndOf(uint32_t p) const
+{
+    if (p >= TextLength) return TextLength;
+    if (p < CursorOfs) {
+        const void* hit = std::memchr(Buffer + p, Cr, CursorOfs - p);
+        if (hit != nullptr) return static_cast<uint32_t>(static_cast<const uint8_t*>(hit) - Buffer);
+        p = CursorOfs;
+    }
+    if (p < TextLength) {
+        const void* hit = std::memchr(Buffer + p + GapLength, Cr, TextLength - p);
+        if (hit != nullptr)
+            return static_cast<uint32_t>(static_cast<const uint8_t*>(hit) - Buffer) - GapLength;
+    }
+    return TextLength;
+}
+
+uint32_t TTextBuffer::LineStartOf(uint32_t p) const
+{
+    p = std::min(p, TextLength);
+    uint32_t start = 0;
+    bool found = false;
+    if (p > CursorOfs) {
+        const void* hit = memrchr(Buffer + CursorOfs + GapLength, Cr, p - CursorOfs);
+        if (hit != nullptr) {
+            start = static_cast<uint32_t>(static_cast<const uint8_t*>(hit) - Buffer) - GapLength + 1;
+            found = true;
+        }
+    }
+    if (!found) {
+        const uint32_t before = std::min(p, CursorOfs);
+        const void* hit = before > 0 ? memrchr(Buffer, Cr, before) : nullptr;
+        if (hit != nullptr) {
+            start = static_cast<uint32_t>(static_cast<const uint8_t*>(hit) - Buffer) + 1;
+            found = true;
+        }
+    }
+    // The LF of a CR LF pair belongs to the line end. Without any CR before p the line
+    // starts at 0, and an LF there is a character of the first line.
+    if (found && start != CursorOfs && start != TextLength && CharAt(start) == Lf) ++start;
+    return start;
+}
+
+uint32_t TTextBuffer::NextCharPos(uint32_t p) const
+{
+    if (p >= TextLength) return TextLength;
+    if (p + 1 != TextLength && CharAt(p) == Cr && CharAt(p + 1) == Lf) return p + 2;
+    return p + 1;
+}
+
+uint32_t TTextBuffer::PrevCharPos(uint32_t p) const
+{
+    p = std::min(p, TextLength);
+    if (p == 0) return 0;
+    if (p - 1 != 0 && CharAt(p - 2) == Cr && CharAt(p - 1) == Lf) return p - 2;
+    return p - 1;
+}
+
+int TTextBuffer::ColumnOf(uint32_t s, uint32_t p) const
+{
+    p = std::min(p, TextLength);
+    int column = 0;
+    for (uint32_t i = s; i < p; ++i) {
+        if (CharAt(i) == Tab) column |= 7;
+        ++column;
+    }
+    return column;
+}
+
+uint32_t TTextBuffer::OffsetAtColumn(uint32_t s, int col) const
+{
+    const uint32_t start = std::min(s, TextLength);
+    uint32_t pos = start;
+    int count = 0;
+    while (count < col && pos < TextLength) {
+        const uint8_t c = CharAt(pos);
+        if (c == Cr) break;
+        if (c == Tab) count |= 7;
+        ++count;
+        ++pos;
+    }
+    // The TAB that jumped past col; a negative col crossed nothing and stays at s.
+    if (count > col && pos > start) --pos;
+    return pos;
+}
+
+uint32_t TTextBuffer::MoveLines(uint32_t p, int n) const
+{
+    if (n == 0) return std::min(p, TextLength);
+    const uint32_t start = LineStartOf(p);
+    const int column = ColumnOf(start, p);
+    uint32_t line = start;
+    uint32_t last = start;
+    const uint32_t steps = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+    for (uint32_t i = 0; i < steps; ++i) {
+        last = line;
+        line = n < 0 ? PrevLineStart(line) : NextLineStart(line);
+        if (line == last) break;  // at the first or last line every further step stays
+    }
+    return line != last ? OffsetAtColumn(line, column) : line;
+}
+
+uint32_t TTextBuffer::NextWordPos(uint32_t p) const
+{
+    p = std::min(p, TextLength);
+    if (p < TextLength && IsWordChar(CharAt(p))) {
+        while (p < TextLength && IsWordChar(CharAt(p))) p = NextCharPos(p);
+    } else if (p < TextLength) {
+        p = NextCharPos(p);
+    }
+    while (p < TextLength && (CharAt(p) == Blank || CharAt(p) == Tab)) p = NextCharPos(p);
+    return p;
+}
+
+uint32_t TTextBuffer::PrevWordPos(uint32_t p) const
+{
+    p = std::min(p, TextLength);
+    while (p > 0 && !IsWordChar(CharAt(PrevCharPos(p)))) p = PrevCharPos(p);
+    while (p > 0 && IsWordChar(CharAt(PrevCharPos(p)))) p = PrevCharPos(p);
+    return p;
+}
+
+// ---- changing operations
+
+void TTextBuffer::ResetText(uint32_t length)
+{
+    length = std::min(length, Capacity);
+    TextLength = length;
+    GapLength = Capacity - length;
+    SelStart = SelEnd = CursorOfs = 0;
+    CursorPos = {0, 0};
+    ScrollPos = {0, 0};
+    const uint32_t breaks = length > 0 ? CountLineBreaks(Buffer + GapLength, length) : 0;
+    Extent = {MaxScrollColumns, static_cast<int>(breaks) + 1};
+    TopLine = 0;
+    TopLineOfs = 0;
+    UndoDeleted = 0;
+    UndoInserted = 0;
+    Modified = false;
+    RequestUpdate(ufView);
+}
+
+bool TTextBuffer::RefuseInsert(uint32_t selLen)
+{
+    EditorDialogHook(dkOutOfMemory, nullptr);
+    SelEnd = SelStart;
+    if (selLen > 0) RequestUpdate(ufView);  // the highlight disappears
+    return false;
+}
+
+bool TTextBuffer::InsertBytes(const uint8_t* source, uint32_t offset, uint32_t length,
+                              bool allowUndo, bool selectNew)
+{
+    BlockMarking = false;
+    if (source == nullptr) length = 0;
+    const uint32_t selLen = SelEnd - SelStart;
+    if (selLen == 0 && length == 0) return true;
+    // A selection always has the cursor at one of its ends; should that ever not hold,
+    // put the cursor at its end rather than cut bytes out around the gap.
+    if (selLen > 0 && CursorOfs != SelStart && CursorOfs != SelEnd) SelectRange(SelStart, SelEnd, false);
+
+    uint32_t delLen = 0;
+    if (allowUndo) {
+        if (CursorOfs == SelStart)
+            delLen = selLen;
+        else if (selLen > UndoInserted)
+            delLen = selLen - UndoInserted;
+    }
+    const uint64_t newSize = uint64_t{TextLength} + UndoDeleted - selLen + delLen + length;
+
+    // Bytes from our own array (undo, or a copy of our own selection) must survive the
+    // steps below. The saved undo bytes lie in the gap, where neither the copy nor the
+    // removal of the selection touches them, and they always fit without a resize (which
+    // could move or cut them); anything else is copied out first.
+    const uint8_t* src = length > 0 ? source + offset : nullptr;
+    std::unique_ptr<uint8_t[]> copy;
+    bool inPlace = false;
+    if (length > 0 && Buffer != nullptr) {
+        const auto base = reinterpret_cast<uintptr_t>(Buffer);
+        const auto at = reinterpret_cast<uintptr_t>(src);
+        if (at + length > base && at < base + Capacity) {
+            const uint32_t index = static_cast<uint32_t>(at - base);
+            inPlace = !allowUndo && index >= CursorOfs && at - base + length <= uint64_t{CursorOfs} + GapLength &&
+                      newSize <= Capacity;
+            if (!inPlace) {
+                copy.reset(new (std::nothrow) uint8_t[length]);
+                if (!copy) return RefuseInsert(selLen);
+                std::memcpy(copy.get(), src, length);
+                src = copy.get();
+            }
+        }
+    }
+
+    if (newSize > uint64_t{TextLength} + UndoDeleted && !inPlace) {
+        const bool room = newSize <= UINT32_MAX && ResizeBuffer(static_cast<uint32_t>(newSize)) &&
+                          newSize <= Capacity;
+        if (!room) return RefuseInsert(selLen);
+    }
+
+    // An edit that records nothing ends the undoable edit: its bytes would no longer
+    // match the saved ones.
+    if (!allowUndo) {
+        UndoDeleted = 0;
+        UndoInserted = 0;
+    }
+    if (selLen == 0) SelStart = SelEnd = CursorOfs;  // the edit happens at the cursor
+
+    const uint32_t selLines =
+        CursorOfs == SelEnd ? CountLineBreaks(Buffer + SelStart, selLen)
+                            : CountLineBreaks(Buffer + SelStart + GapLength, selLen);
+
+    // Remove the selection. Before the gap: save the part that reaches further back than
+    // this edit's own insertion just below the saved bytes, and move the gap start down.
+    // After the gap: growing the gap over the selected bytes leaves them, in order, as
+    // the new last bytes of the gap.
+    if (CursorOfs == SelEnd) {
+        if (delLen > 0)
+            MoveBytes(Buffer + CursorOfs + GapLength - UndoDeleted - delLen, Buffer + SelStart, delLen);
+        UndoInserted -= std::min(UndoInserted, selLen - delLen);
+        CursorOfs = SelStart;
+        CursorPos.Y -= static_cast<int>(selLines);
+    }
+    TextLength -= selLen;
+    GapLength += selLen;
+    if (ScrollPos.Y > CursorPos.Y) ScrollPos.Y = std::max(ScrollPos.Y - static_cast<int>(selLines), CursorPos.Y);
+
+    // Insert at the start of the gap.
+    MoveBytes(Buffer + CursorOfs, src, length);
+    const uint32_t lines = CountLineBreaks(Buffer + CursorOfs, length);
+    CursorOfs += length;
+    TextLength += length;
+    GapLength -= length;
+    CursorPos.Y += static_cast<int>(lines);
+    TopLine = CursorPos.Y;
+    TopLineOfs = LineStartOf(CursorOfs);
+    CursorPos.X = ColumnOf(TopLineOfs, CursorOfs);
+    if (!selectNew) SelStart = CursorOfs;
+    SelEnd = CursorOfs;
+
+    if (allowUndo) {
+        UndoDeleted += delLen;
+        UndoInserted += length;
+    }
+    Extent.Y += static_cast<int>(lines) - static_cast<int>(selLines);
+    ScrollPos.Y = std::max(0, std::min(ScrollPos.Y, Extent.Y - ViewHeight()));
+    if (!IsClipboard()) Modified = true;
+    ResizeBuffer(TextLength + UndoDeleted);  // lets the array shrink
+    RequestUpdate(selLines == 0 && lines == 0 ? ufLine : ufView);
+    return true;
+}
+
+bool TTextBuffer::InsertChars(const void* bytes, uint32_t length, bool selectNew)
+{
+    return InsertBytes(static_cast<const uint8_t*>(bytes), 0, length, UndoEnabled, selectNew);
+}
+
+bool TTextBuffer::InsertFromEditor(const TTextBuffer& other)
+{
+    const uint32_t start = std::min(other.SelStart, other.TextLength);
+    const uint32_t end = std::clamp(other.SelEnd, start, other.TextLength);
+    if (start < other.CursorOfs && other.CursorOfs < end) {
+        // A selection with the cursor inside cannot be taken in one run.
+        std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[end - start]);
+        if (!bytes) return RefuseInsert(SelEnd - SelStart);
+        for (uint32_t p = start; p < end; ++p) bytes[p - start] = other.CharAt(p);
+        return InsertBytes(bytes.get(), 0, end - start, UndoEnabled, IsClipboard());
+    }
+    return InsertBytes(other.Buffer, other.RawIndex(start), end - start, UndoEnabled, IsClipboard());
+}
+
+void TTextBuffer::DeleteSpan(uint32_t start, uint32_t end, bool useSelection)
+{
+    if (useSelection && HasSelection()) {
+        DeleteSelection();
+        return;
+    }
+    const uint32_t cursor = CursorOfs;
+    start = std::min(start, cursor);
+    end = std::clamp(end, cursor, TextLength);
+    // Neither selection moves the gap, so both deletions belong to the same undoable edit.
+    SelectRange(cursor, end, true);
+    DeleteSelection();
+    SelectRange(start, cursor, false);
+    DeleteSelection();
+}
+
+void TTextBuffer::SelectRange(uint32_t newStart, uint32_t newEnd, bool cursorAtStart)
+{
+    newEnd = std::min(newEnd, TextLength);
+    newStart = std::min(newStart, newEnd);
+    const uint32_t target = cursorAtStart ? newStart : newEnd;
+    uint8_t update = ufCursor;
+    const bool changes = newStart != SelStart || newEnd != SelEnd;
+    if (changes && (SelStart != SelEnd || newStart != newEnd)) update = ufView;
+
+    if (target != CursorOfs) {
+        if (target > CursorOfs) {
+            const uint32_t n = target - CursorOfs;
+            const uint8_t* from = Buffer + CursorOfs + GapLength;
+            CursorPos.Y += static_cast<int>(CountLineBreaks(from, n));
+            MoveBytes(Buffer + CursorOfs, from, n);
+            CursorOfs = target;
+        } else {
+            const uint32_t n = CursorOfs - target;
+            CursorOfs = target;
+            CursorPos.Y -= static_cast<int>(CountLineBreaks(Buffer + target, n));
+            MoveBytes(Buffer + target + GapLength, Buffer + target, n);
+        }
+        TopLine = CursorPos.Y;
+        TopLineOfs = LineStartOf(target);
+        CursorPos.X = ColumnOf(TopLineOfs, target);
+        UndoDeleted = 0;  // the saved bytes were overwritten by the move
+        UndoInserted = 0;
+        ResizeBuffer(TextLength);
+    }
+    SelStart = newStart;
+    SelEnd = newEnd;
+    RequestUpdate(update);
+}
+
+void TTextBuffer::UndoLastEdit()
+{
+    if (UndoDeleted == 0 && UndoInserted == 0) return;
+    SelStart = CursorOfs - UndoInserted;
+    SelEnd = CursorOfs;
+    const uint32_t n = UndoDeleted;
+    UndoDeleted = 0;
+    UndoInserted = 0;
+    InsertBytes(Buffer, CursorOfs + GapLength - n, n, false, true);
+}

@@ -1,0 +1,626 @@
+#include "editor/text_editor.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "editor/editor_commands.h"
+#include "editor/editor_dialog_hook.h"
+#include "editor/editor_globals.h"
+#include "editor/key_maps.h"
+#include "editor/position_indicator.h"
+#include "framework/core/screen.h"
+#include "framework/views/scroll_bar.h"
+
+namespace {
+
+constexpr uint8_t Tab = 0x09;
+constexpr uint8_t Cr = 0x0D;
+constexpr uint8_t Blank = 0x20;
+constexpr uint8_t SectionSign = 0x15;  // a control byte that is typed as a character (§)
+
+// Shift with these scan codes (the cursor block of the numeric keypad: Home, Up, PgUp,
+// grey minus, Left, centre, Right, grey plus, End, Down, PgDn) means a cursor key, not
+// a digit.
+constexpr uint8_t KeypadFirstScan = 0x47;
+constexpr uint8_t KeypadLastScan = 0x51;
+
+struct TUmlautSpelling {
+    uint8_t Typed;
+    char Text[3];
+};
+
+// Typed umlauts and sharp s and their two-letter forms (code page 850).
+constexpr TUmlautSpelling Umlauts[] = {
+    {0x84, "ae"}, {0x94, "oe"}, {0x81, "ue"}, {0x8E, "Ae"}, {0x99, "Oe"}, {0x9A, "Ue"}, {0xE1, "ss"},
+};
+
+const char* UmlautSpelling(uint8_t ch)
+{
+    for (const TUmlautSpelling& u : Umlauts)
+        if (u.Typed == ch) return u.Text;
+    return nullptr;
+}
+
+// The commands the active editor always enables (it disables them when it goes).
+constexpr uint16_t AlwaysEnabled[] = {
+    cmEdIndentMode, cmEdTextStart,   cmEdTextEnd,   cmEdLineStart,  cmEdLineEnd,    cmEdPageStart,
+    cmEdPageEnd,    cmEdWordLeft,    cmEdWordRight, cmEdStartSelect, cmFind,        cmReplace,
+    cmSearchAgain,  cmGotoLine,      cmEdCharCode,  cmTile,         cmCascade,      cmEdDelLine,
+    cmEdDelStart,   cmEdDelEnd,      cmEdDelWord,   cmEdWrapMode,   cmEdCenterLine, cmEdRightMargin,
+};
+
+TLocalTime CurrentLocalTime()
+{
+    if (TScreen::Backend != nullptr) return TScreen::Backend->LocalTime();
+    // Without a screen (tools, tests without a backend) the system clock stands in.
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    TLocalTime t;
+    t.Year = tm.tm_year + 1900;
+    t.Month = tm.tm_mon + 1;
+    t.Day = tm.tm_mday;
+    t.DayOfWeek = tm.tm_wday;
+    t.Hour = tm.tm_hour;
+    t.Minute = tm.tm_min;
+    t.Second = tm.tm_sec;
+    return t;
+}
+
+}  // namespace
+
+// ---- construction
+
+TTextEditor::TTextEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
+                         TPositionIndicator* indicator, uint32_t initialCapacity, TBufferInit)
+    : TView(bounds),
+      TTextBuffer(initialCapacity),
+      HScrollBar(hScrollBar),
+      VScrollBar(vScrollBar),
+      Indicator(indicator)
+{
+    GrowMode = gfGrowHiX | gfGrowHiY;
+    Options |= ofSelectable;
+    EventMask = evMouseDown | evKeyDown | evCommand | evBroadcast;
+    ShowCursor();
+    UndoEnabled = true;
+}
+
+TTextEditor::TTextEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
+                         TPositionIndicator* indicator, uint32_t initialCapacity)
+    : TTextEditor(bounds, hScrollBar, vScrollBar, indicator, initialCapacity, TBufferInit::Deferred)
+{
+    InitBuffer();
+}
+
+TTextEditor::~TTextEditor()
+{
+    ReleaseBuffer();
+}
+
+void TTextEditor::ShutDown()
+{
+    // The linked views are siblings that the window destroys in its own order: do not
+    // reach for them while going.
+    HScrollBar = nullptr;
+    VScrollBar = nullptr;
+    Indicator = nullptr;
+    TView::ShutDown();
+}
+
+bool TTextEditor::IsClipboard() const { return Clipboard == this; }
+
+bool TTextEditor::Valid(uint16_t) { return BufferValid; }
+
+const TPalette& TTextEditor::GetPalette() const
+{
+    static const TPalette palette = MakePalette({6, 7});
+    return palette;
+}
+
+void TTextEditor::SetState(uint16_t state, bool enable)
+{
+    TView::SetState(state, enable);
+    if (state == sfActive) {
+        for (TView* v : {static_cast<TView*>(HScrollBar), static_cast<TView*>(VScrollBar),
+                         static_cast<TView*>(Indicator)}) {
+            if (v == nullptr) continue;
+            if (enable)
+                v->Show();
+            else
+                v->Hide();
+        }
+        UpdateCommandStates();
+    }
+}
+
+void TTextEditor::ChangeBounds(const TRect& bounds)
+{
+    SetBounds(bounds);
+    ScrollPos.X = std::max(0, std::min(ScrollPos.X, Extent.X - Size.X));
+    ScrollPos.Y = std::max(0, std::min(ScrollPos.Y, Extent.Y - Size.Y));
+    RequestUpdate(ufView);
+}
+
+// ---- updates
+
+void TTextEditor::RequestUpdate(uint8_t flags)
+{
+    PendingUpdate |= flags;
+    if (LockCount == 0) FlushUpdate();
+}
+
+void TTextEditor::LockUpdates() { ++LockCount; }
+
+void TTextEditor::UnlockUpdates()
+{
+    if (LockCount > 0 && --LockCount == 0) FlushUpdate();
+}
+
+void TTextEditor::FlushUpdate()
+{
+    const uint8_t flags = PendingUpdate;
+    if (flags == 0) return;
+    // Cleared first: setting the scroll bars below broadcasts back to this editor.
+    PendingUpdate = 0;
+    SetCursor(CursorPos.X - ScrollPos.X, CursorPos.Y - ScrollPos.Y);
+    if ((flags & ufView) != 0)
+        DrawView();
+    else if ((flags & ufLine) != 0 && Exposed())
+        DrawRows(CursorPos.Y - ScrollPos.Y, 1, LineStartOf(CursorOfs));
+    if (HScrollBar != nullptr) HScrollBar->SetParams(ScrollPos.X, 0, Extent.X - Size.X, Size.X / 2, 1);
+    if (VScrollBar != nullptr) VScrollBar->SetParams(ScrollPos.Y, 0, Extent.Y - Size.Y, Size.Y - 1, 1);
+    if (Indicator != nullptr) Indicator->SetValue(CursorPos, Modified, AutoIndent, WordWrap);
+    if ((State & sfActive) != 0) UpdateCommandStates();
+}
+
+// ---- drawing
+
+void TTextEditor::Draw()
+{
+    if (TopLine != ScrollPos.Y) {
+        TopLineOfs = MoveLines(TopLineOfs, ScrollPos.Y - TopLine);
+        TopLine = ScrollPos.Y;
+    }
+    DrawRows(0, Size.Y, TopLineOfs);
+}
+
+void TTextEditor::DrawRows(int firstRow, int count, uint32_t lineOfs)
+{
+    // Wide enough for the scrollable columns plus the widest view.
+    TScreenCell cells[MaxScrollColumns + maxViewWidth];
+    const int width = std::clamp(ScrollPos.X + Size.X, 0, static_cast<int>(std::size(cells)));
+    const int left = std::min(ScrollPos.X, width);
+    const uint8_t normal = static_cast<uint8_t>(GetColor(1));
+    const uint8_t selected = static_cast<uint8_t>(GetColor(2));
+    for (int row = firstRow; row < firstRow + count; ++row) {
+        FormatRow(cells, lineOfs, width, normal, selected);
+        WriteBuf(0, row, width - left, 1, cells + left);
+        lineOfs = NextLineStart(lineOfs);
+    }
+}
+
+void TTextEditor::FormatRow(TScreenCell* cells, uint32_t lineOfs, int width, uint8_t normalAttr,
+                            uint8_t selectedAttr) const
+{
+    int col = 0;
+    uint8_t restAttr = normalAttr;  // the end of the text leaves the row in the normal colour
+    // Walks the text offsets [from, to), whose bytes are base[offset]; true when the row
+    // is done (a CR, or the width reached).
+    auto walk = [&](const uint8_t* base, uint32_t from, uint32_t to) {
+        for (uint32_t ofs = from; ofs < to; ++ofs) {
+            if (col >= width) return true;
+            const uint8_t c = base[ofs];
+            const uint8_t attr = ofs >= SelStart && ofs < SelEnd ? selectedAttr : normalAttr;
+            if (c == Cr) {
+                restAttr = attr;  // a selected line end selects the rest of its row
+                return true;
+            }
+            if (c == Tab) {
+                do {
+                    cells[col++] = TScreenCell{Blank, attr};
+                } while ((col & 7) != 0 && col < width);
+            } else {
+                cells[col++] = TScreenCell{c, attr};
+            }
+        }
+        return false;
+    };
+    // Two runs around the gap, so no gap byte is ever read.
+    const uint32_t start = std::min(lineOfs, TextLength);
+    if (!walk(Buffer, start, std::min(CursorOfs, TextLength)))
+        walk(Buffer + GapLength, std::max(start, CursorOfs), TextLength);
+    for (; col < width; ++col) cells[col] = TScreenCell{Blank, restAttr};
+}
+
+// ---- scrolling and the cursor
+
+void TTextEditor::ScrollTo(int column, int line)
+{
+    column = std::max(0, std::min(column, Extent.X - Size.X));
+    line = std::max(0, std::min(line, Extent.Y - Size.Y));
+    if (column != ScrollPos.X || line != ScrollPos.Y) {
+        ScrollPos = {column, line};
+        RequestUpdate(ufView);
+    }
+}
+
+void TTextEditor::ScrollToCursor(bool centre)
+{
+    if (centre)
+        ScrollTo(CursorPos.X - Size.X + 1, CursorPos.Y - Size.Y / 2);
+    else
+        ScrollTo(std::max(CursorPos.X - Size.X + 1, std::min(ScrollPos.X, CursorPos.X)),
+                 std::max(CursorPos.Y - Size.Y + 1, std::min(ScrollPos.Y, CursorPos.Y)));
+}
+
+bool TTextEditor::CursorInView() const
+{
+    return ScrollPos.Y <= CursorPos.Y && CursorPos.Y < ScrollPos.Y + Size.Y;
+}
+
+void TTextEditor::MoveCursorTo(uint32_t offset, uint8_t mode)
+{
+    uint32_t anchor = offset;
+    if ((mode & selExtend) != 0) anchor = CursorOfs == SelStart ? SelEnd : SelStart;
+    if (offset < anchor) {
+        if ((mode & selLines) != 0) {
+            offset = PrevLineStart(NextLineStart(offset));
+            anchor = NextLineStart(PrevLineStart(anchor));
+        }
+        SelectRange(offset, anchor, true);
+    } else {
+        if ((mode & selLines) != 0) {
+            offset = NextLineStart(offset);
+            anchor = PrevLineStart(NextLineStart(anchor));
+        }
+        SelectRange(anchor, offset, false);
+    }
+}
+
+uint32_t TTextEditor::OffsetAtMouse(TPoint globalWhere)
+{
+    TPoint m = MakeLocal(globalWhere);
+    m.X = std::max(0, std::min(m.X, Size.X - 1));
+    m.Y = std::max(0, std::min(m.Y, Size.Y - 1));
+    return OffsetAtColumn(MoveLines(TopLineOfs, m.Y + ScrollPos.Y - TopLine), m.X + ScrollPos.X);
+}
+
+// ---- events
+
+void TTextEditor::TranslateKey(TEvent& event)
+{
+    if (event.What != evKeyDown) return;
+    const uint8_t scan = event.ScanCode();
+    if ((event.ShiftState & kbShift) != 0 && scan >= KeypadFirstScan && scan <= KeypadLastScan)
+        event.SetCharCode(0);
+    uint16_t key = event.KeyCode;
+    if (PrefixState != 0) {
+        // After a prefix, Ctrl-B, b and B are the same key.
+        uint8_t c = static_cast<uint8_t>(key & 0xFF);
+        if (c >= 0x01 && c <= 0x1A)
+            c = static_cast<uint8_t>(c + 0x40);
+        else if (c >= 0x61 && c <= 0x7A)
+            c = static_cast<uint8_t>(c - 0x20);
+        key = static_cast<uint16_t>((key & 0xFF00) | c);
+    }
+    const uint16_t command =
+        PrefixState >= 0 && PrefixState < EditorKeyMapCount ? ScanKeyMap(EditorKeyMaps[PrefixState], key) : 0;
+    PrefixState = 0;
+    if (command == 0) return;
+    if (IsPrefixCommand(command)) {
+        PrefixState = command & 0xFF;
+        ClearEvent(event);
+    } else {
+        // The shift state stays with the event: Shift with a cursor key extends the
+        // selection.
+        event.What = evCommand;
+        event.Command = command;
+        event.InfoPtr = nullptr;
+    }
+}
+
+void TTextEditor::HandleEvent(TEvent& event)
+{
+    const uint16_t what = event.What;
+    TView::HandleEvent(event);
+    TranslateKey(event);
+    const bool centre = !CursorInView();
+    uint8_t mode = BlockMarking || (event.ShiftState & kbShift) != 0 ? selExtend : 0;
+    // Only the editor the user works in speaks for the settings: broadcasts also reach
+    // hidden editors (the clipboard's), whose states must not overwrite them.
+    if ((what & (evMouseDown | evKeyDown | evCommand)) != 0 && (State & sfFocused) != 0) {
+        LastAutoIndent = AutoIndent;
+        LastWordWrap = WordWrap;
+    }
+
+    switch (event.What) {
+    case evMouseDown:
+        if (event.Double) mode |= selLines;
+        MouseSelect(event, mode);
+        ClearEvent(event);
+        break;
+    case evKeyDown: {
+        const uint8_t ch = event.CharCode();
+        if (ch == Tab || ch == SectionSign || ch >= Blank) {
+            TypeChar(ch, centre);
+            ClearEvent(event);
+        }
+        break;
+    }
+    case evCommand: {
+        const uint16_t command = event.Command;
+        // The search commands keep the view and the blanks as they leave them.
+        switch (command) {
+        case cmFind: FindDialog(); ClearEvent(event); return;
+        case cmReplace: ReplaceDialog(); ClearEvent(event); return;
+        case cmSearchAgain: SearchAgain(); ClearEvent(event); return;
+        case cmGotoLine: GotoLineDialog(); ClearEvent(event); return;
+        default: break;
+        }
+        LockUpdates();
+        if (ExecuteCommand(command, mode)) {
+            ScrollToCursor(centre);
+            // The blank rule: once the text has changed, the line the cursor ends on loses
+            // its trailing blanks (not after Enter, which trims itself, nor Backspace).
+            if (command != cmEdNewLine && command != cmEdBackSpace && Modified && TrimLineEnd(mode))
+                ScrollToCursor(false);
+            ClearEvent(event);
+        }
+        UnlockUpdates();
+        break;
+    }
+    case evBroadcast:
+        if (event.Command == cmScrollBarChanged && event.InfoPtr != nullptr &&
+            (event.InfoPtr == HScrollBar || event.InfoPtr == VScrollBar)) {
+            const auto* bar = static_cast<const TScrollBar*>(event.InfoPtr);
+            int& coordinate = bar == HScrollBar ? ScrollPos.X : ScrollPos.Y;
+            if (coordinate != bar->Value) {
+                coordinate = bar->Value;
+                RequestUpdate(ufView);
+            }
+            ClearEvent(event);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TTextEditor::MouseSelect(TEvent& event, uint8_t mode)
+{
+    do {
+        LockUpdates();
+        if (event.What == evMouseAuto) {
+            // Outside the view the text scrolls towards the mouse, one step per repeat.
+            const TPoint m = MakeLocal(event.Where);
+            TPoint to = ScrollPos;
+            if (m.X < 0)
+                --to.X;
+            else if (m.X >= Size.X)
+                ++to.X;
+            if (m.Y < 0)
+                --to.Y;
+            else if (m.Y >= Size.Y)
+                ++to.Y;
+            ScrollTo(to.X, to.Y);
+        }
+        MoveCursorTo(OffsetAtMouse(event.Where), mode);
+        mode |= selExtend;
+        UnlockUpdates();
+    } while (MouseEvent(event, evMouseMove | evMouseAuto));
+}
+
+void TTextEditor::TypeChar(uint8_t ch, bool centre)
+{
+    LockUpdates();
+    if (Overwrite) {
+        // The character under the cursor is replaced; a line end never is (at the end of
+        // a line the character replaces the selection, if any).
+        if (CursorOfs != LineEndOf(CursorOfs)) SelectRange(CursorOfs, NextCharPos(CursorOfs), true);
+    } else if (HasSelection()) {
+        SelectRange(CursorOfs, CursorOfs, false);  // typing never deletes a marked block
+    }
+    const char* spelling = UmlautConversion ? UmlautSpelling(ch) : nullptr;
+    if (spelling != nullptr)
+        InsertChars(spelling, 2, false);  // one edit: one undo step, one wrap check
+    else
+        InsertChars(&ch, 1, false);
+    if (WordWrap && RightMargin < CursorPos.X) WrapAtMargin();
+    ScrollToCursor(centre);
+    UnlockUpdates();
+}
+
+bool TTextEditor::ExecuteCommand(uint16_t command, uint8_t mode)
+{
+    switch (command) {
+    case cmCut: CutToClipboard(); break;
+    case cmCopy: CopyToClipboard(); break;
+    case cmPaste: PasteFromClipboard(); break;
+    case cmUndo: UndoLastEdit(); break;
+    case cmClear: DeleteSelection(); break;
+    case cmEdCharLeft: MoveCursorTo(PrevCharPos(CursorOfs), mode); break;
+    case cmEdCharRight: MoveCursorTo(NextCharPos(CursorOfs), mode); break;
+    case cmEdWordLeft: MoveCursorTo(PrevWordPos(CursorOfs), mode); break;
+    case cmEdWordRight: MoveCursorTo(NextWordPos(CursorOfs), mode); break;
+    case cmEdLineStart: MoveCursorTo(LineStartOf(CursorOfs), mode); break;
+    case cmEdLineEnd: MoveCursorTo(LineEndOf(CursorOfs), mode); break;
+    case cmEdLineUp: MoveCursorTo(MoveLines(CursorOfs, -1), mode); break;
+    case cmEdLineDown: MoveCursorTo(MoveLines(CursorOfs, 1), mode); break;
+    case cmEdPageUp: MoveCursorTo(MoveLines(CursorOfs, -(Size.Y - 1)), mode); break;
+    case cmEdPageDown: MoveCursorTo(MoveLines(CursorOfs, Size.Y - 1), mode); break;
+    case cmEdPageStart: MoveCursorTo(MoveLines(CursorOfs, -(CursorPos.Y - ScrollPos.Y)), mode); break;
+    case cmEdPageEnd:
+        MoveCursorTo(MoveLines(CursorOfs, ScrollPos.Y - CursorPos.Y + Size.Y - 1), mode);
+        break;
+    case cmEdTextStart: MoveCursorTo(0, mode); break;
+    case cmEdTextEnd: MoveCursorTo(TextLength, mode); break;
+    case cmEdNewLine: BreakLine(mode); break;
+    case cmEdBackSpace: DeleteSpan(PrevCharPos(CursorOfs), CursorOfs, true); break;
+    case cmEdDelChar: DeleteSpan(CursorOfs, NextCharPos(CursorOfs), true); break;
+    case cmEdDelWord: DeleteSpan(CursorOfs, NextWordPos(CursorOfs), false); break;
+    case cmEdDelStart: DeleteSpan(LineStartOf(CursorOfs), CursorOfs, false); break;
+    case cmEdDelEnd: DeleteSpan(CursorOfs, LineEndOf(CursorOfs), false); break;
+    case cmEdDelLine: DeleteSpan(LineStartOf(CursorOfs), NextLineStart(CursorOfs), false); break;
+    case cmEdInsMode: ToggleOverwrite(); break;
+    case cmEdStartSelect: BeginBlock(); break;
+    case cmEdHideSelect: UnmarkBlock(); break;
+    case cmEdIndentMode:
+        AutoIndent = !AutoIndent;
+        RequestUpdate(ufView | ufCursor);
+        break;
+    case cmEdWrapMode:
+        WordWrap = !WordWrap;
+        RequestUpdate(ufView | ufCursor);
+        break;
+    case cmEdCenterLine: CenterLine(mode); break;
+    case cmEdRightMargin: RightMarginDialog(); break;
+    case cmEdCharCode: CharCodeDialog(); break;
+    case cmEdUmlautMode: UmlautConversion = !UmlautConversion; break;
+    case cmEdQuoteColorMode: QuoteColoring = !QuoteColoring; break;
+    case cmEdInsertFormFeed: InsertText("\x0C", 1); break;
+    case cmEdInsertEscape: InsertText("\x1B[", 2); break;
+    case cmEdInsertDate: InsertDateTime(false); break;
+    case cmEdInsertTime: InsertDateTime(true); break;
+    case cmEdInsertVersion: InsertText("Kalix Version 3.5", 17); break;
+    case cmEdInsertBraces:
+        // The cursor ends on the blank between the braces.
+        if (InsertText("{ }", 3)) MoveCursorTo(PrevCharPos(CursorOfs - 1), mode);
+        break;
+    case cmEdInsertComment:
+        if (InsertText("/* */", 5)) MoveCursorTo(PrevCharPos(CursorOfs - 2), mode);
+        break;
+    case cmEdInsertPi: InsertText("3.141592654", 11); break;
+    case cmEdInsertRemark: {
+        static constexpr char remark[] = "BW? ...mu\xE1 nicht sein!";
+        InsertText(remark, sizeof remark - 1);
+        break;
+    }
+    case cmEdPrintText: PrintText(); break;
+    case cmEdOpenWordFile: OpenWordFile(); break;
+    default: return false;
+    }
+    return true;
+}
+
+void TTextEditor::UpdateCommandStates()
+{
+    const bool active = (State & sfActive) != 0;
+    TCommandSet enable;
+    TCommandSet disable;
+    auto put = [&](uint16_t command, bool condition) {
+        if (active && condition)
+            enable += command;
+        else
+            disable += command;
+    };
+    put(cmUndo, UndoDeleted != 0 || UndoInserted != 0);
+    if (!IsClipboard()) {
+        put(cmCut, HasSelection());
+        put(cmCopy, HasSelection());
+        put(cmPaste, Clipboard != nullptr && Clipboard->HasSelection());
+    }
+    put(cmEdHideSelect, HasSelection());
+    put(cmClear, HasSelection());
+    for (uint16_t command : AlwaysEnabled) put(command, true);
+    EnableCommands(enable);
+    DisableCommands(disable);
+}
+
+// ---- editing
+
+bool TTextEditor::InsertText(const void* text, uint32_t length)
+{
+    LockUpdates();
+    const bool ok = InsertChars(text, length, false);
+    ScrollToCursor(false);
+    UnlockUpdates();
+    return ok;
+}
+
+void TTextEditor::InsertDateTime(bool time)
+{
+    const TLocalTime t = CurrentLocalTime();
+    char text[32];
+    const int n = time ? std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.Hour, t.Minute, t.Second)
+                       : std::snprintf(text, sizeof text, "%02d.%02d.%d", t.Day, t.Month, t.Year);
+    if (n > 0) InsertText(text, static_cast<uint32_t>(std::min<int>(n, sizeof text - 1)));
+}
+
+bool TTextEditor::TrimLineEnd(uint8_t mode)
+{
+    const uint32_t saved = CursorOfs;
+    const uint32_t end = LineEndOf(CursorOfs);
+    const uint32_t start = LineStartOf(CursorOfs);
+    uint32_t p = end;
+    while (p > start && CharAt(PrevCharPos(p)) == Blank) p = PrevCharPos(p);
+    // Without trailing blanks nothing happens at all: the cursor and a selection (undo's
+    // restored text, a block just copied) stay as they are.
+    if (p >= end) return false;
+    SelectRange(p, end, true);
+    DeleteSelection();
+    MoveCursorTo(std::min(saved, CursorOfs), mode);
+    return true;
+}
+
+void TTextEditor::BreakLine(uint8_t mode)
+{
+    const uint32_t start = LineStartOf(CursorOfs);
+    std::string indent;
+    for (uint32_t i = start; i < CursorOfs && (CharAt(i) == Blank || CharAt(i) == Tab); ++i)
+        indent += static_cast<char>(CharAt(i));
+    LockUpdates();
+    if (InsertChars("\r\n", 2, false)) {
+        if (AutoIndent && !indent.empty()) InsertChars(indent.data(), static_cast<uint32_t>(indent.size()), false);
+        const uint32_t length = TextLength;
+        const uint32_t cursor = CursorOfs;
+        MoveCursorTo(MoveLines(CursorOfs, -1), mode);
+        TrimLineEnd(mode);
+        MoveCursorTo(cursor - (length - TextLength), mode);
+    }
+    UnlockUpdates();
+}
+
+bool TTextEditor::CopyToClipboard()
+{
+    if (Clipboard == nullptr || Clipboard == this) return false;
+    const bool ok = Clipboard->InsertFromEditor(*this);
+    BlockMarking = false;
+    RequestUpdate(ufCursor);
+    return ok;
+}
+
+void TTextEditor::CutToClipboard()
+{
+    if (CopyToClipboard()) DeleteSelection();
+}
+
+void TTextEditor::PasteFromClipboard()
+{
+    if (Clipboard == nullptr || Clipboard == this) return;
+    if (WordWrap && RightMargin < CursorPos.X) {
+        EditorDialogHook(dkPasteRefused, nullptr);
+        return;
+    }
+    InsertFromEditor(*Clipboard);
+}
+
+void TTextEditor::BeginBlock()
+{
+    UnmarkBlock();
+    BlockMarking = true;
+}
+
+void TTextEditor::UnmarkBlock()
+{
+    BlockMarking = false;
+    SelectRange(CursorOfs, CursorOfs, false);
+}
+
+void TTextEditor::ToggleOverwrite()
+{
+    Overwrite = !Overwrite;
+    SetState(sfCursorIns, Overwrite);
+}

@@ -1,0 +1,152 @@
+#pragma once
+// TTextEditor: the view in which one text is shown and edited. The text lives in the gap
+// buffer it derives from (TTextBuffer); this class adds the view side (drawing, scrolling,
+// the cursor, the mouse), the key maps and the editing commands.
+//
+// Updates: every change of the buffer requests an update kind (ufCursor, ufLine, ufView).
+// While LockCount is above 0 the kinds only collect in PendingUpdate; UnlockUpdates
+// flushes them at once, so a command that changes many things redraws once, at its end.
+//
+// Construction. The public constructor builds a complete editor with the buffer's fixed
+// capacity policy. A descendant that replaces AllocateBuffer or ResizeBuffer (the file
+// editor) uses the protected constructor with TBufferInit::Deferred, which builds the view
+// but allocates nothing, and calls InitBuffer() as the last step of its own constructor,
+// when its overrides are in place (a base constructor cannot reach them).
+#include <cstdint>
+
+#include "editor/text_buffer.h"
+#include "framework/core/event.h"
+#include "framework/core/geometry.h"
+#include "framework/views/view.h"
+
+class TScrollBar;
+class TPositionIndicator;
+
+// Selection modes of the cursor commands.
+constexpr uint8_t selExtend = 1;  // extend the selection from its anchor instead of dropping it
+constexpr uint8_t selLines = 2;   // extend by whole lines
+
+// The right margin of a new editor, used for wrapping and centring.
+constexpr int DefaultRightMargin = 76;
+
+class TTextEditor : public TView, public TTextBuffer {
+public:
+    // The three links are the window's views (non-owning; any may be nullptr). The editor
+    // shows them while it is active and hides them otherwise. initialCapacity is the fixed
+    // size of the array.
+    TTextEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
+                TPositionIndicator* indicator, uint32_t initialCapacity);
+    ~TTextEditor() override;
+
+    // ---- view fields (the buffer's fields come from TTextBuffer)
+    TScrollBar* HScrollBar = nullptr;
+    TScrollBar* VScrollBar = nullptr;
+    TPositionIndicator* Indicator = nullptr;
+    bool Overwrite = false;   // typed characters replace the character under the cursor
+    bool AutoIndent = false;  // Enter copies the line's leading blanks and TABs
+    bool WordWrap = false;    // typing past RightMargin breaks the line
+    int RightMargin = DefaultRightMargin;
+    uint8_t LockCount = 0;
+    uint8_t PendingUpdate = 0;  // uf* kinds collected while locked
+    int PrefixState = 0;        // the key map of the next key: 0, or 1..3 after a prefix key
+
+    // ---- TView
+    void ShutDown() override;
+    void ChangeBounds(const TRect& bounds) override;
+    void Draw() override;
+    // Palette: 1 normal text, 2 selected text; the window's entries 6 and 7 (scroller
+    // normal and selected text).
+    const TPalette& GetPalette() const override;
+    void HandleEvent(TEvent& event) override;
+    void SetState(uint16_t state, bool enable) override;
+    bool Valid(uint16_t command) override;
+
+    // ---- keys and commands
+    // Turns a key event into a command event through the key maps; a prefix key is
+    // swallowed and remembered; a key without an entry is left as it is (after a prefix
+    // it is then typed or passed on as an ordinary key).
+    virtual void TranslateKey(TEvent& event);
+    // Enables the editor's commands that apply while it is active and disables them
+    // otherwise.
+    virtual void UpdateCommandStates();
+
+    // ---- updates
+    void RequestUpdate(uint8_t flags) override;
+    void LockUpdates();
+    void UnlockUpdates();
+    void FlushUpdate();
+
+    // ---- scrolling and the cursor
+    // Scrolls so that (column, line) of the text is in the top-left cell, clamped so that
+    // the view stays within Extent; a text shorter than the view scrolls to 0.
+    void ScrollTo(int column, int line);
+    // Makes the cursor visible: with centre, the cursor line goes to the middle row and
+    // the cursor column to the right edge (where the line is long enough); without,
+    // the view moves as little as possible.
+    void ScrollToCursor(bool centre);
+    bool CursorInView() const;
+    // Moves the cursor to offset; with selExtend the selection runs from its anchor (the
+    // end that is not the cursor) to offset, with selLines it covers whole lines.
+    void MoveCursorTo(uint32_t offset, uint8_t mode);
+    // The text offset under a global screen point, clamped into the view.
+    uint32_t OffsetAtMouse(TPoint globalWhere);
+    // Rows [firstRow, firstRow + count) of the view from the line starting at lineOfs.
+    void DrawRows(int firstRow, int count, uint32_t lineOfs);
+    // The cells of the line starting at lineOfs, from column 0 up to width, in the
+    // colours of normalAttr and selectedAttr.
+    void FormatRow(TScreenCell* cells, uint32_t lineOfs, int width, uint8_t normalAttr,
+                   uint8_t selectedAttr) const;
+
+    // ---- editing
+    // Removes the blanks (not TABs) at the end of the cursor's line; a cursor among them
+    // ends at the new line end. A line without trailing blanks is left exactly as it is,
+    // selection included. True when blanks were removed.
+    bool TrimLineEnd(uint8_t mode);
+    // Enter: a line end, then (with AutoIndent) the blanks and TABs that lead the line
+    // before the cursor; the line just ended loses its trailing blanks.
+    void BreakLine(uint8_t mode);
+    bool CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard();
+    void BeginBlock();
+    void UnmarkBlock();
+    void ToggleOverwrite();
+    // Inserts bytes at the cursor in place of the selection and keeps the cursor in view.
+    // False when the buffer had no room (the text is unchanged).
+    bool InsertText(const void* text, uint32_t length);
+
+    // ---- later parts: these do nothing yet; the commands already reach them.
+    virtual void FindDialog() {}
+    virtual void ReplaceDialog() {}
+    virtual void SearchAgain() {}
+    virtual void GotoLineDialog() {}
+    virtual void CenterLine(uint8_t /*mode*/) {}
+    virtual void RightMarginDialog() {}
+    virtual bool CharCodeDialog() { return false; }
+    // Called after a typed character while WordWrap is on and the cursor column is
+    // beyond RightMargin.
+    virtual void WrapAtMargin() {}
+    virtual void PrintText() {}
+    virtual void OpenWordFile() {}
+
+    // ---- TTextBuffer
+    int ViewHeight() const override { return Size.Y; }
+    bool IsClipboard() const override;
+
+protected:
+    enum class TBufferInit { Deferred };
+    // Builds the view without allocating the buffer; the descendant's constructor calls
+    // InitBuffer() when its AllocateBuffer/ResizeBuffer are in place.
+    TTextEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
+                TPositionIndicator* indicator, uint32_t initialCapacity, TBufferInit);
+
+    // One character typed in insert or overwrite mode (TAB, 0x15 or 0x20 and above).
+    void TypeChar(uint8_t ch, bool centre);
+    // Runs one command of the editor's table. False when the command is not the editor's
+    // (the event is then passed on).
+    bool ExecuteCommand(uint16_t command, uint8_t mode);
+
+private:
+    void MouseSelect(TEvent& event, uint8_t mode);
+    void InsertDateTime(bool time);
+};

@@ -1,0 +1,47 @@
+#pragma once
+// Turns the backend's raw input into the classic event stream: keys in order, mouse
+// events with double clicks (a second press at the same place within DoubleDelay) and
+// evMouseAuto events while a button is held (first after RepeatDelay, then every
+// AutoRate). Waiting for input blocks in the backend, so an idle program uses no CPU.
+#include <cstdint>
+#include <deque>
+
+#include "framework/core/event.h"
+
+class TEventQueue {
+public:
+    static uint32_t DoubleDelay;  // ms
+    static uint32_t RepeatDelay;  // ms
+    static uint32_t AutoRate;     // ms
+
+    // Forgets queued input and the mouse state (used when an application starts).
+    static void Reset();
+    // Reads what the backend has without waiting.
+    static void Poll();
+    // The next mouse event if the oldest queued event is one, or an evMouseAuto when a
+    // button is held and it is due; else What = evNothing.
+    static void GetMouseEvent(TEvent& event);
+    // The oldest queued key event, skipping over mouse events; else What = evNothing.
+    static void GetKeyEvent(TEvent& event);
+    // A command or broadcast event at the front of the queue (tests and scripted input
+    // put them there); else What = evNothing.
+    static void GetMessageEvent(TEvent& event);
+    // Whether an event is queued.
+    static bool HasEvent();
+    // Flushes the screen, then waits at most timeoutMs for input (less while a mouse
+    // button is held, so auto-repeat events come on time). Returns whether something
+    // arrived. Handles a change of the screen size by setting ScreenResized.
+    static bool Wait(int timeoutMs);
+
+    static bool ScreenResized;
+    static uint8_t MouseButtons;
+    static TPoint MouseWhere;
+
+private:
+    static std::deque<TEvent> queue_;
+    static uint64_t lastDownTime_;
+    static TPoint lastDownWhere_;
+    static uint8_t lastDownButtons_;
+    static bool lastWasDouble_;
+    static uint64_t autoTime_;
+};

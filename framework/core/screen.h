@@ -1,0 +1,38 @@
+#pragma once
+// The screen the application draws on: the backend that shows it, the cell buffer with
+// its change tracking, the hardware cursor, and the screen mode. One application uses it
+// at a time; TProgram sets it up and tears it down, so tests can run applications one
+// after another.
+#include <cstdint>
+
+#include "framework/platform/backend.h"
+#include "framework/platform/screen_buffer.h"
+
+class TView;
+
+// Screen modes as the classic framework names them; only the colour kind matters here.
+constexpr uint16_t smBW80 = 0x0002;
+constexpr uint16_t smCO80 = 0x0003;
+constexpr uint16_t smMono = 0x0007;
+constexpr uint16_t smFont8x8 = 0x0100;
+
+class TScreen {
+public:
+    static TBackend* Backend;  // non-owning; the program's main or the test owns it
+    static TScreenBuffer Buffer;
+    static TCursorState Cursor;
+    static uint16_t ScreenMode;
+    // The one view whose writes reach the screen (the application); views without an
+    // owner other than it draw nowhere.
+    static TView* Root;
+
+    // Takes the backend's size.
+    static void Init(TBackend* backend);
+    static void Done();
+    static int Width() { return Buffer.Width(); }
+    static int Height() { return Buffer.Height(); }
+    // Shows what changed on the terminal.
+    static void Flush();
+    // Clears to blanks in attribute 07 with the cursor at the top-left corner.
+    static void Clear();
+};

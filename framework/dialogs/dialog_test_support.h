@@ -1,0 +1,134 @@
+#pragma once
+// Shared by the screen tests of the dialog controls: an application on the headless
+// backend with a dialog on its desktop, input helpers, and the attributes the default
+// colour palette gives the dialog entries.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "framework/dialogs/dialog.h"
+#include "framework/testing/app_fixture.h"
+#include "framework/views/desktop.h"
+
+// Application palette entries 32..63 (colour), as the dialog's controls show them.
+namespace dlgcolor {
+constexpr uint8_t FramePassive = 0x70;     // 32
+constexpr uint8_t Background = 0x7F;       // 33, frame and background
+constexpr uint8_t FrameIcons = 0x7A;       // 34
+constexpr uint8_t StaticText = 0x70;       // 37
+constexpr uint8_t LabelNormal = 0x70;      // 38
+constexpr uint8_t LabelLight = 0x7F;       // 39
+constexpr uint8_t LabelShortcut = 0x7E;    // 40
+constexpr uint8_t ButtonNormal = 0x20;     // 41
+constexpr uint8_t ButtonDefault = 0x2B;    // 42
+constexpr uint8_t ButtonSelected = 0x2F;   // 43
+constexpr uint8_t ButtonDisabled = 0x78;   // 44
+constexpr uint8_t ButtonShortcut = 0x2E;   // 45
+constexpr uint8_t ButtonShadow = 0x70;     // 46
+constexpr uint8_t ClusterNormal = 0x30;    // 47
+constexpr uint8_t ClusterSelected = 0x3F;  // 48
+constexpr uint8_t ClusterShortcut = 0x3E;  // 49
+constexpr uint8_t InputNormal = 0x1F;      // 50
+constexpr uint8_t InputSelected = 0x2F;    // 51
+constexpr uint8_t InputArrows = 0x1A;      // 52
+constexpr uint8_t ClusterDisabled = 0x38;  // 62
+}  // namespace dlgcolor
+
+// A dialog that notes the commands and broadcasts reaching it.
+class TRecordingDialog : public TDialog {
+public:
+    using TDialog::TDialog;
+    std::vector<uint16_t> Commands;
+    std::vector<std::pair<uint16_t, void*>> Broadcasts;
+
+    void HandleEvent(TEvent& event) override
+    {
+        if (event.What == evCommand) Commands.push_back(event.Command);
+        if (event.What == evBroadcast) Broadcasts.push_back({event.Command, event.InfoPtr});
+        TDialog::HandleEvent(event);
+    }
+    bool Broadcasted(uint16_t command, void* info) const
+    {
+        for (const auto& b : Broadcasts)
+            if (b.first == command && b.second == info) return true;
+        return false;
+    }
+};
+
+class DialogScreenTest : public ::testing::Test {
+protected:
+    TTestScreen Screen;
+    TApplication App;
+    THeadlessBackend& Backend = Screen.Backend;
+
+    // Opens d modeless on the desktop (the desktop owns it) with the focus on its first
+    // control.
+    template <class D>
+    D* Open(D* d)
+    {
+        d->SelectNext(false);
+        TProgram::DeskTop->Insert(d);
+        return d;
+    }
+
+    void Keys(std::initializer_list<uint16_t> keys, uint16_t shift = 0)
+    {
+        for (uint16_t k : keys) Backend.PushKey(k, shift);
+        Pump(App);
+    }
+    void Type(std::string_view cp850)
+    {
+        Backend.PushText(cp850);
+        Pump(App);
+    }
+    // A press and release at a point of v; the clock then moves on so that the next click
+    // is no double click.
+    void Click(const TView* v, TPoint local)
+    {
+        const TPoint g = v->MakeGlobal(local);
+        Backend.PushMouse(evMouseDown, g);
+        Backend.PushMouse(evMouseUp, g);
+        Pump(App);
+        Backend.AdvanceMs(1000);
+    }
+    void DoubleClick(const TView* v, TPoint local)
+    {
+        const TPoint g = v->MakeGlobal(local);
+        for (int i = 0; i < 2; ++i) {
+            Backend.PushMouse(evMouseDown, g);
+            Backend.PushMouse(evMouseUp, g);
+        }
+        Pump(App);
+        Backend.AdvanceMs(1000);
+    }
+    // Press at from, move to to, release there.
+    void Drag(const TView* v, TPoint from, TPoint to)
+    {
+        Backend.PushMouse(evMouseDown, v->MakeGlobal(from));
+        Backend.PushMouse(evMouseMove, v->MakeGlobal(to));
+        Backend.PushMouse(evMouseUp, v->MakeGlobal(to));
+        Pump(App);
+        Backend.AdvanceMs(1000);
+    }
+
+public:
+    // Text and attribute of cells given in v's coordinates.
+    static std::string Text(const TView* v, int x, int y, int n)
+    {
+        const TPoint g = v->MakeGlobal({x, y});
+        return ScreenText(g.X, g.Y, n);
+    }
+    static uint8_t Attr(const TView* v, int x, int y)
+    {
+        const TPoint g = v->MakeGlobal({x, y});
+        return ScreenAttr(g.X, g.Y);
+    }
+    static uint8_t Char(const TView* v, int x, int y)
+    {
+        const TPoint g = v->MakeGlobal({x, y});
+        return ScreenChar(g.X, g.Y);
+    }
+};

@@ -1,0 +1,67 @@
+#pragma once
+// Turns the bytes a terminal sends into key and mouse events with the classic key codes
+// (BIOS scan code in the high byte) and shift states. No I/O: the terminal backend feeds it
+// what it reads, and calls Timeout when the line stayed quiet for kEscapeDelayMs while a
+// sequence was unfinished, which is how a lone Esc is told from the start of a sequence.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "framework/core/event.h"
+
+// The key event a typed code page 850 byte stands for: printable ASCII with the US-layout
+// scan code ('a' 0x1E61, '1' 0x0231), control bytes as Ctrl keys (0x14 gives 0x1414 with
+// kbCtrlShift), Enter 0x0D kbEnter, Tab kbTab, 0x08 and 0x7F kbBack, 0x1B kbEsc, and bytes
+// 0x80-0xFF as characters without a scan code.
+TEvent KeyEventForChar(uint8_t ch);
+
+class TInputDecoder {
+public:
+    // How long the line must stay quiet before an unfinished sequence is taken as typed.
+    static constexpr int kEscapeDelayMs = 25;
+    // No escape sequence is longer; longer ones are dropped in pieces.
+    static constexpr size_t kMaxSequence = 32;
+
+    // Appends the complete events of data to out; an unfinished sequence (or UTF-8
+    // character) stays pending for the next Feed or Timeout.
+    void Feed(const uint8_t* data, size_t n, std::deque<TEvent>& out);
+    void Feed(const std::string& bytes, std::deque<TEvent>& out)
+    {
+        Feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out);
+    }
+
+    // Resolves what is pending after the escape delay: a lone ESC is kbEsc, ESC [ and
+    // ESC O are Alt-[ and Alt-O; any other unfinished sequence is dropped. Leaves nothing
+    // pending.
+    void Timeout(std::deque<TEvent>& out);
+
+    bool HasPending() const { return !pending_.empty(); }
+    size_t PendingSize() const { return pending_.size(); }
+
+    // Forgets pending bytes and the mouse buttons believed held (after the terminal was
+    // given away for a while).
+    void Reset();
+
+private:
+    enum class Step { Done, NeedMore };
+
+    // Decodes one unit at the start of p[0..n): a byte, a UTF-8 character or an escape
+    // sequence. On Done sets consumed (at least 1). atEnd: no further bytes will come.
+    Step DecodeOne(const uint8_t* p, size_t n, bool atEnd, size_t& consumed, std::deque<TEvent>& out);
+    Step DecodeEscape(const uint8_t* p, size_t n, bool atEnd, size_t& consumed, std::deque<TEvent>& out);
+    // p points at ESC, p[1] is '[' or 'O'; extraShift is added to the key's shift state
+    // (kbAltShift for the ESC ESC [ form of some terminals); a sequence reaching limit bytes
+    // unfinished is dropped.
+    Step DecodeCsi(const uint8_t* p, size_t n, bool atEnd, uint16_t extraShift, size_t limit,
+                   size_t& consumed, std::deque<TEvent>& out);
+    Step DecodeSs3(const uint8_t* p, size_t n, bool atEnd, uint16_t extraShift, size_t limit,
+                   size_t& consumed, std::deque<TEvent>& out);
+    Step DecodeUtf8(const uint8_t* p, size_t n, bool atEnd, size_t& consumed, char32_t& code);
+    void EmitMouse(int b, int x, int y, bool release, std::deque<TEvent>& out);
+
+    void Run(bool atEnd, std::deque<TEvent>& out);
+
+    std::string pending_;
+    uint8_t buttons_ = 0;  // mouse buttons held, as the reports so far tell
+};

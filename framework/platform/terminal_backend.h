@@ -1,0 +1,93 @@
+#pragma once
+// The backend on a real terminal. ncursesw is used for terminfo and for output only (its
+// screen diff keeps the bytes sent low); input bytes are read here and decoded by
+// TInputDecoder, so Alt prefixes, the extended keys and the mouse reports are ours.
+//
+// One instance at a time may own the terminal. Until it is destroyed the terminal is in
+// the program's modes (raw input, alternate screen, mouse and extended key reporting);
+// exit() and the fatal signals (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGABRT) give it back to the user first, then the signal does what it would have.
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <string>
+
+#include "framework/platform/backend.h"
+#include "framework/platform/input_decoder.h"
+
+struct screen;  // ncurses' SCREEN
+
+struct TTerminalOptions {
+    int InputFd = 0;          // where key and mouse bytes come from
+    FILE* Output = nullptr;   // where the screen goes; nullptr: stdout
+    std::string TermType;     // the terminfo entry; empty: $TERM
+    bool HandleSignals = true;  // SIGWINCH and the fatal signals above
+};
+
+class TTerminalBackend : public TBackend {
+public:
+    // Takes the terminal of stdin/stdout.
+    TTerminalBackend();
+    // Takes the given input descriptor and output stream (for the benchmark and tests: a
+    // pty, a pipe or a file). Neither is closed by the backend.
+    explicit TTerminalBackend(const TTerminalOptions& options);
+    ~TTerminalBackend() override;
+    TTerminalBackend(const TTerminalBackend&) = delete;
+    TTerminalBackend& operator=(const TTerminalBackend&) = delete;
+
+    // Whether the terminal could be taken; when not, Error() tells why (unknown terminal
+    // type, another backend active ...) and the other functions do nothing harmful.
+    bool Ok() const { return screen_ != nullptr; }
+    const std::string& Error() const { return error_; }
+    // Whether the input reported end of file or hang-up; Wait then only waits.
+    bool InputClosed() const { return inputClosed_; }
+    // The colours the terminal gets: 16, 8, or 0 (attributes only).
+    int Colors() const { return colors_; }
+
+    TPoint ScreenSize() override;
+    void Flush(TScreenBuffer& screen, const TCursorState& cursor) override;
+    bool Wait(int timeoutMs, std::deque<TEvent>& out, bool& resized) override;
+    void Suspend() override;
+    void Resume() override;
+    uint64_t NowMs() override;
+    TLocalTime LocalTime() override;
+
+private:
+    void Start(const TTerminalOptions& options);
+    void Release();
+    void SetupColors();
+    void EnterModes();   // raw input, mouse and extended keys
+    void LeaveModes();
+    void WriteRaw(const std::string& bytes);
+    bool QuerySize(int& rows, int& cols) const;
+    void ApplySize(bool& resized);
+    void ReadInput(short revents, std::deque<TEvent>& out);
+    void SetCursorShape(bool block);
+
+    struct screen* screen_ = nullptr;
+    FILE* out_ = nullptr;
+    FILE* inFile_ = nullptr;  // ncurses wants a stream for input; it never reads it
+    int inFd_ = 0;
+    int outFd_ = 1;
+    std::string error_;
+
+    TInputDecoder decoder_;
+    uint64_t lastInputMs_ = 0;
+    bool inputClosed_ = false;
+    bool suspended_ = false;
+    bool pendingResize_ = false;
+    bool repaintAll_ = false;
+
+    int colors_ = 0;
+    bool pairsFromOne_ = true;          // pair 0 is not ours to define
+    uint32_t attrs_[256] = {};          // ncurses attributes per screen attribute
+    short pairs_[256] = {};             // colour pair per screen attribute
+    wchar_t glyphs_[256] = {};          // what each code page 850 byte is shown as
+
+    std::string enterModes_;
+    std::string leaveModes_;
+    std::string shapeBlock_;
+    std::string shapeNormal_;
+    int shownShape_ = -1;     // -1 unknown/default, 0 normal, 1 block
+    int shownVisible_ = -1;
+};

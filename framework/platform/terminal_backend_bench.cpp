@@ -1,0 +1,187 @@
+// Bytes the terminal backend sends (xterm-256color, 80x25) for a whole screen and for one
+// changed cell, and the time a flush takes. The output goes into a pipe that is drained
+// and counted after each flush.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "framework/platform/terminal_backend.h"
+
+namespace {
+
+class CountingPipe {
+public:
+    CountingPipe()
+    {
+        if (pipe2(fds_, O_CLOEXEC) != 0) return;
+        fcntl(fds_[0], F_SETFL, O_NONBLOCK);
+        fcntl(fds_[1], F_SETPIPE_SZ, 1 << 20);
+        out_ = fdopen(fds_[1], "w");
+    }
+    ~CountingPipe()
+    {
+        if (out_) fclose(out_);
+        if (fds_[0] >= 0) close(fds_[0]);
+    }
+    FILE* Out() const { return out_; }
+    // Bytes written since the last call.
+    size_t Drain()
+    {
+        size_t total = 0;
+        char buf[65536];
+        ssize_t n;
+        while ((n = read(fds_[0], buf, sizeof buf)) > 0) total += static_cast<size_t>(n);
+        return total;
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+    FILE* out_ = nullptr;
+};
+
+// A screen as the editor shows it: menu bar, desktop pattern, a framed window with text,
+// status line.
+void PaintDesktop(TScreenBuffer& s, int variant)
+{
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x) s.At(x, y) = {0xB0, 0x71};
+    for (int x = 0; x < s.Width(); ++x) {
+        s.At(x, 0) = {' ', 0x70};
+        s.At(x, s.Height() - 1) = {' ', 0x70};
+    }
+    const std::string menu = "  Datei  Bearbeiten  Suchen  Fenster  Optionen  Hilfe";
+    for (size_t i = 0; i < menu.size(); ++i) s.At(static_cast<int>(i), 0).Char = static_cast<uint8_t>(menu[i]);
+    const std::string status = " F1 Hilfe  F2 Sichern  F3 \x99" "ffnen  Alt-F3 Schlie\xE1" "en  F10 Men\x81";
+    for (size_t i = 0; i < status.size(); ++i)
+        s.At(static_cast<int>(i), s.Height() - 1).Char = static_cast<uint8_t>(status[i]);
+    const int l = 2, t = 2, r = 77, b = 21;
+    for (int y = t; y <= b; ++y) {
+        for (int x = l; x <= r; ++x) {
+            uint8_t c = ' ';
+            if (y == t || y == b) c = 0xCD;
+            if (x == l || x == r) c = 0xBA;
+            if (y == t && x == l) c = 0xC9;
+            if (y == t && x == r) c = 0xBB;
+            if (y == b && x == l) c = 0xC8;
+            if (y == b && x == r) c = 0xBC;
+            s.At(x, y) = {c, 0x1F};
+        }
+        if (y > t && y < b) {
+            const std::string line = "Zeile " + std::to_string(y + variant) + ": Der schnelle braune Fuchs springt \x81" "ber";
+            for (size_t i = 0; i < line.size() && l + 1 + static_cast<int>(i) < r; ++i)
+                s.At(l + 1 + static_cast<int>(i), y) = {static_cast<uint8_t>(line[i]), 0x1E};
+        }
+    }
+}
+
+struct Setup {
+    CountingPipe pipe;
+    int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    std::unique_ptr<TTerminalBackend> backend;
+    Setup()
+    {
+        setenv("LINES", "25", 1);  // the pipe has no size of its own
+        setenv("COLUMNS", "80", 1);
+        TTerminalOptions o;
+        o.InputFd = devNull;
+        o.Output = pipe.Out();
+        o.TermType = "xterm-256color";
+        o.HandleSignals = false;
+        backend = std::make_unique<TTerminalBackend>(o);
+        pipe.Drain();
+    }
+    ~Setup()
+    {
+        backend.reset();
+        close(devNull);
+    }
+};
+
+// The whole screen painted from scratch, as after a shell or at the start.
+void BM_FullScreen(benchmark::State& state)
+{
+    Setup setup;
+    if (!setup.backend->Ok()) {
+        state.SkipWithError(setup.backend->Error().c_str());
+        return;
+    }
+    TScreenBuffer screen;
+    screen.Resize(80, 25);
+    PaintDesktop(screen, 0);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        setup.backend->Suspend();
+        setup.backend->Resume();
+        setup.pipe.Drain();
+        state.ResumeTiming();
+        setup.backend->Flush(screen, TCursorState{{10, 5}, true, false});
+        state.PauseTiming();
+        bytes += setup.pipe.Drain();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_flush"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+}
+BENCHMARK(BM_FullScreen);
+
+// The window's text changes everywhere (scrolling a page), frame and desktop stay.
+void BM_TextPageChange(benchmark::State& state)
+{
+    Setup setup;
+    if (!setup.backend->Ok()) {
+        state.SkipWithError(setup.backend->Error().c_str());
+        return;
+    }
+    TScreenBuffer screen;
+    screen.Resize(80, 25);
+    size_t bytes = 0;
+    int variant = 0;
+    PaintDesktop(screen, variant);
+    setup.backend->Flush(screen, TCursorState{});
+    setup.pipe.Drain();
+    for (auto _ : state) {
+        PaintDesktop(screen, ++variant % 2 ? 100 : 0);
+        setup.backend->Flush(screen, TCursorState{{10, 5}, true, false});
+        state.PauseTiming();
+        bytes += setup.pipe.Drain();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_flush"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+}
+BENCHMARK(BM_TextPageChange);
+
+// One typed character: one cell changes, the cursor moves on.
+void BM_OneCell(benchmark::State& state)
+{
+    Setup setup;
+    if (!setup.backend->Ok()) {
+        state.SkipWithError(setup.backend->Error().c_str());
+        return;
+    }
+    TScreenBuffer screen;
+    screen.Resize(80, 25);
+    PaintDesktop(screen, 0);
+    setup.backend->Flush(screen, TCursorState{{10, 5}, true, false});
+    setup.pipe.Drain();
+    size_t bytes = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const int x = 20 + n % 40;
+        screen.At(x, 10).Char = (n / 40) % 2 ? 'x' : 'y';
+        ++n;
+        setup.backend->Flush(screen, TCursorState{{x + 1, 10}, true, false});
+        state.PauseTiming();
+        bytes += setup.pipe.Drain();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_flush"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+}
+BENCHMARK(BM_OneCell);
+
+}  // namespace

@@ -1,0 +1,366 @@
+#include "framework/platform/terminal_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+
+#include "framework/core/keys.h"
+
+// ncurses keeps a few blocks for the life of the process (the pre-screen of newterm, the
+// cache of parameterised capabilities, kept with tsearch) that it frees only when built
+// for leak checking; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libtinfo.so\nleak:libncursesw.so\nleak:tsearch\n";
+}
+
+namespace {
+
+// A pseudo terminal: the backend gets the slave side, the test plays the terminal on the
+// master side (reads what the program shows, writes what the user types).
+class Pty {
+public:
+    Pty(int cols, int rows)
+    {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+        SetSize(cols, rows);
+        out_ = fdopen(dup(slave_), "w");
+    }
+    ~Pty()
+    {
+        if (out_) fclose(out_);
+        if (slave_ >= 0) close(slave_);
+        if (master_ >= 0) close(master_);
+    }
+    bool Ok() const { return master_ >= 0 && slave_ >= 0 && out_ != nullptr; }
+    int Master() const { return master_; }
+    int Slave() const { return slave_; }
+    FILE* Out() const { return out_; }
+
+    void SetSize(int cols, int rows)
+    {
+        winsize ws{};
+        ws.ws_col = static_cast<unsigned short>(cols);
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ioctl(master_, TIOCSWINSZ, &ws);
+    }
+    // What the program sent since the last call.
+    std::string Read(int quietMs = 30)
+    {
+        std::string s;
+        char buf[4096];
+        pollfd p{master_, POLLIN, 0};
+        while (poll(&p, 1, quietMs) > 0 && (p.revents & POLLIN)) {
+            const ssize_t n = read(master_, buf, sizeof buf);
+            if (n <= 0) break;
+            s.append(buf, static_cast<size_t>(n));
+        }
+        return s;
+    }
+    void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    bool Canonical() const
+    {
+        termios t{};
+        tcgetattr(slave_, &t);
+        return (t.c_lflag & ICANON) != 0 && (t.c_lflag & ECHO) != 0;
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    FILE* out_ = nullptr;
+};
+
+TTerminalOptions OptionsFor(const Pty& pty, const char* term = "xterm-256color", bool signals = false)
+{
+    TTerminalOptions o;
+    o.InputFd = pty.Slave();
+    o.Output = pty.Out();
+    o.TermType = term;
+    o.HandleSignals = signals;
+    return o;
+}
+
+bool Has(const std::string& haystack, const std::string& needle) { return haystack.find(needle) != std::string::npos; }
+
+void Put(TScreenBuffer& s, int x, int y, const std::string& text, uint8_t attr)
+{
+    for (size_t i = 0; i < text.size(); ++i) s.At(x + static_cast<int>(i), y) = {static_cast<uint8_t>(text[i]), attr};
+}
+
+std::vector<TEvent> WaitFor(TTerminalBackend& b, int timeoutMs, bool* resized = nullptr)
+{
+    std::deque<TEvent> out;
+    bool r = false;
+    b.Wait(timeoutMs, out, r);
+    if (resized) *resized = r;
+    return {out.begin(), out.end()};
+}
+
+TEST(TerminalBackend, TakesTheTerminalAndGivesItBack)
+{
+    Pty pty(30, 6);
+    ASSERT_TRUE(pty.Ok());
+    {
+        TTerminalBackend b(OptionsFor(pty));
+        ASSERT_TRUE(b.Ok()) << b.Error();
+        EXPECT_EQ(b.ScreenSize(), (TPoint{30, 6}));
+        EXPECT_EQ(b.Colors(), 16);
+        const std::string start = pty.Read();
+        EXPECT_TRUE(Has(start, "\x1b[?1049h"));  // the alternate screen
+        EXPECT_TRUE(Has(start, "\x1b[?1002h\x1b[?1006h"));  // mouse: button events, SGR form
+        EXPECT_TRUE(Has(start, "\x1b[>4;1m"));  // extended keys
+        EXPECT_FALSE(pty.Canonical());
+        termios t{};
+        tcgetattr(pty.Slave(), &t);
+        EXPECT_EQ(t.c_lflag & ISIG, 0u);  // Ctrl-C, Ctrl-Z, Ctrl-\ are keys
+        EXPECT_EQ(t.c_iflag & IXON, 0u);  // so are Ctrl-S and Ctrl-Q
+        EXPECT_EQ(t.c_iflag & ICRNL, 0u);  // Enter stays CR, Ctrl-J stays LF
+    }
+    const std::string end = pty.Read();
+    EXPECT_TRUE(Has(end, "\x1b[?1002l"));
+    EXPECT_TRUE(Has(end, "\x1b[>4m"));
+    EXPECT_TRUE(Has(end, "\x1b[?1049l"));
+    EXPECT_TRUE(pty.Canonical());
+}
+
+TEST(TerminalBackend, FlushSendsGlyphsColoursAndOnlyChangedCells)
+{
+    Pty pty(30, 6);
+    TTerminalBackend b(OptionsFor(pty));
+    ASSERT_TRUE(b.Ok()) << b.Error();
+    pty.Read();
+
+    TScreenBuffer s;
+    s.Resize(30, 6);
+    Put(s, 0, 0, "\x84\xC9\xCD\x10", 0x1E);  // ä ╔ ═ ► yellow on blue
+    Put(s, 0, 1, "Z", 0xC4);                  // red on bright red
+    b.Flush(s, TCursorState{});
+    const std::string full = pty.Read();
+    EXPECT_TRUE(Has(full, "\xc3\xa4\xe2\x95\x94\xe2\x95\x90\xe2\x96\xba")) << full;
+    // PC yellow (14) is ANSI bright yellow 11, PC blue (1) is ANSI blue 4.
+    EXPECT_TRUE(Has(full, "93m") || Has(full, "38;5;11m")) << full;
+    EXPECT_TRUE(Has(full, "44m") || Has(full, "48;5;4m")) << full;
+    // PC red (4) is ANSI red 1; a bright background stays bright (ANSI 9), no blink.
+    EXPECT_TRUE(Has(full, "31m") || Has(full, "38;5;1m")) << full;
+    EXPECT_TRUE(Has(full, "101m") || Has(full, "48;5;9m")) << full;
+    EXPECT_FALSE(Has(full, "\x1b[5m"));
+    EXPECT_FALSE(s.AnyChanged());
+
+    b.Flush(s, TCursorState{});
+    EXPECT_EQ(pty.Read(), "");  // nothing changed, nothing sent
+
+    s.At(20, 4) = {'x', 0x1E};
+    b.Flush(s, TCursorState{});
+    const std::string one = pty.Read();
+    EXPECT_TRUE(Has(one, "x"));
+    EXPECT_LE(one.size(), 40u) << one;
+}
+
+TEST(TerminalBackend, CursorPlaceVisibilityAndShape)
+{
+    Pty pty(30, 6);
+    TTerminalBackend b(OptionsFor(pty));
+    ASSERT_TRUE(b.Ok()) << b.Error();
+    pty.Read();
+    TScreenBuffer s;
+    s.Resize(30, 6);
+
+    b.Flush(s, TCursorState{{3, 2}, true, true});
+    std::string o = pty.Read();
+    EXPECT_TRUE(Has(o, "\x1b[3;4H")) << o;
+    EXPECT_TRUE(Has(o, "\x1b[?25h")) << o;
+    EXPECT_TRUE(Has(o, "\x1b[2 q")) << o;
+
+    b.Flush(s, TCursorState{{3, 2}, true, false});
+    EXPECT_TRUE(Has(pty.Read(), "\x1b[0 q"));
+
+    b.Flush(s, TCursorState{{3, 2}, false, false});
+    EXPECT_TRUE(Has(pty.Read(), "\x1b[?25l"));
+}
+
+TEST(TerminalBackend, DecodesTypedBytesAndResolvesLoneEscAfterTheDelay)
+{
+    Pty pty(30, 6);
+    TTerminalBackend b(OptionsFor(pty));
+    ASSERT_TRUE(b.Ok()) << b.Error();
+
+    pty.Type("\x1b[1;5D\xc3\xa4\x1b[<0;5;3M");
+    auto ev = WaitFor(b, 1000);
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_EQ(ev[0].KeyCode, kbCtrlLeft);
+    EXPECT_EQ(ev[1].KeyCode, 0x0084);
+    EXPECT_EQ(ev[2].What, evMouseDown);
+    EXPECT_EQ(ev[2].Where, (TPoint{4, 2}));
+
+    using Clock = std::chrono::steady_clock;
+    pty.Type("\x1b");
+    auto t0 = Clock::now();
+    ev = WaitFor(b, 2000);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].KeyCode, kbEsc);
+    EXPECT_GE(ms, TInputDecoder::kEscapeDelayMs - 5);
+    EXPECT_LT(ms, 1000);
+
+    // With nothing typed, Wait keeps to its timeout.
+    t0 = Clock::now();
+    EXPECT_TRUE(WaitFor(b, 60).empty());
+    ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
+    EXPECT_GE(ms, 55);
+    EXPECT_LT(ms, 1000);
+    std::deque<TEvent> out;
+    bool resized = true;
+    EXPECT_FALSE(b.Wait(0, out, resized));
+    EXPECT_FALSE(resized);
+}
+
+TEST(TerminalBackend, ResizeArrivesThroughSigwinch)
+{
+    Pty pty(30, 6);
+    TTerminalBackend b(OptionsFor(pty, "xterm-256color", true));
+    ASSERT_TRUE(b.Ok()) << b.Error();
+    pty.SetSize(40, 8);
+    raise(SIGWINCH);  // the pty is no controlling terminal here, so the kernel sends none
+    bool resized = false;
+    WaitFor(b, 1000, &resized);
+    EXPECT_TRUE(resized);
+    EXPECT_EQ(b.ScreenSize(), (TPoint{40, 8}));
+    WaitFor(b, 0, &resized);
+    EXPECT_FALSE(resized);
+}
+
+TEST(TerminalBackend, SuspendGivesTheTerminalBackAndResumeRepaintsAll)
+{
+    Pty pty(30, 6);
+    TTerminalBackend b(OptionsFor(pty));
+    ASSERT_TRUE(b.Ok()) << b.Error();
+    TScreenBuffer s;
+    s.Resize(30, 6);
+    Put(s, 2, 2, "Kalix", 0x1F);
+    b.Flush(s, TCursorState{{0, 0}, true, true});
+    pty.Read();
+
+    b.Suspend();
+    std::string o = pty.Read();
+    EXPECT_TRUE(Has(o, "\x1b[?1002l"));
+    EXPECT_TRUE(Has(o, "\x1b[0 q"));
+    EXPECT_TRUE(Has(o, "\x1b[?1049l"));
+    EXPECT_TRUE(pty.Canonical());
+    b.Flush(s, TCursorState{});  // ignored while suspended
+    EXPECT_EQ(pty.Read(), "");
+
+    b.Resume();
+    o = pty.Read();
+    EXPECT_TRUE(Has(o, "\x1b[?1049h"));
+    EXPECT_TRUE(Has(o, "\x1b[?1002h"));
+    EXPECT_FALSE(pty.Canonical());
+    b.Flush(s, TCursorState{});
+    EXPECT_TRUE(Has(pty.Read(), "Kalix"));
+}
+
+TEST(TerminalBackend, OneOwnerAtATimeAndUnknownTerminals)
+{
+    Pty pty(30, 6);
+    {
+        TTerminalBackend first(OptionsFor(pty));
+        ASSERT_TRUE(first.Ok());
+        TTerminalBackend second(OptionsFor(pty));
+        EXPECT_FALSE(second.Ok());
+        EXPECT_FALSE(second.Error().empty());
+    }
+    TTerminalBackend unknown(OptionsFor(pty, "no-such-terminal-kalix"));
+    EXPECT_FALSE(unknown.Ok());
+    EXPECT_TRUE(Has(unknown.Error(), "no-such-terminal-kalix"));
+    TScreenBuffer s;
+    s.Resize(10, 2);
+    unknown.Flush(s, TCursorState{});
+    EXPECT_TRUE(WaitFor(unknown, 0).empty());
+    EXPECT_EQ(unknown.ScreenSize(), (TPoint{80, 25}));
+
+    TTerminalBackend again(OptionsFor(pty, "xterm"));
+    ASSERT_TRUE(again.Ok()) << again.Error();
+    EXPECT_EQ(again.Colors(), 8);
+}
+
+TEST(TerminalBackend, EightColourTerminalShowsBrightAsBold)
+{
+    Pty pty(30, 6);
+    TTerminalBackend b(OptionsFor(pty, "xterm"));
+    ASSERT_TRUE(b.Ok()) << b.Error();
+    pty.Read();
+    TScreenBuffer s;
+    s.Resize(30, 6);
+    Put(s, 0, 0, "ab", 0x1E);  // yellow on blue: brown + bold on blue
+    b.Flush(s, TCursorState{});
+    const std::string o = pty.Read();
+    EXPECT_TRUE(Has(o, "33m") || Has(o, "33;")) << o;
+    EXPECT_TRUE(Has(o, "44m") || Has(o, "44;")) << o;
+    EXPECT_TRUE(Has(o, ";1m") || Has(o, "[1m") || Has(o, ";1;")) << o;
+}
+
+TEST(TerminalBackend, ClosedInputDoesNotHang)
+{
+    auto pty = std::make_unique<Pty>(30, 6);
+    TTerminalBackend b(OptionsFor(*pty));
+    ASSERT_TRUE(b.Ok());
+    pty->Read();
+    close(pty->Master());  // the terminal window is gone
+    std::deque<TEvent> out;
+    bool resized = false;
+    b.Wait(500, out, resized);
+    EXPECT_TRUE(b.InputClosed());
+    EXPECT_FALSE(b.Wait(-1, out, resized));  // returns: nothing can arrive any more
+}
+
+TEST(TerminalBackend, LocalTimeAndMonotonicClock)
+{
+    Pty pty(30, 6);
+    TTerminalBackend b(OptionsFor(pty));
+    const uint64_t a = b.NowMs();
+    usleep(20000);
+    EXPECT_GE(b.NowMs(), a + 15);
+    const TLocalTime t = b.LocalTime();
+    EXPECT_GE(t.Year, 2020);
+    EXPECT_TRUE(t.Month >= 1 && t.Month <= 12);
+    EXPECT_TRUE(t.DayOfWeek >= 0 && t.DayOfWeek <= 6);
+    EXPECT_TRUE(t.Hundredths >= 0 && t.Hundredths <= 99);
+}
+
+class TerminalBackendSignal : public testing::TestWithParam<int> {};
+
+// A fatal signal first gives the terminal back, then ends the program as it would have.
+TEST_P(TerminalBackendSignal, RestoresTheTerminalThenDies)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child must share the pty
+    const int sig = GetParam();
+    Pty pty(30, 6);
+    ASSERT_TRUE(pty.Ok());
+    EXPECT_EXIT(
+        {
+            TTerminalBackend b(OptionsFor(pty, "xterm-256color", true));
+            if (!b.Ok()) _exit(3);
+            raise(sig);
+            _exit(4);
+        },
+        testing::KilledBySignal(sig), "");
+    const std::string o = pty.Read();
+    EXPECT_TRUE(Has(o, "\x1b[?1002h"));
+    EXPECT_TRUE(Has(o, "\x1b[?1002l"));
+    EXPECT_TRUE(Has(o, "\x1b[?1049l"));
+    EXPECT_TRUE(pty.Canonical());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fatal, TerminalBackendSignal, testing::Values(SIGTERM, SIGHUP, SIGSEGV));
+
+}  // namespace

@@ -1,0 +1,258 @@
+#include "framework/views/list_viewer.h"
+
+#include <algorithm>
+
+#include "framework/views/group.h"
+#include "framework/views/scroll_bar.h"
+
+namespace {
+// While the mouse is held outside the list, only every fourth auto-repeat moves the focus,
+// so that dragging past the edge scrolls at a readable pace.
+constexpr int kMouseAutosToSkip = 4;
+// Marker cells around the items when TView::ShowMarkers is on: focused, selected, normal.
+constexpr uint8_t kSpecialChars[6] = {0xAF, 0xAE, 0x1A, 0x1B, ' ', ' '};
+}  // namespace
+
+const char* TListViewer::EmptyText = "<leer>";
+
+TListViewer::TListViewer(const TRect& bounds, int numCols, TScrollBar* hScrollBar, TScrollBar* vScrollBar)
+    : TView(bounds), HScrollBar(hScrollBar), VScrollBar(vScrollBar), NumCols(std::max(1, numCols))
+{
+    Options |= ofFirstClick | ofSelectable;
+    EventMask |= evBroadcast;
+    SetScrollSteps();
+}
+
+const TPalette& TListViewer::GetPalette() const
+{
+    static const TPalette palette = MakePalette({26, 26, 27, 28, 29});
+    return palette;
+}
+
+int TListViewer::ColumnWidth() const { return Size.X / NumCols + 1; }
+
+void TListViewer::SetScrollSteps()
+{
+    if (VScrollBar != nullptr) {
+        if (NumCols == 1)
+            VScrollBar->SetStep(std::max(1, Size.Y - 1), 1);
+        else
+            VScrollBar->SetStep(std::max(1, Size.Y * NumCols), std::max(1, Size.Y));
+    }
+    if (HScrollBar != nullptr) HScrollBar->SetStep(std::max(1, Size.X / NumCols), 1);
+}
+
+void TListViewer::ChangeBounds(const TRect& bounds)
+{
+    SetBounds(bounds);
+    SetScrollSteps();
+    ScrollFocusedIntoView();
+    DrawView();
+}
+
+void TListViewer::Draw()
+{
+    const bool active = (State & (sfSelected | sfActive)) == (sfSelected | sfActive);
+    const uint8_t normalColor = static_cast<uint8_t>(GetColor(active ? 1 : 2));
+    const uint8_t focusedColor = static_cast<uint8_t>(GetColor(3));
+    const uint8_t selectedColor = static_cast<uint8_t>(GetColor(4));
+    const uint8_t dividerColor = static_cast<uint8_t>(GetColor(5));
+    const int indent = HScrollBar != nullptr ? std::max(0, HScrollBar->Value) : 0;
+    const int colWidth = ColumnWidth();
+    const int textWidth = std::max(0, colWidth - 2);
+
+    for (int i = 0; i < Size.Y; ++i) {
+        TDrawBuffer b;
+        for (int j = 0; j < NumCols; ++j) {
+            const int item = j * Size.Y + i + TopItem;
+            const int curCol = j * colWidth;
+            uint8_t color;
+            int scOff;
+            if (active && Focused == item && Range > 0) {
+                color = focusedColor;
+                SetCursor(curCol + 1, i);
+                scOff = 0;
+            } else if (item < Range && IsSelected(item)) {
+                color = selectedColor;
+                scOff = 2;
+            } else {
+                color = normalColor;
+                scOff = 4;
+            }
+            b.MoveChar(curCol, ' ', color, colWidth);
+            if (item < Range) {
+                const std::string text = GetText(item, colWidth + indent);
+                if (static_cast<int>(text.size()) > indent)
+                    b.MoveStr(curCol + 1, std::string_view(text).substr(indent, textWidth), color);
+                if (ShowMarkers) {
+                    b.PutChar(curCol, kSpecialChars[scOff]);
+                    b.PutChar(curCol + colWidth - 2, kSpecialChars[scOff + 1]);
+                }
+            } else if (i == 0 && j == 0) {
+                b.MoveStr(curCol + 1, EmptyText, static_cast<uint8_t>(GetColor(1)));
+            }
+            b.MoveChar(curCol + colWidth - 1, 0xB3, dividerColor, 1);
+        }
+        WriteLine(0, i, Size.X, 1, b);
+    }
+}
+
+void TListViewer::ScrollFocusedIntoView()
+{
+    const int rows = std::max(1, Size.Y);
+    if (Focused < TopItem) {
+        TopItem = NumCols == 1 ? Focused : Focused - Focused % rows;
+    } else if (Focused >= TopItem + rows * NumCols) {
+        TopItem = NumCols == 1 ? Focused - rows + 1 : Focused - Focused % rows - rows * (NumCols - 1);
+    }
+    if (TopItem < 0) TopItem = 0;
+}
+
+void TListViewer::FocusItem(int item)
+{
+    Focused = item;
+    if (VScrollBar != nullptr) VScrollBar->SetValue(item);
+    ScrollFocusedIntoView();
+}
+
+void TListViewer::FocusItemNum(int item)
+{
+    if (item < 0)
+        item = 0;
+    else if (item >= Range && Range > 0)
+        item = Range - 1;
+    if (Range != 0) FocusItem(item);
+}
+
+std::string TListViewer::GetText(int, int) { return {}; }
+
+bool TListViewer::IsSelected(int item) { return item == Focused; }
+
+int TListViewer::ItemAt(TPoint local) const
+{
+    return local.Y + Size.Y * (local.X / ColumnWidth()) + TopItem;
+}
+
+bool TListViewer::ItemCell(int item, TPoint& cell) const
+{
+    const int rows = std::max(1, Size.Y);
+    const int offset = item - TopItem;
+    if (offset < 0 || offset >= rows * NumCols) return false;
+    cell = {(offset / rows) * ColumnWidth() + 1, offset % rows};
+    return true;
+}
+
+void TListViewer::HandleEvent(TEvent& event)
+{
+    TView::HandleEvent(event);
+    if (event.What == evMouseDown) {
+        // The press decides about the double click; the events of the drag that follow
+        // overwrite the record.
+        const bool doubleClick = event.Double;
+        int oldItem = Focused;
+        int newItem = MouseInView(event.Where) ? ItemAt(MakeLocal(event.Where)) : oldItem;
+        int count = 0;
+        do {
+            if (newItem != oldItem) {
+                FocusItemNum(newItem);
+                DrawView();
+            }
+            oldItem = newItem;
+            const TPoint mouse = MakeLocal(event.Where);
+            if (MouseInView(event.Where)) {
+                newItem = ItemAt(mouse);
+            } else {
+                if (event.What == evMouseAuto) ++count;
+                if (count == kMouseAutosToSkip) {
+                    count = 0;
+                    const int rows = std::max(1, Size.Y);
+                    if (NumCols == 1) {
+                        if (mouse.Y < 0)
+                            newItem = Focused - 1;
+                        else if (mouse.Y >= Size.Y)
+                            newItem = Focused + 1;
+                    } else if (mouse.X < 0) {
+                        newItem = Focused - rows;
+                    } else if (mouse.X >= Size.X) {
+                        newItem = Focused + rows;
+                    } else if (mouse.Y < 0) {
+                        newItem = Focused - Focused % rows;
+                    } else if (mouse.Y >= Size.Y) {
+                        newItem = Focused - Focused % rows + rows - 1;
+                    }
+                }
+            }
+        } while (MouseEvent(event, evMouseMove | evMouseAuto));
+        FocusItemNum(newItem);
+        DrawView();
+        if (doubleClick && Range > Focused) SelectItem(Focused);
+        ClearEvent(event);
+    } else if (event.What == evKeyDown) {
+        int newItem;
+        if (event.CharCode() == ' ' && Focused < Range) {
+            SelectItem(Focused);
+            newItem = Focused;
+        } else {
+            const int rows = std::max(1, Size.Y);
+            switch (CtrlToArrow(event.KeyCode)) {
+            case kbUp: newItem = Focused - 1; break;
+            case kbDown: newItem = Focused + 1; break;
+            case kbRight:
+                if (NumCols == 1) return;
+                newItem = Focused + rows;
+                break;
+            case kbLeft:
+                if (NumCols == 1) return;
+                newItem = Focused - rows;
+                break;
+            case kbPgDn: newItem = Focused + rows * NumCols; break;
+            case kbPgUp: newItem = Focused - rows * NumCols; break;
+            case kbHome: newItem = TopItem; break;
+            case kbEnd: newItem = TopItem + rows * NumCols - 1; break;
+            case kbCtrlPgDn: newItem = Range - 1; break;
+            case kbCtrlPgUp: newItem = 0; break;
+            default: return;
+            }
+        }
+        FocusItemNum(newItem);
+        DrawView();
+        ClearEvent(event);
+    } else if (event.What == evBroadcast && (Options & ofSelectable) != 0 && event.InfoPtr != nullptr) {
+        if (event.Command == cmScrollBarClicked && (event.InfoPtr == HScrollBar || event.InfoPtr == VScrollBar)) {
+            Select();
+        } else if (event.Command == cmScrollBarChanged) {
+            if (event.InfoPtr == VScrollBar) {
+                FocusItemNum(VScrollBar->Value);
+                DrawView();
+            } else if (event.InfoPtr == HScrollBar) {
+                DrawView();
+            }
+        }
+    }
+}
+
+void TListViewer::SelectItem(int) { Message(Owner, evBroadcast, cmListItemSelected, this); }
+
+void TListViewer::SetRange(int range)
+{
+    Range = std::max(0, range);
+    if (Focused >= Range || Focused < 0) Focused = 0;
+    ScrollFocusedIntoView();
+    if (VScrollBar != nullptr)
+        VScrollBar->SetParams(Focused, 0, Range - 1, VScrollBar->PgStep, VScrollBar->ArStep);
+}
+
+void TListViewer::SetState(uint16_t state, bool enable)
+{
+    TView::SetState(state, enable);
+    if ((state & (sfSelected | sfActive | sfVisible)) != 0) {
+        for (TScrollBar* bar : {HScrollBar, VScrollBar}) {
+            if (bar == nullptr) continue;
+            if (GetState(sfActive) && GetState(sfVisible))
+                bar->Show();
+            else
+                bar->Hide();
+        }
+        DrawView();
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+// TProgram: the top group that owns the screen: desktop, status line and menu bar, the
+// event fetch (pending event, mouse, keyboard, idle), the application palette and modal
+// execution of dialogs. TApplication adds tiling, cascading and the shell.
+#include <cstdint>
+
+#include "framework/views/group.h"
+
+class TDeskTop;
+class TStatusLine;
+class TMenuView;
+class TWindow;
+
+constexpr int apColor = 0;
+constexpr int apBlackWhite = 1;
+constexpr int apMonochrome = 2;
+
+// The constructors of the three standard subviews; a program passes its own.
+using TStatusLineFactory = TStatusLine* (*)(TRect extent);
+using TMenuBarFactory = TMenuView* (*)(TRect extent);
+using TDeskTopFactory = TDeskTop* (*)(TRect extent);
+
+class TProgram : public TGroup {
+public:
+    // The screen backend (TScreen::Backend) must be set before construction.
+    TProgram(TStatusLineFactory statusLine = &TProgram::InitStatusLine,
+             TMenuBarFactory menuBar = &TProgram::InitMenuBar,
+             TDeskTopFactory deskTop = &TProgram::InitDeskTop);
+    ~TProgram() override;
+
+    // The running application and its standard subviews (non-owning: the program owns
+    // them as subviews).
+    static TProgram* Application;
+    static TDeskTop* DeskTop;
+    static TStatusLine* StatusLine;
+    static TMenuView* MenuBar;
+    static int AppPalette;
+    static TEvent Pending;
+
+    static TStatusLine* InitStatusLine(TRect extent);
+    static TMenuView* InitMenuBar(TRect extent);
+    static TDeskTop* InitDeskTop(TRect extent);
+
+    virtual bool CanMoveFocus();
+    // Validates the dialog, loads it from data (if any), runs it on the desktop, stores
+    // it back unless cancelled, and destroys it. cmCancel when it was not valid.
+    virtual uint16_t ExecuteDialog(TView* dialog, void* data);
+    void GetEvent(TEvent& event) override;
+    const TPalette& GetPalette() const override;
+    void HandleEvent(TEvent& event) override;
+    virtual void Idle();
+    // Inserts a valid window into the desktop; destroys it and answers nullptr if not.
+    virtual TWindow* InsertWindow(TWindow* window);
+    virtual void OutOfMemory();
+    void PutEvent(const TEvent& event) override;
+    virtual void Run();
+    virtual void SetScreenMode(uint16_t mode);
+    // The view itself if it is valid (and memory suffices), else destroys it and
+    // answers nullptr.
+    TView* ValidView(TView* p);
+    void EventError(TEvent& event) override;
+    // How long the event loop may sleep when nothing happens: until the next full
+    // second by default, so that a clock stays exact.
+    virtual int IdleTimeoutMs();
+
+    // Reads the keyboard alone, without waiting (the macro player's fetch).
+    static void GetKeyEvent(TEvent& event);
+    // The framework's default application palettes (colour, black-and-white, mono).
+    static const TPalette& DefaultPalette(int kind);
+
+protected:
+    // Follows a change of the terminal size.
+    void HandleResize();
+};
+
+class TApplication : public TProgram {
+public:
+    TApplication(TStatusLineFactory statusLine = &TProgram::InitStatusLine,
+                 TMenuBarFactory menuBar = &TProgram::InitMenuBar,
+                 TDeskTopFactory deskTop = &TProgram::InitDeskTop);
+
+    virtual void Cascade();
+    virtual void DosShell();
+    virtual void GetTileRect(TRect& r);
+    void HandleEvent(TEvent& event) override;
+    virtual void Tile();
+    virtual void WriteShellMsg();
+};

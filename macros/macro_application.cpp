@@ -1,0 +1,3 @@
+#include "macros/macro_application.h"
+
+void TMacroApplication::GetEvent(TEvent& event) { TApplication::GetEvent(event); }

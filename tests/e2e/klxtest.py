@@ -1,0 +1,375 @@
+"""End-to-end test harness for klx: the real program in a private tmux server, or on a
+plain pipe for what it prints before the screen is taken over.
+
+A test file is a plain script:
+
+    import sys
+    sys.dont_write_bytecode = True  # CTest runs it in the source tree
+    import klxtest
+    suite = klxtest.Suite(__doc__)
+
+    @suite.test
+    def help_page(klx):
+        result = klxtest.run_console(klx, ["/?"])
+        klxtest.check_equal(result.code, 0, "exit code")
+
+    @suite.tmux_test
+    def marked_in_red(klx):
+        with klxtest.TmuxSession() as tmux:
+            tmux.start(klx, ["/X"])
+            ...
+
+    suite.main()
+
+run by CTest as `python3 test_x.py --klx /path/to/klx`. It prints one line per test and
+the details of every failure, and exits non-zero when anything failed, when nothing ran,
+or when a test needs tmux and tmux is missing.
+"""
+
+import argparse
+import atexit
+import difflib
+import itertools
+import os
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import uuid
+
+DEFAULT_TIMEOUT = 5.0
+POLL_INTERVAL = 0.03
+
+
+class Failure(Exception):
+    """A failed check; the message holds everything needed to see why."""
+
+
+class CannotRun(Exception):
+    """The suite lacks something it needs (tmux, the program): a failure, never a pass."""
+
+
+def _screen_block(title, lines):
+    numbered = [f"{i:2d}|{line}" for i, line in enumerate(lines)]
+    return f"--- {title} ---\n" + "\n".join(numbered) + "\n--- end ---"
+
+
+def check(condition, message, session=None):
+    """Fails the test with message (and the session's screen) unless condition holds."""
+    if not condition:
+        raise Failure(_with_screen(message, session))
+
+
+def check_equal(actual, expected, message, session=None):
+    """Fails unless actual == expected; multi-line texts are shown as a diff."""
+    if actual == expected:
+        return
+    text = f"{message}\n  expected: {expected!r}\n  actual:   {actual!r}"
+    if isinstance(actual, (str, bytes)) and isinstance(expected, type(actual)):
+        a = actual.decode("utf-8", "replace") if isinstance(actual, bytes) else actual
+        e = expected.decode("utf-8", "replace") if isinstance(expected, bytes) else expected
+        if "\n" in a or "\n" in e:
+            diff = difflib.unified_diff(e.splitlines(keepends=True), a.splitlines(keepends=True),
+                                        "expected", "actual")
+            text = f"{message}\n" + "".join(repr(line.rstrip("\n"))[1:-1] + "\n" for line in diff)
+    raise Failure(_with_screen(text, session))
+
+
+def _with_screen(message, session):
+    if session is None:
+        return message
+    try:
+        return message + "\n" + _screen_block("screen", session.capture(history=True))
+    except Exception as error:  # the screen is a help, not a reason to hide the failure
+        return message + f"\n(screen not available: {error})"
+
+
+# ---- The program on a pipe --------------------------------------------------------------
+
+class ConsoleResult:
+    def __init__(self, code, stdout, stderr):
+        self.code = code
+        self.stdout = stdout  # bytes
+        self.stderr = stderr  # bytes
+
+    def __repr__(self):
+        return f"ConsoleResult(code={self.code}, stdout={self.stdout!r}, stderr={self.stderr!r})"
+
+
+def program_environment(extra=None):
+    """The environment of a program under test: a UTF-8 locale, no outer tmux."""
+    env = dict(os.environ)
+    env.pop("TMUX", None)
+    env.pop("TMUX_PANE", None)
+    env["LANG"] = "C.UTF-8"
+    env["LC_ALL"] = "C.UTF-8"
+    if extra:
+        env.update(extra)
+    return env
+
+
+def run_console(klx, args, cwd=None, env=None, timeout=10.0):
+    """Runs klx with standard input and output on pipes (no terminal) and returns its
+    exit code and output. Without cwd it runs in a fresh empty directory."""
+    with tempfile.TemporaryDirectory(prefix="klxtest-") as scratch:
+        try:
+            done = subprocess.run([klx, *args], cwd=cwd or scratch, env=program_environment(env),
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, timeout=timeout)
+        except subprocess.TimeoutExpired as expired:
+            raise Failure(f"klx {args!r} did not end within {timeout} s; output so far: "
+                          f"{expired.stdout!r}")
+        return ConsoleResult(done.returncode, done.stdout, done.stderr)
+
+
+# ---- The program in tmux ----------------------------------------------------------------
+
+_live_sessions = set()
+_counter = itertools.count()
+
+
+def _cleanup_live_sessions():
+    for session in list(_live_sessions):
+        session.close()
+
+
+atexit.register(_cleanup_live_sessions)
+
+
+def tmux_available():
+    return shutil.which("tmux") is not None
+
+
+class TmuxSession:
+    """A private tmux server with one 80x25 pane (or the size asked for).
+
+    The server is set up as our terminal notes describe; start() runs klx in the pane in a
+    temporary working directory, with its exit code written to a file. close() (also
+    reached through `with` and at exit) kills the server and removes its socket file.
+    """
+
+    def __init__(self, width=80, height=25):
+        if not tmux_available():
+            raise CannotRun("tmux is not installed: the end-to-end tests cannot run")
+        self.socket = f"klxtest-{os.getpid()}-{next(_counter)}-{uuid.uuid4().hex[:8]}"
+        self.target = "klx"
+        self.root = tempfile.mkdtemp(prefix="klxtest-")
+        self.workdir = os.path.join(self.root, "work")
+        os.mkdir(self.workdir)
+        self.exit_file = os.path.join(self.root, "exit-code")
+        self.socket_path = None
+        self.closed = False
+        _live_sessions.add(self)
+        try:
+            # Everything that must hold before the first pane exists goes in the same
+            # command line that creates the session.
+            self._tmux("-f", "/dev/null",
+                       "set", "-g", "-s", "default-terminal", "tmux-256color", ";",
+                       "set", "-g", "-s", "escape-time", "0", ";",
+                       "set", "-g", "-s", "extended-keys", "on", ";",
+                       "set", "-g", "status", "off", ";",
+                       "set", "-g", "remain-on-exit", "on", ";",
+                       "new-session", "-d", "-s", self.target, "-x", str(width), "-y", str(height),
+                       "-c", self.workdir, "sh", "-c", "exec cat >/dev/null")
+            self.socket_path = self._tmux("display-message", "-p", "#{socket_path}").strip()
+            # Only now: set before the session exists, it kills tmux 3.3a's server.
+            self._tmux("set", "-g", "window-size", "manual")
+        except BaseException:
+            self.close()
+            raise
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def _tmux(self, *args, check_result=True):
+        command = ["tmux", "-L", self.socket, *args]
+        done = subprocess.run(command, env=program_environment(), stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=20)
+        if check_result and done.returncode != 0:
+            raise Failure(f"tmux command failed ({done.returncode}): {shlex.join(command)}\n"
+                          f"{done.stderr.decode('utf-8', 'replace')}")
+        return done.stdout.decode("utf-8", "replace")
+
+    def start(self, klx, args=(), env=None):
+        """Runs klx with args in the pane (replacing what ran there before), in the session's
+        working directory. The shell stays a moment after the program so that tmux reads
+        all of a short-lived program's output before the pane dies."""
+        if os.path.exists(self.exit_file):
+            os.remove(self.exit_file)
+        program = shlex.join([klx, *args])
+        script = f"{program}; echo $? > {shlex.quote(self.exit_file)}; sleep 0.3"
+        environment = []
+        for key, value in {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", **(env or {})}.items():
+            environment += ["-e", f"{key}={value}"]
+        self._tmux("respawn-pane", "-k", "-t", self.target, "-c", self.workdir, *environment,
+                   "sh", "-c", script)
+
+    def send_keys(self, *keys):
+        """Keys by tmux's names: "F3", "M-x", "C-q", "S-F3", "BTab", "Enter" ..."""
+        self._tmux("send-keys", "-t", self.target, *keys)
+
+    def send_text(self, text):
+        """Literal text, typed as it stands."""
+        self._tmux("send-keys", "-t", self.target, "-l", "--", text)
+
+    def send_hex(self, data):
+        """Raw bytes (for example a mouse report), given as bytes."""
+        if data:
+            self._tmux("send-keys", "-t", self.target, "-H", *(f"{b:02x}" for b in data))
+
+    def capture(self, history=False):
+        """The rows of the pane as text (trailing blanks that were written are kept). With
+        history, the lines scrolled off the top come first."""
+        args = ["capture-pane", "-p", "-N", "-t", self.target]
+        if history:
+            args += ["-S", "-"]
+        return self._tmux(*args).split("\n")[:-1]
+
+    def capture_colour(self, history=False):
+        """The rows with SGR sequences for their colours and attributes."""
+        args = ["capture-pane", "-p", "-N", "-e", "-t", self.target]
+        if history:
+            args += ["-S", "-"]
+        return self._tmux(*args).split("\n")[:-1]
+
+    def wait_for(self, what, timeout=DEFAULT_TIMEOUT, history=False):
+        """Waits until the screen shows the text what (a str) or the predicate what (called
+        with the captured lines) holds; returns the lines. Fails with the screen on timeout."""
+        if isinstance(what, str):
+            predicate = lambda lines: any(what in line for line in lines)  # noqa: E731
+            description = repr(what)
+        else:
+            predicate = what
+            description = getattr(what, "__name__", "the condition")
+        deadline = time.monotonic() + timeout
+        while True:
+            lines = self.capture(history=history)
+            if predicate(lines):
+                return lines
+            if time.monotonic() >= deadline:
+                raise Failure(_with_screen(f"waited {timeout} s for {description} in vain", self))
+            time.sleep(POLL_INTERVAL)
+
+    def exit_code(self):
+        """The exit code of the program started last, or None while it runs."""
+        try:
+            with open(self.exit_file, encoding="ascii") as f:
+                text = f.read().strip()
+        except FileNotFoundError:
+            return None
+        return int(text) if text else None
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        """Waits for the program to end and returns its exit code."""
+        code = self.poll_exit(timeout)
+        if code is None:
+            raise Failure(_with_screen(f"the program did not end within {timeout} s", self))
+        return code
+
+    def poll_exit(self, timeout):
+        """Like wait_exit, but None when the program still runs after timeout."""
+        deadline = time.monotonic() + timeout
+        while True:
+            code = self.exit_code()
+            if code is not None or time.monotonic() >= deadline:
+                return code
+            time.sleep(POLL_INTERVAL)
+
+    def resize(self, width, height):
+        self._tmux("resize-window", "-t", self.target, "-x", str(width), "-y", str(height))
+
+    def close(self):
+        if self.closed:
+            return
+        self.closed = True
+        _live_sessions.discard(self)
+        try:
+            self._tmux("kill-server", check_result=False)
+        except Exception:
+            pass
+        # tmux 3.3a leaves the socket file behind.
+        path = self.socket_path or os.path.join(
+            os.environ.get("TMUX_TMPDIR", "/tmp"), f"tmux-{os.getuid()}", self.socket)
+        try:
+            os.remove(path)
+        except OSError:
+            pass
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+# ---- The test runner --------------------------------------------------------------------
+
+def _raise_system_exit(signum, frame):
+    raise SystemExit(128 + signum)
+
+
+class Suite:
+    """The tests of one script, run in order; every test gets the path of klx."""
+
+    def __init__(self, description=None):
+        self.description = (description or "").strip().splitlines()[0:1]
+        self.tests = []
+
+    def test(self, function):
+        self.tests.append((function, False))
+        return function
+
+    def tmux_test(self, function):
+        """A test that needs tmux: without tmux it fails (and says why), never passes."""
+        self.tests.append((function, True))
+        return function
+
+    def main(self, argv=None):
+        parser = argparse.ArgumentParser(description=" ".join(self.description))
+        parser.add_argument("--klx", required=True, help="path of the klx program")
+        parser.add_argument("-k", dest="only", help="run only tests whose name contains this")
+        options = parser.parse_args(argv)
+        for signum in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            signal.signal(signum, _raise_system_exit)
+        sys.exit(self.run(os.path.abspath(options.klx), options.only))
+
+    def run(self, klx, only=None):
+        if not (os.path.isfile(klx) and os.access(klx, os.X_OK)):
+            print(f"CANNOT RUN: no executable klx at {klx}", flush=True)
+            return 1
+        chosen = [(f, t) for f, t in self.tests if not only or only in f.__name__]
+        if not chosen:
+            print("CANNOT RUN: no tests selected", flush=True)
+            return 1
+        if any(needs_tmux for _, needs_tmux in chosen) and not tmux_available():
+            print("CANNOT RUN: tmux is not installed, but these tests need it:", flush=True)
+            for function, needs_tmux in chosen:
+                if needs_tmux:
+                    print(f"  {function.__name__}")
+            print("FAILED: install tmux (scripts/setup.sh does) and run again", flush=True)
+            return 1
+        failed = []
+        for function, _ in chosen:
+            name = function.__name__
+            started = time.monotonic()
+            try:
+                function(klx)
+            except (Failure, CannotRun) as error:
+                failed.append(name)
+                print(f"FAIL  {name}\n{error}", flush=True)
+                continue
+            except Exception:
+                failed.append(name)
+                print(f"ERROR {name}\n{traceback.format_exc()}", flush=True)
+                continue
+            finally:
+                _cleanup_live_sessions()
+            print(f"ok    {name} ({time.monotonic() - started:.2f} s)", flush=True)
+        print(f"{len(chosen) - len(failed)} of {len(chosen)} tests passed", flush=True)
+        if failed:
+            print("FAILED: " + ", ".join(failed), flush=True)
+            return 1
+        return 0

@@ -1,0 +1,178 @@
+"""The command line: help page, parameter errors and what the console phase lets through."""
+
+import os
+import re
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
+import klxtest  # noqa: E402
+from klxtest import check, check_equal, run_console  # noqa: E402
+
+suite = klxtest.Suite(__doc__)
+
+BANNER = ("Kalix Editor Version 1.0 ALPHA 7 - Multifile-Editor für Textdateien\n"
+          "Copyright (C) 2026 Die Kalix-Entwickler\n")
+
+HELP_PAGE = (BANNER + "\n"
+    "  Syntax:  KLX [/?] [/BCDGnI] [TextDatei] [TextDatei] [TextDatei] [...]\n"
+    "\n"
+    "  /?         zeigt diese Hilfeseite. Online-Hilfe im Programm über F1.\n"
+    "  /B         keine Sicherungskopien (.BAK) beim Speichern anlegen.\n"
+    "  /C         aktiviert farbige Schreibweise von Texten wie z.B. gequoteten\n"
+    "             Mails im Fido-Net.\n"
+    "  /Gn        öffnet die in KLX.INI eingestellte Dateigruppe Nummer n,\n"
+    "             der Parameter n ist dabei eine Zahl zwischen 0 und 99.\n"
+    "  /I         öffnet beim Start automatisch die INI-Datei.\n"
+    "  TextDatei  ist eine Textdatei, die gleich beim Start geöffnet werden soll.\n"
+    "        \n"
+    "             Sie können mehrere Dateien durch Leerzeichen getrennt angeben,\n"
+    "             ebenso sind Ersatzzeichen wie \"*\" oder \"?\" erlaubt.\n"
+    "Lesen Sie auch bitte die Datei KLX.TXT, die Sie zusammen mit dem Programm\n"
+    "erhalten haben.\n").encode("utf-8")
+
+
+def error_text(shown):
+    return (BANNER + "\n" + f"FEHLER: Verstehe Parameter \"{shown}\" nicht!\n"
+            "KLX /? zeigt Kommandozeilenhilfe\n").encode("utf-8")
+
+
+@suite.test
+def help_page_byte_for_byte(klx):
+    for args in (["/?"], ["--help"], ["name", "/?"], ["/?", "/B"], ["/b", "--help", "x.txt"]):
+        result = run_console(klx, args)
+        check_equal(result.stdout, HELP_PAGE, f"help page for {args}")
+        check_equal(result.code, 0, f"exit code for {args}")
+        check_equal(result.stderr, b"", f"standard error for {args}")
+
+
+@suite.test
+def help_opens_and_creates_nothing(klx):
+    with tempfile.TemporaryDirectory(prefix="klxtest-") as work:
+        result = run_console(klx, ["name", "/?"], cwd=work)
+        check_equal(result.stdout, HELP_PAGE, "help page after a file name")
+        check_equal(os.listdir(work), [], "files in the working directory")
+
+
+@suite.test
+def version(klx):
+    result = run_console(klx, ["--version"])
+    check_equal(result.stdout, BANNER.encode("utf-8"), "output of --version")
+    check_equal(result.code, 0, "exit code of --version")
+
+
+# Parameters, and the parameter as the error shows it.
+PARAMETER_ERRORS = [
+    (["/BC"], "/BC"),
+    (["/G123"], "/G123"),
+    (["/G"], "/G"),
+    (["/gx"], "/gx"),
+    (["/X"], "/X"),
+    (["/"], "/ "),
+    (["a+b.txt"], "a+b.txt"),
+    (["brief;1.txt"], "brief;1.txt"),
+    (["texte/[alt].txt"], "texte/[alt].txt"),
+    (["grüße+x"], "grüße+x"),
+    (["a\tb"], "a\u25cbb"),  # a control character shows as its PC glyph
+    (["/X", "/?"], "/X"),
+    (["/X", "--help"], "/X"),
+    (["--version", "/q"], "/q"),
+    (["ok.txt", "/b", "/g100"], "/g100"),
+    (["x" * 254 + "+" + "y" * 10], "x" * 254 + "+"),  # parameters are cut to 255
+]
+
+
+@suite.test
+def parameter_errors(klx):
+    for args, shown in PARAMETER_ERRORS:
+        result = run_console(klx, args)
+        check_equal(result.stdout, error_text(shown), f"error text for {args}")
+        check_equal(result.code, 1, f"exit code for {args}")
+        check(b"\x1b" not in result.stdout, f"colours on a pipe for {args}")
+
+
+def coloured_characters(line):
+    """(character, foreground) pairs of a captured line; foreground is the SGR colour
+    number (37 light grey, 91 light red) or None for the terminal's default."""
+    cells = []
+    colour = None
+    for match in re.finditer(r"\x1b\[([0-9;]*)m|(.)", line):
+        if match.group(2) is not None:
+            cells.append((match.group(2), colour))
+            continue
+        codes = [int(c) if c else 0 for c in match.group(1).split(";")]
+        i = 0
+        while i < len(codes):
+            code = codes[i]
+            if code in (0, 39):
+                colour = None
+            elif 30 <= code <= 37 or 90 <= code <= 97:
+                colour = code
+            elif code in (38, 48):
+                i += 2 if i + 1 < len(codes) and codes[i + 1] == 5 else 4
+            i += 1
+    return cells
+
+
+# Parameter, the parameter as shown, and the characters that must be light red.
+MARKED = [
+    ("/BC", "/BC", "C"),
+    ("/G123", "/G123", "3"),
+    ("/X", "/X", "X"),
+    ("a+b.txt", "a+b.txt", "+"),
+    ("/G", "/G", ""),  # the position lies past the end: nothing is marked
+    ("/", "/ ", " "),  # the blank after a lone "/" carries the mark
+]
+
+
+@suite.tmux_test
+def error_marks_the_character_in_light_red(klx):
+    with klxtest.TmuxSession() as tmux:
+        for param, shown, red in MARKED:
+            tmux.start(klx, [param])
+            check_equal(tmux.wait_exit(), 1, f"exit code for {param!r}", tmux)
+            lines = tmux.wait_for(lambda ls: any("KLX /? zeigt" in l for l in ls), history=True)
+            coloured = tmux.capture_colour(history=True)
+            index = next(i for i, l in enumerate(lines) if "FEHLER: Verstehe Parameter" in l)
+            cells = coloured_characters(coloured[index])
+            text = "".join(c for c, _ in cells)
+            start = text.index('"') + 1
+            end = text.index('" nicht!')
+            param_cells = cells[start:end]
+            check_equal("".join(c for c, _ in param_cells), shown,
+                        f"parameter shown for {param!r}", tmux)
+            check_equal("".join(c for c, colour in param_cells if colour == 91), red,
+                        f"light red characters of {param!r}: {coloured[index]!r}", tmux)
+            check(all(colour == 37 for c, colour in param_cells if colour != 91),
+                  f"the other characters of {param!r} are light grey: {coloured[index]!r}", tmux)
+            check(all(colour is None for _, colour in cells[:start] + cells[end:]),
+                  f"only the parameter is coloured: {coloured[index]!r}", tmux)
+
+
+# Accepted command lines. The console phase lets them through, so they print no error;
+# what the application then does with them is for its own tests. The program is killed
+# with its tmux server, so an application that starts is never asked to save anything.
+ACCEPTED = [
+    ["/b"], ["/B"], ["/c"], ["/d"], ["/i"], ["/D"], ["/g7"], ["/G0"], ["/g99"],
+    ["/B", "/C"], ["/G5  rest"], ["/home/user/brief.txt"], ["texte/a.txt"], ["/B/C"],
+    ["*.TXT"], ["grüße.txt"], [],
+]
+
+# An error is printed and the program ended well within this time.
+CONSOLE_PHASE_SECONDS = 1.0
+
+
+@suite.tmux_test
+def accepted_command_lines_print_no_error(klx):
+    with klxtest.TmuxSession() as tmux:
+        for args in ACCEPTED:
+            tmux.start(klx, args)
+            code = tmux.poll_exit(CONSOLE_PHASE_SECONDS)
+            screen = "\n".join(tmux.capture(history=True))
+            check("Verstehe Parameter" not in screen and "Kommandozeilenhilfe" not in screen,
+                  f"{args} was rejected", tmux)
+            check(code in (None, 0), f"exit code {code} for {args}", tmux)
+
+
+if __name__ == "__main__":
+    suite.main()
