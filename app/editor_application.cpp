@@ -3,11 +3,15 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/user_screen.h"
+#include "app/windows/window_list.h"
 #include "config/app_palette.h"
 #include "config/ascii_ini_file.h"
 #include "editor/editor_flags.h"
 #include "editor/editor_globals.h"
 #include "framework/core/screen.h"
+#include "framework/core/stream.h"
+#include "framework/dialogs/message_box.h"
+#include "framework/help/help_file.h"
 #include "tools/time_view.h"
 
 std::unique_ptr<TAsciiIniFile> IniFile;
@@ -91,7 +95,18 @@ void TEditorApplication::SaveSettingsOnQuit()
     IniFile->WriteBool(kSection, "FarbEbenen", QuoteColoring);
 }
 
-void TEditorApplication::ShowHelp(uint16_t) {}
+void TEditorApplication::ShowHelp(uint16_t command)
+{
+    HelpInUse = true;
+    auto file = std::make_unique<THelpFile>(std::make_unique<TDosStream>(ProgramFile("KLXHELP.HLP"), stOpenRead));
+    if (file->Status() != hsOk) {
+        MessageBox("Kann Hilfedatei nicht finden!\rFehler Nummer 050", mfError | mfOKButton);
+    } else {
+        const uint16_t context = command == cmHelpIndex ? 1 : command == cmHelpOnHelp ? 145 : GetHelpCtx();
+        RunHelpWindow(std::move(file), context);
+    }
+    HelpInUse = false;
+}
 
 void TEditorApplication::HandleEvent(TEvent& event)
 {
@@ -100,6 +115,9 @@ void TEditorApplication::HandleEvent(TEvent& event)
     switch (event.Command) {
     case cmUserScreen:
         ShowUserScreen();
+        break;
+    case cmWindowList:
+        ShowWindowList();
         break;
     default:
         return;
@@ -115,4 +133,7 @@ void TEditorApplication::Idle()
     if (ClockView != nullptr && !UserScreenShown) ClockView->Tick();
 }
 
-void TEditorApplication::OutOfMemory() {}
+void TEditorApplication::OutOfMemory()
+{
+    MessageBox("Nicht gen\x81gend Arbeitsspeicher zur Durchf\x81hrung\rFehler Nummer 010a", mfError | mfOKButton);
+}

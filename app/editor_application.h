@@ -12,6 +12,7 @@ class TAsciiIniFile;
 class TStatusLine;
 class TMenuView;
 class TTimeView;
+class THelpFile;
 
 // The settings object on ProgramDir/KLX.INI. It lives beyond the application: the file is
 // written at the very end, after the terminal has been given back (see main).
@@ -48,4 +49,6 @@ private:
     void SaveSettingsOnQuit();
     // Shows the help window for a help command (or message 050).
     void ShowHelp(uint16_t command);
+    // Runs the help window on an opened help file, modally.
+    void RunHelpWindow(std::unique_ptr<THelpFile> file, uint16_t context);
 };

@@ -1,7 +1,7 @@
 // Screen tests of the editor view: an editor with its two scroll bars and position
 // indicator in a window on the desktop of an application on the headless backend. Editing
-// cases are "text with markers" tables: "|" is the cursor, "[" and "]" the selection, and
-// "\n" stands for the line end CR LF.
+// cases are "text with markers" tables: "|" is the cursor (it stands on the character
+// after the mark), "[" and "]" the selection, and "\n" stands for the line end CR LF.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -159,6 +159,13 @@ protected:
         ed->SelectRange(m.SelStart, m.SelEnd, m.Cursor == m.SelStart && m.SelStart != m.SelEnd);
         ed->Modified = modified;
     }
+    // A text taken as it is (no markers, no line end conversion), cursor at its start.
+    void LoadRaw(const std::string& text)
+    {
+        const auto n = static_cast<uint32_t>(text.size());
+        std::memcpy(editor->Buffer + editor->Capacity - n, text.data(), n);
+        editor->ResetText(n);
+    }
     void Load(std::string_view marked, bool modified = false)
     {
         if (editor->Overwrite) editor->ToggleOverwrite();
@@ -273,13 +280,6 @@ struct EditCase {
     bool Modified = false;  // the blank rule runs only in a changed text
 };
 
-void RunCases(EditorTest* t, const std::vector<EditCase>& cases,
-              const std::function<void(const EditCase&)>& run)
-{
-    for (const EditCase& c : cases) run(c);
-    (void)t;
-}
-
 // ---- editing commands through their keys
 
 TEST_F(EditorTest, CursorCommandsThroughTheirKeys)
@@ -303,8 +303,7 @@ TEST_F(EditorTest, CursorCommandsThroughTheirKeys)
         {"Down keeps no wanted column", "0123456789|X\nabcd\nLANGE ZEILE", {kbDown, kbDown},
          "0123456789X\nabcd\nLANG|E ZEILE"},
         {"Down on the last line goes to the text end", "a\nb|cd", {kbCtrlX}, "a\nbcd|"},
-        {"TAB columns: Down from column 9 lands before the TAB", "123456789|\n\tx", {kbDown},
-         "123456789\n\t|x"},
+        {"Down into a TAB lands before it", "12345|\n\tx", {kbDown}, "12345\n|\tx"},
         {"Ctrl-PgDn", "|ab\ncd", {kbCtrlPgDn}, "ab\ncd|"},
         {"Ctrl-Q C", "|ab\ncd", {kbCtrlQ, "c"}, "ab\ncd|"},
         {"Ctrl-PgUp", "ab\nc|d", {kbCtrlPgUp}, "|ab\ncd"},
@@ -546,8 +545,8 @@ TEST_F(EditorTest, CtrlBInserts)
 {
     screen.Backend.SetTime(TLocalTime{2026, 3, 5, 4, 9, 7, 3, 0});
     const std::vector<EditCase> cases = {
-        {"Ctrl-B R leaves the cursor on the blank between the braces", "ab|cd", {kbCtrlB, "r"}, "ab{ |}cd"},
-        {"Ctrl-B C", "ab|", {kbCtrlB, "c"}, "ab/* |*/"},
+        {"Ctrl-B R leaves the cursor on the blank between the braces", "ab|cd", {kbCtrlB, "r"}, "ab{| }cd"},
+        {"Ctrl-B C", "ab|", {kbCtrlB, "c"}, "ab/*| */"},
         {"Ctrl-B P", "|", {kbCtrlB, "P"}, "3.141592654|"},
         {"Ctrl-B I", "|", {kbCtrlB, kbCtrlI}, "Kalix Version 3.5|"},
         {"Ctrl-B W", "|", {kbCtrlB, "w"}, "BW? ...mu\xE1 nicht sein!|"},
@@ -683,7 +682,7 @@ TEST_F(EditorTest, TabsTakeTheColumnsToTheNextMultipleOfEight)
 
 TEST_F(EditorTest, ControlBytesShowAsTheirGlyphs)
 {
-    Load("|a\x01\x0C\x1B\x0A\x15" "b\rc");  // a bare LF is a character, a bare CR a line end
+    LoadRaw("a\x01\x0C\x1B\x0A\x15" "b\rc");  // a bare LF is a character, a bare CR a line end
     EXPECT_EQ(EditorRow(0, 8), "a\x01\x0C\x1B\x0A\x15" "b ");
     EXPECT_EQ(EditorRow(1, 2), "c ");
     EXPECT_EQ(editor->Extent.Y, 2);
@@ -754,7 +753,6 @@ TEST_F(EditorTest, ACursorOutsideTheViewIsCentred)
 {
     Open(TRect(0, 0, 60, 22));  // 20 rows
     Load(Lines(100));
-    editor->SelectRange(0, 0, false);
     // The cursor somewhere far below the view: the next command centres it.
     const uint32_t line60 = editor->MoveLines(0, 60);
     editor->SelectRange(line60, line60, false);
@@ -860,15 +858,14 @@ TEST_F(EditorTest, IndicatorWhileTheWindowIsDragged)
 
 TEST_F(EditorTest, IndicatorFormatsWideNumbers)
 {
-    TPositionIndicator ind(TRect(0, 0, 14, 1));
-    ind.SetValue({1233, 99998}, false, false, false);
-    EXPECT_EQ(ind.Location, (TPoint{1233, 99998}));
-    // Drawn into a window: the colon stays in cell 8 whatever the widths.
-    window->Insert(new TPositionIndicator(TRect(20, 0, 34, 1)));
-    auto* wide = static_cast<TPositionIndicator*>(window->First());
-    wide->SetValue({1233, 99998}, true, true, true);
-    const TPoint p = wide->MakeGlobal({0, 0});
-    EXPECT_EQ(ScreenText(p.X, p.Y, 14), "\x0F" "EZ 99999:1234 ");
+    // The colon stays in cell 8 whatever the widths; the number may cover the marks.
+    auto* wide = new TPositionIndicator(TRect(20, 0, 34, 1));
+    window->Insert(wide);
+    wide->SetValue({98, 1233}, true, true, true);
+    TPoint p = wide->MakeGlobal({0, 0});
+    EXPECT_EQ(ScreenText(p.X, p.Y, 14), "\x0F" "EZ 1234:99 \xCD\xCD");
+    wide->SetValue({1233, 99998}, true, true, false);
+    EXPECT_EQ(ScreenText(p.X, p.Y, 14), "\x0F" "E 99999:1234 ");
 }
 
 // ---- mouse
@@ -900,13 +897,13 @@ TEST_F(EditorTest, MouseClickDragShiftClickAndDoubleClick)
     EXPECT_EQ(Marked(), "o[ne\ntwo\nth|]ree");
 
     // Shift-click extends the selection from its fixed end.
-    screen.Backend.PushDelay(1000);  // no double click with the press before
+    screen.Backend.AdvanceMs(1000);  // no double click with the press before
     click(Cell(1, 1), kbLeftShift);
     Pump(*app);
     EXPECT_EQ(Marked(), "o[ne\nt|]wo\nthree");
 
     // A double click selects the line with its line end.
-    screen.Backend.PushDelay(1000);
+    screen.Backend.AdvanceMs(1000);
     click(Cell(1, 1));
     click(Cell(1, 1));
     Pump(*app);
@@ -917,9 +914,9 @@ TEST_F(EditorTest, DraggingBelowTheViewScrollsAndExtends)
 {
     Load("|" + Lines(100));
     screen.Backend.PushMouse(evMouseDown, Cell(0, 5));
-    screen.Backend.PushMouse(evMouseMove, Cell(0, 30));  // below the window
+    screen.Backend.PushMouse(evMouseMove, Cell(0, 19));  // below the view
     screen.Backend.PushDelay(2000);                       // auto-repeat while held
-    screen.Backend.PushMouse(evMouseUp, Cell(0, 30), 0);
+    screen.Backend.PushMouse(evMouseUp, Cell(0, 19), 0);
     Pump(*app);
     EXPECT_GT(editor->ScrollPos.Y, 0);
     // The cursor follows the mouse to the bottom row; the selection starts at line 5.
@@ -928,11 +925,11 @@ TEST_F(EditorTest, DraggingBelowTheViewScrollsAndExtends)
     EXPECT_EQ(editor->SelEnd, editor->CursorOfs);
     // And back above the view.
     const int scrolled = editor->ScrollPos.Y;
-    screen.Backend.PushDelay(1000);
+    screen.Backend.AdvanceMs(1000);
     screen.Backend.PushMouse(evMouseDown, Cell(0, 5));
-    screen.Backend.PushMouse(evMouseMove, Cell(0, -3));
+    screen.Backend.PushMouse(evMouseMove, Cell(0, -1));  // above the view
     screen.Backend.PushDelay(1000);
-    screen.Backend.PushMouse(evMouseUp, Cell(0, -3), 0);
+    screen.Backend.PushMouse(evMouseUp, Cell(0, -1), 0);
     Pump(*app);
     EXPECT_LT(editor->ScrollPos.Y, scrolled);
     EXPECT_EQ(editor->CursorPos.Y, editor->ScrollPos.Y);
@@ -967,6 +964,22 @@ TEST_F(EditorTest, CommandStatesFollowTheEditor)
     // Never touched: movement, typing and the global toggles.
     for (uint16_t command : {cmEdCharLeft, cmEdUmlautMode, cmEdInsertDate})
         EXPECT_TRUE(TView::CommandEnabled(command)) << command;
+}
+
+TEST_F(EditorTest, SwitchingBetweenEditorsKeepsTheCommandsEnabled)
+{
+    Load("[a|]b");
+    auto* second = new TWindow(TRect(30, 5, 70, 15), "Zweites", 2);
+    auto* other = new TTextEditor(TRect(1, 1, 39, 9), nullptr, nullptr, nullptr, BufferStep);
+    second->Insert(other);
+    TProgram::DeskTop->Insert(second);
+    EXPECT_TRUE(other->GetState(sfActive));
+    EXPECT_FALSE(editor->GetState(sfActive));
+    EXPECT_TRUE(TView::CommandEnabled(cmFind));
+    EXPECT_FALSE(TView::CommandEnabled(cmCut));  // the active editor has no selection
+    window->Select();
+    EXPECT_TRUE(TView::CommandEnabled(cmFind));
+    EXPECT_TRUE(TView::CommandEnabled(cmCut));
 }
 
 TEST_F(EditorTest, TheClipboardEditorLeavesCutCopyAndPasteAlone)

@@ -57,7 +57,7 @@ void TButton::DrawState(bool down)
             if (ShowMarkers) {
                 ch = ' ';
             } else {
-                b.PutChar(s, kShadowChars[1]);
+                b.PutChar(s, y == 0 ? kShadowChars[0] : kShadowChars[1]);
                 ch = kShadowChars[2];
             }
             indent = 1;

@@ -167,7 +167,7 @@ void TCluster::HandleEvent(TEvent& event)
         if (!focused || count == 0) return;
         do {
             ++tries;
-            if (--s < 0) s = 0;
+            if (--s < 0) s = count - 1;
         } while (!(ButtonState(s) || tries > count));
         MoveSel(tries, s);
         ClearEvent(event);

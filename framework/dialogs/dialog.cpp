@@ -11,7 +11,7 @@ const TPalette& TDialog::GetPalette() const
 {
     static const TPalette palette = [] {
         TPalette p;
-        for (int i = 33; i <= 64; ++i) p.push_back(static_cast<char>(i));
+        for (int i = 32; i <= 63; ++i) p.push_back(static_cast<char>(i));
         return p;
     }();
     return palette;

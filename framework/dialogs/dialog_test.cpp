@@ -206,6 +206,28 @@ TEST_F(DialogTest, ModalDialogEndsWithTheCommandOfThePressedButton)
     }
 }
 
+TEST_F(DialogTest, CancellingNeedsNoConsentOfTheControls)
+{
+    // A control that will not let the dialog end with OK (an invalid entry, say).
+    struct TRefusing : TView {
+        TRefusing(const TRect& r, std::vector<uint16_t>* asked) : TView(r), Asked(asked) {}
+        std::vector<uint16_t>* Asked;
+        bool Valid(uint16_t command) override
+        {
+            Asked->push_back(command);
+            return command != cmOK;
+        }
+    };
+    std::vector<uint16_t> asked;
+    TFindDialog f = MakeFindDialog();
+    f.Dialog->Insert(new TRefusing(TRect(1, 1, 2, 2), &asked));
+    f.Dialog->SelectNext(false);
+    Backend.PushKey(kbEnter);  // refused: the dialog goes on
+    Backend.PushKey(kbEsc);
+    EXPECT_EQ(App.ExecuteDialog(f.Dialog, nullptr), cmCancel);
+    EXPECT_EQ(asked, (std::vector<uint16_t>{cmValid, cmOK}));
+}
+
 TEST_F(DialogTest, ButtonFollowsTheStateOfItsCommand)
 {
     auto* d = new TRecordingDialog(TRect(0, 0, 30, 8), "");

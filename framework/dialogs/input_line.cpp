@@ -39,7 +39,7 @@ void TInputLine::GetData(void* rec)
 void TInputLine::SetData(const void* rec)
 {
     const auto* in = static_cast<const char*>(rec);
-    Data.assign(in, strlen(in));
+    Data.assign(in, strnlen(in, static_cast<size_t>(MaxLen)));
     SelectAll(true);
 }
 

@@ -44,7 +44,7 @@ void TStaticText::DrawText(uint8_t attr)
             if (p < l && at(p) == 13) {
                 center = false;
                 ++p;
-                ;
+                if (p < l && at(p) == 10) ++p;
             }
         }
         WriteLine(0, y, width, 1, b);

@@ -558,11 +558,14 @@ TEST_F(MenuTest, EmptyWideAndDeadBoxes)
 
 TEST_F(MenuTest, TinyScreen)
 {
-    Start(&SampleMenuBar, 20, 5);
-    Run({{Key(kbAltD)}, {Key(kbDown), Key(kbEnter)}, {Key(kbAltF)}, {Key(kbEsc)}, {Press(19, 4), Release(19, 4)}});
-    // The box is taller than the screen: it keeps its top on the screen.
-    EXPECT_EQ(shots[0].Char(2, 0), kTopLeft);
-    EXPECT_EQ(shots[0].Attr(4, 1), kSelShortcut);
+    Start(&SampleMenuBar, 18, 5);
+    Run({{}, {Key(kbAltD)}, {Key(kbDown), Key(kbEnter)}, {Key(kbAltF)}, {Key(kbEsc)}, {Press(17, 4), Release(17, 4)}});
+    // "Fenster" does not fit on the bar and is left out, but Alt-F still opens it.
+    EXPECT_EQ(shots[0].Text(0, 0, 18), "  \xF0  Datei" + std::string(8, ' '));
+    // The box is wider and taller than the screen: it keeps its top-left corner on it.
+    EXPECT_EQ(shots[1].Char(1, 0), kTopLeft);
+    EXPECT_EQ(shots[1].Attr(3, 1), kSelShortcut);
+    EXPECT_EQ(shots[3].Text(3, 2, 12), "\x9A" "bereinander");
     EXPECT_EQ(Commands(), std::vector<uint16_t>{cmFileNew});
 }
 

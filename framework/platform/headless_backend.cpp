@@ -174,7 +174,8 @@ void THeadlessBackend::SetTime(const TLocalTime& time)
 TLocalTime THeadlessBackend::LocalTime()
 {
     const TLocalTime& b = baseTime_;
-    const int64_t baseCs = ((static_cast<int64_t>(b.Hour) * 60 + b.Minute) * 60 + b.Second) * 100 + b.Hundredths;
+    const int64_t baseSeconds = (static_cast<int64_t>(b.Hour) * 60 + b.Minute) * 60 + b.Second;
+    const int64_t baseCs = baseSeconds * 100 + b.Hundredths;
     const int64_t cs = baseCs + static_cast<int64_t>((nowMs_ - baseMs_) / 10);
     const int64_t dayCs = 24LL * 60 * 60 * 100;
     const int64_t days = DaysFromCivil(b.Year, b.Month, b.Day) + cs / dayCs;

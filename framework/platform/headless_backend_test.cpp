@@ -8,7 +8,8 @@ namespace {
 
 void Put(TScreenBuffer& s, int x, int y, const std::string& text, uint8_t attr = 0x1F)
 {
-    for (size_t i = 0; i < text.size(); ++i) s.At(x + static_cast<int>(i), y) = {static_cast<uint8_t>(text[i]), attr};
+    for (size_t i = 0; i < text.size(); ++i)
+        s.At(x + static_cast<int>(i), y) = {static_cast<uint8_t>(text[i]), attr};
 }
 
 std::vector<TEvent> Take(THeadlessBackend& b, int timeoutMs, bool* resizedOut = nullptr)

@@ -24,7 +24,11 @@ public:
     static constexpr size_t kMaxSequence = 32;
 
     // Appends the complete events of data to out; an unfinished sequence (or UTF-8
-    // character) stays pending for the next Feed or Timeout.
+    // character) stays pending for the next Feed or Timeout. Mouse events (xterm's SGR
+    // reports, and the old three-byte form) carry in Buttons the buttons held after the
+    // event, as the classic mouse state did: a press adds its button, a release removes it
+    // (so evMouseUp usually has 0). Wheel reports are dropped. Unknown or broken sequences
+    // are dropped without eating the keys after them.
     void Feed(const uint8_t* data, size_t n, std::deque<TEvent>& out);
     void Feed(const std::string& bytes, std::deque<TEvent>& out)
     {

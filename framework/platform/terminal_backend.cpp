@@ -117,7 +117,8 @@ void MakeRaw(int fd)
 {
     termios t{};
     if (tcgetattr(fd, &t) != 0) return;
-    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    t.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
     t.c_cflag |= CS8;
@@ -289,8 +290,10 @@ void TTerminalBackend::SetupColors()
                                       : AnsiColor(fg & 7) + 8 * AnsiColor(bg & 7);
             if (n == 8 && (fg & 8)) attr |= A_BOLD;
             pair = index + (pairsFromOne_ ? 1 : 0);
-            if (pair != 0)
-                init_pair(static_cast<short>(pair), static_cast<short>(index % n), static_cast<short>(index / n));
+            if (pair != 0) {
+                init_pair(static_cast<short>(pair), static_cast<short>(index % n),
+                          static_cast<short>(index / n));
+            }
         }
         attrs_[a] = static_cast<uint32_t>(attr);
         pairs_[a] = static_cast<short>(pair);

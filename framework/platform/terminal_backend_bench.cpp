@@ -56,7 +56,8 @@ void PaintDesktop(TScreenBuffer& s, int variant)
         s.At(x, s.Height() - 1) = {' ', 0x70};
     }
     const std::string menu = "  Datei  Bearbeiten  Suchen  Fenster  Optionen  Hilfe";
-    for (size_t i = 0; i < menu.size(); ++i) s.At(static_cast<int>(i), 0).Char = static_cast<uint8_t>(menu[i]);
+    for (size_t i = 0; i < menu.size(); ++i)
+        s.At(static_cast<int>(i), 0).Char = static_cast<uint8_t>(menu[i]);
     const std::string status = " F1 Hilfe  F2 Sichern  F3 \x99" "ffnen  Alt-F3 Schlie\xE1" "en  F10 Men\x81";
     for (size_t i = 0; i < status.size(); ++i)
         s.At(static_cast<int>(i), s.Height() - 1).Char = static_cast<uint8_t>(status[i]);
@@ -73,7 +74,8 @@ void PaintDesktop(TScreenBuffer& s, int variant)
             s.At(x, y) = {c, 0x1F};
         }
         if (y > t && y < b) {
-            const std::string line = "Zeile " + std::to_string(y + variant) + ": Der schnelle braune Fuchs springt \x81" "ber";
+            const std::string line =
+                "Zeile " + std::to_string(y + variant) + ": Der schnelle braune Fuchs springt \x81" "ber";
             for (size_t i = 0; i < line.size() && l + 1 + static_cast<int>(i) < r; ++i)
                 s.At(l + 1 + static_cast<int>(i), y) = {static_cast<uint8_t>(line[i]), 0x1E};
         }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include "framework/core/keys.h"
@@ -67,7 +68,10 @@ public:
         }
         return s;
     }
-    void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void Type(const std::string& bytes)
+    {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     bool Canonical() const
     {
         termios t{};
@@ -91,11 +95,15 @@ TTerminalOptions OptionsFor(const Pty& pty, const char* term = "xterm-256color",
     return o;
 }
 
-bool Has(const std::string& haystack, const std::string& needle) { return haystack.find(needle) != std::string::npos; }
+bool Has(const std::string& haystack, const std::string& needle)
+{
+    return haystack.find(needle) != std::string::npos;
+}
 
 void Put(TScreenBuffer& s, int x, int y, const std::string& text, uint8_t attr)
 {
-    for (size_t i = 0; i < text.size(); ++i) s.At(x + static_cast<int>(i), y) = {static_cast<uint8_t>(text[i]), attr};
+    for (size_t i = 0; i < text.size(); ++i)
+        s.At(x + static_cast<int>(i), y) = {static_cast<uint8_t>(text[i]), attr};
 }
 
 std::vector<TEvent> WaitFor(TTerminalBackend& b, int timeoutMs, bool* resized = nullptr)
@@ -342,6 +350,7 @@ class TerminalBackendSignal : public testing::TestWithParam<int> {};
 // A fatal signal first gives the terminal back, then ends the program as it would have.
 TEST_P(TerminalBackendSignal, RestoresTheTerminalThenDies)
 {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "fast");  // the child must share the pty
     const int sig = GetParam();
     Pty pty(30, 6);
@@ -354,6 +363,7 @@ TEST_P(TerminalBackendSignal, RestoresTheTerminalThenDies)
             _exit(4);
         },
         testing::KilledBySignal(sig), "");
+    GTEST_FLAG_SET(death_test_style, style);
     const std::string o = pty.Read();
     EXPECT_TRUE(Has(o, "\x1b[?1002h"));
     EXPECT_TRUE(Has(o, "\x1b[?1002l"));
@@ -362,5 +372,25 @@ TEST_P(TerminalBackendSignal, RestoresTheTerminalThenDies)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fatal, TerminalBackendSignal, testing::Values(SIGTERM, SIGHUP, SIGSEGV));
+
+// exit() with the backend still alive (no destructor runs) gives the terminal back too.
+TEST(TerminalBackendExit, ExitRestoresTheTerminal)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Pty pty(30, 6);
+    ASSERT_TRUE(pty.Ok());
+    EXPECT_EXIT(
+        {
+            static auto* b = new TTerminalBackend(OptionsFor(pty, "xterm-256color", true));  // never deleted
+            std::exit(b->Ok() ? 7 : 3);
+        },
+        testing::ExitedWithCode(7), "");
+    GTEST_FLAG_SET(death_test_style, style);
+    const std::string o = pty.Read();
+    EXPECT_TRUE(Has(o, "\x1b[?1002l"));
+    EXPECT_TRUE(Has(o, "\x1b[?1049l"));
+    EXPECT_TRUE(pty.Canonical());
+}
 
 }  // namespace

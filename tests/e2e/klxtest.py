@@ -126,6 +126,98 @@ def run_console(klx, args, cwd=None, env=None, timeout=10.0):
         return ConsoleResult(done.returncode, done.stdout, done.stderr)
 
 
+# ---- A private copy of the program -------------------------------------------------------
+
+_private_dirs = []
+
+
+def private_program(klx, with_help=False, files=None):
+    """A copy of klx in a fresh directory of its own, so that the files the program keeps
+    beside itself (KLX.INI, KLX.CFG, KLX.DSK, NOTIZ.KLX, KLXHELP.HLP) are the test's.
+    with_help copies the compiled help file from beside klx; files maps names to contents
+    (bytes) to put there. Returns the path of the copy; removed at exit."""
+    home = tempfile.mkdtemp(prefix="klxprog-")
+    _private_dirs.append(home)
+    copy = os.path.join(home, "klx")
+    shutil.copy2(klx, copy)
+    if with_help:
+        shutil.copy2(os.path.join(os.path.dirname(klx), "KLXHELP.HLP"), home)
+    for name, content in (files or {}).items():
+        with open(os.path.join(home, name), "wb") as f:
+            f.write(content)
+    return copy
+
+
+def _remove_private_dirs():
+    for home in _private_dirs:
+        shutil.rmtree(home, ignore_errors=True)
+    _private_dirs.clear()
+
+
+atexit.register(_remove_private_dirs)
+
+
+def sgr_mouse(x, y, button=0, release=False, motion=False):
+    """The bytes a terminal sends for a mouse event at the 0-based cell (x, y) in SGR mode:
+    button 0 left, 1 middle, 2 right."""
+    code = button + (32 if motion else 0)
+    return f"\x1b[<{code};{x + 1};{y + 1}{'m' if release else 'M'}".encode("ascii")
+
+
+# ---- Colours of a captured screen ---------------------------------------------------------
+
+# The ANSI colour order (black, red, green, yellow, blue, magenta, cyan, white) mapped to
+# the PC order the program's attributes use (black, blue, green, cyan, red, magenta,
+# brown, light grey).
+_ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
+
+
+def attribute_cells(line):
+    """The cells of a line captured with capture_colour(): a list of (character, attribute)
+    with the attribute as the program's byte (background high nibble, foreground low)."""
+    fg, bg = 7, 0
+    cells = []
+    i = 0
+    while i < len(line):
+        if line[i] == "\x1b" and line[i + 1:i + 2] == "[":
+            end = i + 2
+            while end < len(line) and not line[end].isalpha():
+                end += 1
+            params = [p for p in line[i + 2:end].split(";") if p != ""] or ["0"]
+            codes = [int(p) for p in params if p.isdigit()]
+            k = 0
+            while k < len(codes):
+                c = codes[k]
+                if c == 0:
+                    fg, bg = 7, 0
+                elif 30 <= c <= 37:
+                    fg = _ANSI_TO_PC[c - 30]
+                elif 90 <= c <= 97:
+                    fg = _ANSI_TO_PC[c - 90] + 8
+                elif 40 <= c <= 47:
+                    bg = _ANSI_TO_PC[c - 40]
+                elif 100 <= c <= 107:
+                    bg = _ANSI_TO_PC[c - 100] + 8
+                elif c == 39:
+                    fg = 7
+                elif c == 49:
+                    bg = 0
+                elif c in (38, 48) and k + 2 < len(codes) and codes[k + 1] == 5:
+                    n = codes[k + 2]
+                    value = (_ANSI_TO_PC[n] if n < 8 else _ANSI_TO_PC[n - 8] + 8) if n < 16 else 7
+                    if c == 38:
+                        fg = value
+                    else:
+                        bg = value
+                    k += 2
+                k += 1
+            i = end + 1
+            continue
+        cells.append((line[i], (bg << 4) | fg))
+        i += 1
+    return cells
+
+
 # ---- The program in tmux ----------------------------------------------------------------
 
 _live_sessions = set()

@@ -1,0 +1,139 @@
+// Costs of the editor view on a text of the largest size a file may have (61,000 bytes),
+// measured through the editor's own event handling in a full-screen window on the
+// headless backend: cursor to the end and back, typing 1,000 characters at the end and
+// in the middle, a full redraw, and paging down through the whole text.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "editor/editor_commands.h"
+#include "editor/text_editor.h"
+#include "framework/testing/app_fixture.h"
+#include "framework/views/desktop.h"
+#include "framework/views/window.h"
+
+namespace {
+
+constexpr uint32_t FileBytes = 61000;
+constexpr int TypedChars = 1000;
+
+// Lines of 20 to 75 characters with words, TABs now and then, and CR LF line ends.
+std::string SampleText(uint32_t size)
+{
+    std::string t;
+    uint32_t seed = 12345;
+    while (t.size() < size) {
+        seed = seed * 1103515245 + 12345;
+        const uint32_t lineLength = 20 + (seed >> 16) % 56;
+        for (uint32_t i = 0; i < lineLength; ++i)
+            t += i % 9 == 8 ? ' ' : (i == 0 && seed % 5 == 0) ? '\t' : static_cast<char>('a' + (i * 7 + seed) % 26);
+        t += "\r\n";
+    }
+    t.resize(size);
+    return t;
+}
+
+// An application with one editor window filling the desktop.
+class TBenchEditor {
+public:
+    TTestScreen screen;
+    std::unique_ptr<TApplication> app = std::make_unique<TApplication>();
+    TTextEditor* editor = nullptr;
+
+    TBenchEditor()
+    {
+        TRect r = TProgram::DeskTop->GetExtent();
+        auto* window = new TWindow(r, "Bench", 1);
+        r = window->GetExtent();
+        r.Grow(-1, -1);
+        editor = new TTextEditor(r, nullptr, nullptr, nullptr, MaxBufferCapacity);
+        window->Insert(editor);
+        TProgram::DeskTop->Insert(window);
+    }
+    ~TBenchEditor() { app.reset(); }
+
+    void Load(const std::string& text)
+    {
+        const auto n = static_cast<uint32_t>(text.size());
+        std::memcpy(editor->Buffer + editor->Capacity - n, text.data(), n);
+        editor->ResetText(n);
+    }
+    void Command(uint16_t command)
+    {
+        TEvent e = TEvent::Message(evCommand, command);
+        editor->HandleEvent(e);
+    }
+    void Type(char c)
+    {
+        TEvent e = TEvent::Key(static_cast<uint16_t>(0x1E00 | static_cast<uint8_t>(c)));
+        editor->HandleEvent(e);
+    }
+};
+
+void BM_CursorToTextEndAndBack(benchmark::State& state)
+{
+    TBenchEditor b;
+    b.Load(SampleText(FileBytes));
+    for (auto _ : state) {
+        b.Command(cmEdTextEnd);
+        b.Command(cmEdTextStart);
+    }
+    benchmark::DoNotOptimize(b.editor->CursorOfs);
+}
+BENCHMARK(BM_CursorToTextEndAndBack);
+
+// The text starts 1,000 bytes short of the file size and reaches it by the typing.
+void TypeThousand(benchmark::State& state, bool atEnd)
+{
+    TBenchEditor b;
+    const std::string text = SampleText(FileBytes - TypedChars);
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.Load(text);
+        const uint32_t at = atEnd ? b.editor->TextLength : b.editor->LineStartOf(b.editor->TextLength / 2);
+        b.editor->SelectRange(at, at, false);
+        state.ResumeTiming();
+        for (int i = 0; i < TypedChars; ++i) b.Type(i % 7 == 6 ? ' ' : static_cast<char>('a' + i % 26));
+    }
+    if (b.editor->TextLength != FileBytes) state.SkipWithError("typing was refused");
+}
+void BM_TypeAtTextEnd(benchmark::State& state) { TypeThousand(state, true); }
+void BM_TypeInTextMiddle(benchmark::State& state) { TypeThousand(state, false); }
+BENCHMARK(BM_TypeAtTextEnd);
+BENCHMARK(BM_TypeInTextMiddle);
+
+void BM_FullRedraw(benchmark::State& state)
+{
+    TBenchEditor b;
+    b.Load(SampleText(FileBytes));
+    const uint32_t middle = b.editor->LineStartOf(FileBytes / 2);
+    b.editor->SelectRange(middle, middle + 200, false);  // a selection on the screen
+    b.editor->ScrollToCursor(true);
+    for (auto _ : state) b.editor->DrawView();
+    benchmark::DoNotOptimize(TScreen::Buffer.At(1, 2).Char);
+}
+BENCHMARK(BM_FullRedraw);
+
+void BM_PageDownThroughText(benchmark::State& state)
+{
+    TBenchEditor b;
+    b.Load(SampleText(FileBytes));
+    int pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.editor->SelectRange(0, 0, false);
+        b.editor->ScrollTo(0, 0);
+        state.ResumeTiming();
+        pages = 0;
+        while (b.editor->CursorOfs < b.editor->TextLength) {
+            b.Command(cmEdPageDown);
+            ++pages;
+        }
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_PageDownThroughText);
+
+}  // namespace
