@@ -102,7 +102,9 @@ void TEditorApplication::ShowHelp(uint16_t command)
     if (file->Status() != hsOk) {
         MessageBox("Kann Hilfedatei nicht finden!\rFehler Nummer 050", mfError | mfOKButton);
     } else {
-        const uint16_t context = command == cmHelpIndex ? 1 : command == cmHelpOnHelp ? 145 : GetHelpCtx();
+        uint16_t context = command == cmHelpIndex ? 1 : command == cmHelpOnHelp ? 145 : GetHelpCtx();
+        // Where nothing has a context of its own (the empty desktop), the index helps most.
+        if (context == hcNoContext) context = 1;
         RunHelpWindow(std::move(file), context);
     }
     HelpInUse = false;

@@ -1,8 +1,6 @@
 // Runs the help window for the application.
 #include "app/editor_application.h"
 #include "framework/help/help_file.h"
-
-#if __has_include("framework/help/help_window.h")
 #include "framework/help/help_window.h"
 
 void TEditorApplication::RunHelpWindow(std::unique_ptr<THelpFile> file, uint16_t context)
@@ -12,6 +10,3 @@ void TEditorApplication::RunHelpWindow(std::unique_ptr<THelpFile> file, uint16_t
     ExecView(window);
     Destroy(window);
 }
-#else
-void TEditorApplication::RunHelpWindow(std::unique_ptr<THelpFile>, uint16_t) {}
-#endif

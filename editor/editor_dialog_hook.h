@@ -7,7 +7,9 @@
 #include <cstdint>
 
 // Dialog kinds. The numbers are part of the interface between the editor and the
-// application's dialog function; 14 is not used.
+// application's dialog function; 14 is not used. A "file name" or "string" info is a
+// std::string* holding code page 850 text; the records are those of
+// editor/editor_dialog_records.h.
 constexpr int dkOutOfMemory = 0;      // info: nullptr
 constexpr int dkReadError = 1;        // info: file name
 constexpr int dkWriteError = 2;       // info: file name
@@ -15,20 +17,27 @@ constexpr int dkCreateError = 3;      // info: file name
 constexpr int dkSaveModified = 4;     // info: file name
 constexpr int dkSaveUntitled = 5;     // info: nullptr
 constexpr int dkSaveAs = 6;           // info: file name, edited in place
-constexpr int dkFind = 7;             // info: find record
+constexpr int dkFind = 7;             // info: TFindDialogRec*
 constexpr int dkSearchFailed = 8;     // info: nullptr
-constexpr int dkReplace = 9;          // info: replace record
-constexpr int dkReplacePrompt = 10;   // info: the cursor's global screen position
-constexpr int dkGotoLine = 11;        // info: go-to record
-constexpr int dkCharCode = 12;        // info: the code string
+constexpr int dkReplace = 9;          // info: TReplaceDialogRec*
+constexpr int dkReplacePrompt = 10;   // info: TPoint*, the cursor's global screen position
+constexpr int dkGotoLine = 11;        // info: TGotoLineRec*
+constexpr int dkCharCode = 12;        // info: TCharCodeRec*
 constexpr int dkOverwrite = 13;       // info: file name
-constexpr int dkOpenFile = 15;        // info: wildcard string
+// info: string, the wildcard going in; unless the answer is cmCancel, the full name of
+// the file chosen in the open dialog coming out.
+constexpr int dkOpenFile = 15;
 constexpr int dkPasteRefused = 16;    // info: nullptr
 constexpr int dkReplaceRefused = 17;  // info: nullptr
 constexpr int dkFormatRefused = 18;   // info: nullptr
 constexpr int dkWrapNoBlank = 19;     // info: nullptr
-constexpr int dkRightMargin = 20;     // info: the margin string
+constexpr int dkRightMargin = 20;     // info: TRightMarginRec*
 constexpr int dkMarginTooSmall = 21;  // info: nullptr
+// The file editor's plain messages (no "Fehler Nummer" line), kinds too so that the
+// editor never shows a box itself.
+constexpr int dkFileTooLarge = 22;        // info: nullptr; a file over 61,000 bytes
+constexpr int dkBackupDeleteFailed = 23;  // info: nullptr; the old .BAK could not be deleted
+constexpr int dkBackupFailed = 24;        // info: nullptr; the backup copy could not be made
 
 // Returns the command that closed the box or dialog (cmOK, cmYes, cmNo, cmCancel ...).
 using TEditorDialog = uint16_t (*)(int kind, void* info);

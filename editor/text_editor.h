@@ -115,17 +115,58 @@ public:
     // False when the buffer had no room (the text is unchanged).
     bool InsertText(const void* text, uint32_t length);
 
-    // ---- later parts: these do nothing yet; the commands already reach them.
-    virtual void FindDialog() {}
-    virtual void ReplaceDialog() {}
-    virtual void SearchAgain() {}
-    virtual void GotoLineDialog() {}
-    virtual void CenterLine(uint8_t /*mode*/) {}
-    virtual void RightMarginDialog() {}
-    virtual bool CharCodeDialog() { return false; }
+    // ---- search, replace and go-to (text_editor_search.cpp). They manage their own
+    // update lock and scrolling, and the blank rule does not follow them.
+    // The find dialog (dkFind) takes SearchText and the options; then RunSearchReplace
+    // as a plain search. Nothing happens when the dialog is cancelled.
+    virtual void FindDialog();
+    // The replace dialog (dkReplace) takes both texts and the options; then
+    // RunSearchReplace as a replacement.
+    virtual void ReplaceDialog();
+    // Ctrl-L: RunSearchReplace with the shared settings as they are.
+    virtual void SearchAgain();
+    // Searches forward from the cursor for SearchText (never wrapping to the start):
+    // efMatchCase compares bytes exactly, otherwise only a-z and A-Z are taken as equal;
+    // efWholeWords rejects an occurrence with a word character directly before or after
+    // it. A find selects the occurrence with the cursor behind it and brings it into view
+    // (centred when it was out of view). False, with nothing changed, when there is none
+    // or SearchText is empty.
+    bool FindNext(uint16_t flags);
+    // Find, or find and replace, by EditorFlags: one occurrence per call, or every one up
+    // to the end of the text with efReplaceAll (asking dkReplacePrompt first with
+    // efConfirmReplace). Reports dkSearchFailed, except at the silent end of a replace-all,
+    // and dkReplaceRefused where word wrap forbids the replacement.
+    void RunSearchReplace();
+    // The go-to dialog (dkGotoLine) with the cursor's line and column (1-based); on cmOK
+    // GotoLineColumn to the numbers given (anything not a number, or below 1, is 1) and
+    // the cursor line is centred.
+    virtual void GotoLineDialog();
+    // Moves the cursor to the 0-based line in its current column (or that line's end),
+    // then by as many single-character steps as the column differs: the steps count bytes
+    // and cross line ends, so TABs and short lines make it land elsewhere than the column.
+    void GotoLineColumn(int line, int column);
+
+    // ---- formatting (text_editor_format.cpp)
+    // Ctrl-Q Z: the cursor's line without its indentation and trailing blanks, moved right
+    // by (RightMargin - its length) div 2 blanks; the cursor ends at the line end. Empty
+    // lines and lines longer than the margin are left as they are (apart from trailing
+    // blanks). The moves never select: mode is accepted for the command's interface.
+    virtual void CenterLine(uint8_t mode);
+    // Ctrl-Q E: the right-margin dialog (dkRightMargin). A margin outside 10..512 is
+    // reported (dkMarginTooSmall) and replaced by DefaultRightMargin.
+    virtual void RightMarginDialog();
+    // Ctrl-Q N: the character-code dialog (dkCharCode): "65" or "$41" inserts that byte
+    // unchanged at the cursor. True when a byte was inserted; other input does nothing.
+    virtual bool CharCodeDialog();
     // Called after a typed character while WordWrap is on and the cursor column is
-    // beyond RightMargin.
-    virtual void WrapAtMargin() {}
+    // beyond RightMargin: breaks the line before the rightmost word that starts at or
+    // left of the margin, the cursor staying behind the typed character. Refuses with
+    // dkWrapNoBlank (taking the typed character back) in a line without blanks, and with
+    // dkFormatRefused where the only break would follow the first word or the
+    // indentation.
+    virtual void WrapAtMargin();
+    // ---- printing and opening the file named at the cursor: the file editor's (it
+    // overrides them); nothing here.
     virtual void PrintText() {}
     virtual void OpenWordFile() {}
 

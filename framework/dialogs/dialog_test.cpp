@@ -53,6 +53,9 @@ struct TFindRecord {
 #pragma pack(pop)
 static_assert(sizeof(TFindRecord) == 83);
 
+// A packed member read by value (a reference to it would be misaligned).
+uint16_t OptionsOf(const TFindRecord& r) { return r.Options; }
+
 using DialogTest = DialogScreenTest;
 
 TEST_F(DialogTest, IsCentredAndDrawnInTheDialogColours)
@@ -155,7 +158,7 @@ TEST_F(DialogTest, ModalRunTransfersThePackedRecord)
     Backend.PushKey(kbEnter);  // the default button
     EXPECT_EQ(App.ExecuteDialog(f.Dialog, &rec), cmOK);
     EXPECT_STREQ(rec.Text, "neu");
-    EXPECT_EQ(rec.Options, 0x0105);
+    EXPECT_EQ(OptionsOf(rec), 0x0105);
 
     // Cancelled: the record stays as it was.
     f = MakeFindDialog();
@@ -165,7 +168,7 @@ TEST_F(DialogTest, ModalRunTransfersThePackedRecord)
     Backend.PushKey(kbEsc);
     EXPECT_EQ(App.ExecuteDialog(f.Dialog, &rec), cmCancel);
     EXPECT_STREQ(rec.Text, "neu");
-    EXPECT_EQ(rec.Options, 0x0105);
+    EXPECT_EQ(OptionsOf(rec), 0x0105);
 }
 
 TEST_F(DialogTest, ModalDialogEndsWithTheCommandOfThePressedButton)

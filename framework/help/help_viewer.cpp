@@ -95,8 +95,11 @@ void THelpViewer::AddPieces(int ref)
     // The first part starts past the reference's leading blanks when those were dropped
     // at a break.
     size_t shown = 0;
-    if (whole.front() == ' ' && static_cast<size_t>(loc.X) < firstLine.size() && firstLine[static_cast<size_t>(loc.X)] != ' ')
+    if (whole.front() == ' ' && static_cast<size_t>(loc.X) < firstLine.size() &&
+        firstLine[static_cast<size_t>(loc.X)] != ' ') {
         shown = whole.find_first_not_of(' ');
+        if (shown == std::string_view::npos) return;
+    }
     shown += static_cast<size_t>(length);
     if (shown >= whole.size()) return;
     std::string_view rest = whole.substr(shown);

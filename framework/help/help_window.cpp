@@ -16,7 +16,8 @@ THelpWindow::THelpWindow(THelpFile* file, uint16_t context)
     Insert(Viewer);
 }
 
-// The viewer, destroyed with the subviews after file_, never reads the file then.
+// file_ goes before the subviews (the base class destroys them); the viewer does not
+// read the file while it is destroyed.
 THelpWindow::~THelpWindow() = default;
 
 const TPalette& THelpWindow::GetPalette() const

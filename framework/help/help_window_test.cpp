@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/event_queue.h"
 #include "framework/core/stream.h"
 #include "framework/help/help_compiler.h"
 #include "framework/help/help_file.h"
@@ -51,6 +52,8 @@ std::string Source()
            ".topic Schmal = 6\n"
            "  {Start}\n"
            "Mehr dazu: {Arbeiten mit sehr langen Verweisen:Ende} hier.\n"
+           "\n"
+           "{Donaudampfschifffahrtsgesellschaft:Ende} hier.\n"
            ".topic Kaputt = 7\n"
            "Lesbarer Anfang.\n"
            "  fester Rest\n";
@@ -112,6 +115,9 @@ protected:
     {
         size_t next = 0;
         screen.Backend.OnIdle = [&](THeadlessBackend&) {
+            // The backend is asked on every poll; a step waits until the framework has
+            // handled everything queued before it.
+            if (TEventQueue::HasEvent() || TProgram::Pending.What != evNothing) return;
             if (next < steps.size()) {
                 steps[next++]();
             } else {
@@ -254,6 +260,7 @@ TEST_F(HelpWindowTest, EnterFollowsTheSelectedReferenceAndAltF1GoesBack)
              Key(kbEnter);
          },
          [&] {
+             EXPECT_EQ(Viewer()->Context, kSuchen);
              EXPECT_EQ(Text(0), "Sucht Text im Editor.");
              Key(kbBack);
              Key(kbBack);  // nothing more to go back to
@@ -341,8 +348,8 @@ TEST_F(HelpWindowTest, AResizedWindowWrapsTheTextAgainAndKeepsBrokenReferencesWh
     Run({[&] {
              EXPECT_EQ(Text(1), "Mehr dazu: Arbeiten mit sehr langen Verweisen");
              EXPECT_EQ(Text(2), "hier.");
-             // Ctrl-F5 turns into cmResize; Shift-arrows size the window, Enter ends.
-             screen.Backend.PushEvent(TEvent::Message(evCommand, cmResize));
+             // Ctrl-F5 (the status line's cmResize): Shift-arrows size the window, Enter ends.
+             Key(kbCtrlF5);
              for (int i = 0; i < 26; ++i) Key(kbLeft, kbLeftShift);
              Key(kbEnter);
          },
@@ -358,6 +365,12 @@ TEST_F(HelpWindowTest, AResizedWindowWrapsTheTextAgainAndKeepsBrokenReferencesWh
              EXPECT_EQ(Attrs(0, 2, 17), Same(kKeyword, 17));
              EXPECT_EQ(Attrs(0, 3, 16), Same(kKeyword, 16));
              EXPECT_EQ(Attr(16, 3), kText);
+             // A reference without blanks is cut where the line ends.
+             EXPECT_EQ(Text(6), "Donaudampfschifffahr");
+             EXPECT_EQ(Text(7), "tsgesellschaft hier.");
+             EXPECT_EQ(Attrs(0, 6, 20), Same(kKeyword, 20));
+             EXPECT_EQ(Attrs(0, 7, 14), Same(kKeyword, 14));
+             EXPECT_EQ(Attr(14, 7), kText);
              Click(3, 3);  // its second part
          },
          [&] {

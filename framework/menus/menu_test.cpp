@@ -12,6 +12,7 @@
 #include "framework/menus/status_line.h"
 #include "framework/platform/headless_backend.h"
 #include "framework/platform/input_decoder.h"
+#include "framework/testing/app_fixture.h"
 #include "framework/views/program.h"
 
 namespace {
@@ -66,8 +67,9 @@ public:
 TStatusLine* SampleStatusLine(TRect r)
 {
     r.A.Y = r.B.Y - 1;
-    return new THintStatusLine(
-        r, {TStatusDef{0, 0xFFFF, {TStatusItem{"~F10~ Men\x81", kbF10, cmMenu}, TStatusItem{"", kbAltF5, cmUserScreen}}}});
+    return new THintStatusLine(r, {TStatusDef{0, 0xFFFF,
+                                              {TStatusItem{"~F10~ Men\x81", kbF10, cmMenu},
+                                               TStatusItem{"", kbAltF5, cmUserScreen}}}});
 }
 
 // Records every command that reaches the application and lets the test look in when the
@@ -98,7 +100,8 @@ public:
 struct Shot {
     int Width = 0;
     std::vector<TScreenCell> Cells;
-    uint16_t HelpCtx = 0;
+    uint16_t HelpCtx = 0;     // of the top view
+    uint16_t AppHelpCtx = 0;  // of the application, through its current subview
     const TScreenCell& At(int x, int y) const { return Cells[static_cast<size_t>(y) * Width + x]; }
     uint8_t Char(int x, int y) const { return At(x, y).Char; }
     uint8_t Attr(int x, int y) const { return At(x, y).Attr; }
@@ -120,14 +123,15 @@ TEvent Release(int x, int y) { return TEvent::Mouse(evMouseUp, {x, y}, 0); }
 
 class MenuTest : public ::testing::Test {
 protected:
-    std::unique_ptr<THeadlessBackend> backend;
+    std::unique_ptr<TTestScreen> screen;
+    THeadlessBackend* backend = nullptr;
     std::unique_ptr<TTestApp> app;
     std::vector<Shot> shots;
 
     void Start(TMenuBarFactory menuBar = &SampleMenuBar, int width = 80, int height = 25)
     {
-        backend = std::make_unique<THeadlessBackend>(width, height);
-        TScreen::Backend = backend.get();
+        screen = std::make_unique<TTestScreen>(width, height);
+        backend = &screen->Backend;
         app = std::make_unique<TTestApp>(menuBar);
         // "Speichern" is the disabled item; the next idle pass tells the menus.
         TView::DisableCommand(cmFileSave);
@@ -138,7 +142,7 @@ protected:
     void TearDown() override
     {
         app.reset();
-        TScreen::Backend = nullptr;
+        screen.reset();
     }
 
     // Feeds the batches one after another: the first at once, each next one when the
@@ -159,6 +163,7 @@ protected:
             for (int y = 0; y < TScreen::Height(); ++y)
                 for (int x = 0; x < TScreen::Width(); ++x) s.Cells.push_back(TScreen::Buffer.At(x, y));
             s.HelpCtx = app->TopView()->GetHelpCtx();
+            s.AppHelpCtx = app->GetHelpCtx();
             shots.push_back(std::move(s));
             if (next < batches.size()) {
                 pushNext();
@@ -167,7 +172,7 @@ protected:
             } else {
                 // A command closes every menu level, whatever state the menus are in.
                 ADD_FAILURE() << "a menu is still running after the last batch";
-                backend->PushEvent(TEvent::Message(evCommand, cmCancel));
+                app->PutEvent(TEvent::Message(evCommand, cmCancel));
             }
         };
         if (!batches.empty()) pushNext();
@@ -238,8 +243,10 @@ TEST(MenuData, FindItemAndHotKeySkipDisabledItems)
 {
     TMenuBar bar(TRect(0, 0, 80, 1),
                  TMenu{NewSubMenu("~D~atei", 0,
-                                  {NewItem("~O~ffen", "F3", kbF3, 300), NewSubMenu("~M~ehr", 0, {NewItem("~T~", "Alt-T", kbAltT, 301)})}),
-                       NewSubMenu("~\x9A~bersicht", 0, {NewItem("~K~ein", "", kbNoKey, 302)}), NewItem("Ohne", "", kbNoKey, 303)});
+                                  {NewItem("~O~ffen", "F3", kbF3, 300),
+                                   NewSubMenu("~M~ehr", 0, {NewItem("~T~", "Alt-T", kbAltT, 301)})}),
+                       NewSubMenu("~\x9A~bersicht", 0, {NewItem("~K~ein", "", kbNoKey, 302)}),
+                       NewItem("Ohne", "", kbNoKey, 303)});
     TMenu& m = *bar.Menu;
     EXPECT_EQ(bar.FindItem('d'), &m.Items[0]);
     EXPECT_EQ(bar.FindItem('D'), &m.Items[0]);
@@ -263,7 +270,7 @@ TEST_F(MenuTest, BarShowsTitlesInTheClassicColours)
     Start();
     Run({{}});
     const Shot& s = shots[0];
-    EXPECT_EQ(s.Text(0, 0, 20), " \x20\xF0  Datei  Fenster ");
+    EXPECT_EQ(s.Text(0, 0, 20), "  \xF0  Datei  Fenster ");
     EXPECT_EQ(s.Attr(0, 0), kNormal);
     EXPECT_EQ(s.Attr(2, 0), kShortcut);
     EXPECT_EQ(s.Attr(5, 0), kShortcut);  // D
@@ -309,7 +316,8 @@ TEST_F(MenuTest, AltLetterOpensTheBoxUnderItsTitleAndEscClosesIt)
     EXPECT_EQ(open.Text(14, 5, 5), "Alt-N");
     // The submenu mark.
     EXPECT_EQ(open.Char(18, 6), 0x10);
-    // The shadow: two columns right, one row below, offset by one row and two columns.
+    // The shadow: two columns at the right from the second row on, and the row below from
+    // the third column on.
     EXPECT_EQ(open.Attr(22, 2), kShadow);
     EXPECT_EQ(open.Attr(23, 9), kShadow);
     EXPECT_EQ(open.Attr(5, 10), kShadow);
@@ -500,7 +508,10 @@ TEST_F(MenuTest, HelpContextIsThatOfTheHighlightedItem)
          {Key(kbEsc)},
          {Key(kbEsc)}});
     const std::vector<uint16_t> expected = {22, 26, 27, 32, 40, 41, 40, 40, hcNoContext};
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(shots[i].HelpCtx, expected[i]) << "step " << i;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(shots[i].HelpCtx, expected[i]) << "step " << i;
+        EXPECT_EQ(shots[i].AppHelpCtx, expected[i]) << "step " << i;
+    }
     // The status line follows the view in charge.
     EXPECT_EQ(shots[2].Text(10, 24, 12), std::string(1, char(kVertical)) + " Kontext 27");
     EXPECT_EQ(shots[8].Text(10, 24, 12), std::string(12, ' '));
@@ -515,13 +526,14 @@ TMenuView* OddMenuBar(TRect r)
                                  NewSubMenu("~B~reit", 0,
                                             {NewItem("~L~ang " + std::string(300, 'x'), "Strg-F1", kbCtrlF1, 300),
                                              NewItem("~R~iesig " + std::string(1100, 'y'), "", kbNoKey, 301)}),
-                                 NewSubMenu("~A~lles aus", 0, {NewLine(), NewItem("~Z~u", "", kbNoKey, 250), NewLine()})});
+                                 NewSubMenu("~A~lles aus", 0,
+                                            {NewLine(), NewItem("~Z~u", "", kbNoKey, 250), NewLine()})});
 }
 
 TEST_F(MenuTest, DefaultProgramHasAnEmptyBar)
 {
-    backend = std::make_unique<THeadlessBackend>(80, 25);
-    TScreen::Backend = backend.get();
+    screen = std::make_unique<TTestScreen>();
+    backend = &screen->Backend;
     app = std::make_unique<TTestApp>(&TProgram::InitMenuBar, &TProgram::InitStatusLine);
     ASSERT_NE(dynamic_cast<TMenuBar*>(TProgram::MenuBar), nullptr);
     Run({{Key(kbF10), Key(kbAltD), Press(3, 0), Release(3, 0)}});

@@ -4,7 +4,8 @@
 // Directories show with a trailing "/". Moving the focus tells the owner which entry is
 // focused (broadcast cmFileFocused with the TSearchRec); choosing an entry (double click,
 // Space) broadcasts cmFileDoubleClicked. Typing searches by name: the text is taken in
-// upper case, and with Shift held (or starting with ".") among the directories.
+// upper case, and with Shift held (or starting with ".") among the directories. Receiving
+// the focus reports the focused entry as well.
 //
 // The list owns its TFileCollection and destroys it (the classic file list does so too).
 // Its data record is empty: the file dialog transfers the name line's text instead.
@@ -51,6 +52,9 @@ public:
     std::string GetText(int item, int maxLen) override;
     std::string GetKey(const std::string& s) override;
     void SelectItem(int item) override;
+    // Receiving the focus tells the owner the focused entry too, so that the name line
+    // shows what Enter will act on.
+    void SetState(uint16_t state, bool enable) override;
     // Reads the directory part of wildCard (taken against the current directory when
     // relative): the matching files, every subdirectory whose name does not begin with
     // ".", and ".." below the root. Shows the result with the focus on its first entry

@@ -1,0 +1,40 @@
+#pragma once
+// The data records the editor exchanges with its dialogs through EditorDialogHook. Each
+// field is the data of one control, in the order the dialog inserts its controls: an
+// input line's record is its text, NUL-terminated, in MaxLen + 1 bytes; check boxes give
+// a 16-bit value. The records are packed, as the dialogs read and write them byte-wise.
+#include <cstdint>
+
+#pragma pack(push, 1)
+
+// "Suchen": the find text and the options word (all of EditorFlags; the dialog changes
+// only bits 0 and 1).
+struct TFindDialogRec {
+    char Find[81];
+    uint16_t Options;
+};
+
+// "Ersetzen": find text, replacement and the options word (the dialog changes bits 0-3).
+struct TReplaceDialogRec {
+    char Find[81];
+    char Replace[81];
+    uint16_t Options;
+};
+
+// "Gehe zu": line and column as decimal text.
+struct TGotoLineRec {
+    char Line[6];
+    char Column[6];
+};
+
+// "Ascii-Code eingeben": the code as text ("65" or "$41").
+struct TCharCodeRec {
+    char Code[6];
+};
+
+// "Rechter Rand": the margin as decimal text.
+struct TRightMarginRec {
+    char Margin[4];
+};
+
+#pragma pack(pop)

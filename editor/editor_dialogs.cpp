@@ -1,0 +1,258 @@
+#include "editor/editor_dialogs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/windows/run_dialog.h"
+#include "dialogs/klx_file_dialog.h"
+#include "dialogs/word_input_line.h"
+#include "editor/editor_dialog_hook.h"
+#include "framework/dialogs/button.h"
+#include "framework/dialogs/check_boxes.h"
+#include "framework/dialogs/dialog.h"
+#include "framework/dialogs/history.h"
+#include "framework/dialogs/input_line.h"
+#include "framework/dialogs/label.h"
+#include "framework/dialogs/message_box.h"
+#include "framework/dialogs/static_text.h"
+#include "framework/views/desktop.h"
+#include "framework/views/program.h"
+
+namespace {
+
+// Help contexts of the dialogs and their controls.
+constexpr uint16_t hcFindDialog = 73;
+constexpr uint16_t hcReplaceDialog = 76;
+constexpr uint16_t hcGotoLineInput = 81;
+constexpr uint16_t hcOKButton = 51;
+constexpr uint16_t hcCancelButton = 50;
+constexpr uint16_t hcCharCodeDialog = 117;
+constexpr uint16_t hcRightMarginInput = 123;
+constexpr uint16_t hcOpenFileDialog = 47;
+
+// History lists.
+constexpr uint8_t hiFindText = 10;
+constexpr uint8_t hiReplaceText = 11;
+constexpr uint8_t hiRightMargin = 13;
+constexpr uint8_t hiOpenFile = 100;
+constexpr uint8_t hiSaveAs = 104;
+
+constexpr int kTextLength = 80;  // find and replacement texts
+constexpr int kNumberLength = 5;  // line, column and character code
+constexpr int kMarginLength = 3;
+
+constexpr uint16_t kErrorBox = mfError | mfOKButton;
+constexpr uint16_t kConfirmationBox = mfConfirmation | mfYesNoCancel;
+constexpr uint16_t kInformationBox = mfInformation | mfYesNoCancel;
+
+struct TMessageKind {
+    int Kind;
+    const char* Text;  // "%s" takes the file name
+    uint16_t Options;
+};
+
+constexpr TMessageKind kMessages[] = {
+    {dkOutOfMemory, "Nicht genug freier Arbeitsspeicher!\rFehler Nummer 010", kErrorBox},
+    {dkReadError, "Fehler beim Lesen von %s!\rFehler Nummer 021", kErrorBox},
+    {dkWriteError, "Fehler beim Schreiben von %s!\rFehler Nummer 022", kErrorBox},
+    {dkCreateError, "Fehler beim Anlegen von %s!\rFehler Nummer 023", kErrorBox},
+    {dkSaveModified, "%s wurde ver\x84ndert. Speichern?", kConfirmationBox},
+    {dkSaveUntitled, "Unbenannte Datei speichern?", kInformationBox},
+    {dkSearchFailed, "Suchstring nicht gefunden!", kErrorBox},
+    {dkOverwrite, "%s existiert bereits. \x9A" "berschreiben?", kConfirmationBox},
+    {dkPasteRefused, "Einf\x81gen ist an dieser Stelle leider nicht m\x94glich. Fehler Nummer 070", kErrorBox},
+    {dkReplaceRefused, "Ersetzen ist an dieser Stelle leider nicht m\x94glich. Fehler Nummer 071", kErrorBox},
+    {dkFormatRefused, "Eine Textformatierung ist an dieser Stelle leider nicht m\x94glich.\n\rFehler Nummer 073",
+     kErrorBox},
+    {dkWrapNoBlank, "Der Zeilenumbruch ist in Zeilen ohne Leerzeichen nicht m\x94glich. Fehler Nummer 074",
+     kErrorBox},
+    {dkMarginTooSmall,
+     "Seitenrand mu\xE1 gr\x94\xE1" "er als 9 sein! Verwende Standardeinstellung. Fehler Nummer 072", kErrorBox},
+    {dkFileTooLarge, "Dateien > 64 kB k\x94nnen noch nicht geladen werden.", kErrorBox},
+    {dkBackupDeleteFailed, "L\x94schen der alten .BAK Datei nicht m\x94glich.", kErrorBox},
+    {dkBackupFailed, "Erstellen einer Sicherheitskopie der Datei nicht m\x94glich.", kErrorBox},
+};
+
+const char* const kOpenFileNotice = "Funktion noch nicht vollst\x84ndig implementiert";
+
+const TMessageKind* FindMessage(int kind)
+{
+    for (const TMessageKind& m : kMessages)
+        if (m.Kind == kind) return &m;
+    return nullptr;
+}
+
+std::string StringInfo(const void* info)
+{
+    return info != nullptr ? *static_cast<const std::string*>(info) : std::string();
+}
+
+TDialog* CentredDialog(int width, int height, std::string title, uint16_t helpCtx)
+{
+    auto* d = new TDialog(TRect(0, 0, width, height), std::move(title));
+    d->Options |= ofCentered;
+    d->HelpCtx = helpCtx;
+    return d;
+}
+
+// The focus goes to the control inserted first.
+TDialog* Finish(TDialog* d)
+{
+    d->SelectNext(false);
+    return d;
+}
+
+TButton* AddButton(TDialog* d, const TRect& r, const char* title, uint16_t command, uint8_t flags,
+                   uint16_t helpCtx = hcNoContext)
+{
+    auto* b = new TButton(r, title, command, flags);
+    b->HelpCtx = helpCtx;
+    d->Insert(b);
+    return b;
+}
+
+TInputLine* AddWordInput(TDialog* d, const TRect& r, int maxLen, uint16_t helpCtx = hcNoContext)
+{
+    auto* line = new TWordInputLine(r, maxLen);
+    line->HelpCtx = helpCtx;
+    d->Insert(line);
+    return line;
+}
+
+// The file dialog's record: a file name in a fixed array.
+struct TFileNameRec {
+    char Name[FileDialogRecSize];
+};
+
+uint16_t RunSaveAsDialog(std::string* name)
+{
+    auto* dialog = new TKlxFileDialog("*.*", "Speichern als", "~N~ame", fdOKButton, hiSaveAs);
+    TFileNameRec rec{};
+    if (name != nullptr) std::strncpy(rec.Name, name->c_str(), sizeof rec.Name - 1);
+    const uint16_t result = RunDialog(dialog, &rec);
+    if (result != cmCancel && name != nullptr) *name = rec.Name;
+    return result;
+}
+
+uint16_t RunOpenFileDialog(std::string* wildCard)
+{
+    MessageBox(kOpenFileNotice, kErrorBox);
+    TProgram* app = TProgram::Application;
+    if (app == nullptr || TProgram::DeskTop == nullptr) return cmCancel;
+    auto* dialog = new TKlxFileDialog(StringInfo(wildCard), "\x99" "ffnen", "~N~ame", fdOpenButton, hiOpenFile);
+    dialog->HelpCtx = hcOpenFileDialog;
+    if (app->ValidView(dialog) == nullptr) return cmCancel;
+    const uint16_t result = TProgram::DeskTop->ExecView(dialog);
+    if (result != cmCancel && wildCard != nullptr) *wildCard = dialog->GetFileName();
+    Destroy(dialog);
+    return result;
+}
+
+uint16_t ShowReplacePrompt(const void* info)
+{
+    const TPoint cursor = info != nullptr ? *static_cast<const TPoint*>(info) : TPoint{0, 0};
+    return MessageBoxRect(ReplacePromptBounds(cursor), "Diesen String ersetzen?", kInformationBox);
+}
+
+}  // namespace
+
+TDialog* MakeFindDialog()
+{
+    TDialog* d = CentredDialog(38, 12, "Suchen", hcFindDialog);
+    TInputLine* text = AddWordInput(d, TRect(3, 3, 32, 4), kTextLength);
+    d->Insert(new TLabel(TRect(2, 2, 15, 3), "~S~uchtext", text));
+    d->Insert(new THistory(TRect(32, 3, 35, 4), text, hiFindText));
+    d->Insert(new TCheckBoxes(TRect(3, 5, 35, 7), {"~G~ro\xE1/klein unterscheiden", "Nur ganze ~W~\x94rter"}));
+    AddButton(d, TRect(10, 9, 22, 11), "O~K~", cmOK, bfDefault);
+    AddButton(d, TRect(22, 9, 34, 11), "Abbruch", cmCancel, bfNormal);
+    return Finish(d);
+}
+
+TDialog* MakeReplaceDialog()
+{
+    TDialog* d = CentredDialog(40, 16, "Ersetzen", hcReplaceDialog);
+    TInputLine* find = AddWordInput(d, TRect(3, 3, 34, 4), kTextLength);
+    d->Insert(new TLabel(TRect(2, 2, 15, 3), "~S~uchtext", find));
+    d->Insert(new THistory(TRect(34, 3, 37, 4), find, hiFindText));
+    TInputLine* replacement = AddWordInput(d, TRect(3, 6, 34, 7), kTextLength);
+    d->Insert(new TLabel(TRect(2, 5, 15, 6), "~N~euer Text", replacement));
+    d->Insert(new THistory(TRect(34, 6, 37, 7), replacement, hiReplaceText));
+    d->Insert(new TCheckBoxes(TRect(3, 8, 37, 12), {"~G~ro\xE1/klein unterscheiden", "~N~ur ganze W\x94rter",
+                                                     "~F~ragen vor Ersetzen", "~A~lle ersetzen"}));
+    AddButton(d, TRect(13, 13, 25, 15), "O~K~", cmOK, bfDefault);
+    AddButton(d, TRect(25, 13, 37, 15), "Abbruch", cmCancel, bfNormal);
+    return Finish(d);
+}
+
+TDialog* MakeGotoLineDialog()
+{
+    TDialog* d = CentredDialog(28, 8, "Gehe zu", hcNoContext);
+    TInputLine* line = AddWordInput(d, TRect(5, 3, 12, 4), kNumberLength, hcGotoLineInput);
+    d->Insert(new TLabel(TRect(4, 2, 17, 3), "~Z~eile", line));
+    TInputLine* column = AddWordInput(d, TRect(16, 3, 23, 4), kNumberLength, hcGotoLineInput);
+    d->Insert(new TLabel(TRect(15, 2, 22, 3), "~S~palte", column));
+    AddButton(d, TRect(2, 5, 13, 7), "O~K~", cmOK, bfDefault, hcOKButton);
+    AddButton(d, TRect(15, 5, 26, 7), "Abbruch", cmCancel, bfNormal, hcCancelButton);
+    return Finish(d);
+}
+
+TDialog* MakeCharCodeDialog()
+{
+    TDialog* d = CentredDialog(30, 8, "Ascii-Code eingeben", hcCharCodeDialog);
+    TInputLine* code = AddWordInput(d, TRect(10, 3, 18, 4), kNumberLength);
+    d->Insert(new TLabel(TRect(4, 2, 17, 3), "~Z~eichencode", code));
+    AddButton(d, TRect(2, 5, 13, 7), "O~K~", cmOK, bfDefault);
+    AddButton(d, TRect(15, 5, 26, 7), "Abbruch", cmCancel, bfNormal);
+    return Finish(d);
+}
+
+TDialog* MakeRightMarginDialog()
+{
+    TRect r(27, 3, 53, 10);
+    if (const TView* desk = TProgram::DeskTop; desk != nullptr) {
+        // A fixed place that the desktop cannot hold: as far up and left as needed.
+        r.Move(-std::max(0, std::min(r.A.X, r.B.X - desk->Size.X)), -std::max(0, std::min(r.A.Y, r.B.Y - desk->Size.Y)));
+    }
+    auto* d = new TDialog(r, "Rechter Rand");
+    d->Insert(new TStaticText(TRect(3, 2, 12, 3), "Position:"));
+    auto* margin = new TInputLine(TRect(13, 2, 18, 3), kMarginLength);
+    margin->HelpCtx = hcRightMarginInput;
+    d->Insert(margin);
+    d->Insert(new THistory(TRect(18, 2, 21, 3), margin, hiRightMargin));
+    AddButton(d, TRect(2, 4, 12, 6), "OK", cmOK, bfDefault, hcOKButton);
+    AddButton(d, TRect(13, 4, 24, 6), "~A~bbruch", cmCancel, bfNormal, hcCancelButton);
+    return Finish(d);
+}
+
+TRect ReplacePromptBounds(TPoint cursor)
+{
+    const TView* desk = TProgram::DeskTop;
+    TRect r(0, 1, 40, 8);
+    if (desk == nullptr) return r;
+    r.Move((desk->Size.X - r.B.X) / 2, 0);
+    // The second row below the box, in screen coordinates.
+    const int limit = desk->MakeGlobal(r.B).Y + 1;
+    if (cursor.Y <= limit) r.Move(0, desk->Size.Y - r.B.Y - 2);
+    return r;
+}
+
+uint16_t ShowEditorDialog(int kind, void* info)
+{
+    if (const TMessageKind* m = FindMessage(kind); m != nullptr) {
+        if (std::strstr(m->Text, "%s") != nullptr) return MessageBox(m->Text, {StringInfo(info)}, m->Options);
+        return MessageBox(m->Text, m->Options);
+    }
+    switch (kind) {
+    case dkSaveAs: return RunSaveAsDialog(static_cast<std::string*>(info));
+    case dkFind: return RunDialog(MakeFindDialog(), info);
+    case dkReplace: return RunDialog(MakeReplaceDialog(), info);
+    case dkReplacePrompt: return ShowReplacePrompt(info);
+    case dkGotoLine: return RunDialog(MakeGotoLineDialog(), info);
+    case dkCharCode: return RunDialog(MakeCharCodeDialog(), info);
+    case dkOpenFile: return RunOpenFileDialog(static_cast<std::string*>(info));
+    case dkRightMargin: return RunDialog(MakeRightMarginDialog(), info);
+    default: return cmCancel;
+    }
+}

@@ -1,0 +1,264 @@
+#include "editor/file_text_editor.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "editor/editor_commands.h"
+#include "editor/editor_dialog_hook.h"
+#include "editor/editor_flags.h"
+#include "editor/safe_save.h"
+#include "framework/core/command_set.h"
+#include "framework/core/cp850.h"
+#include "framework/platform/directory.h"
+#include "framework/views/group.h"
+#include "platform/printer.h"
+
+TEditorOpenFile EditorOpenFileHook = nullptr;
+
+namespace {
+
+constexpr uint8_t Blank = 0x20;
+// The longest name Ctrl-Enter collects.
+constexpr size_t MaxWordFileName = 79;
+
+// Bytes that end the file name Ctrl-Enter collects.
+bool EndsFileName(uint8_t c)
+{
+    switch (c) {
+    case '"': case '/': case '[': case ']': case '|': case '<': case '>':
+    case '+': case '=': case ';': case ',': case Blank:
+        return true;
+    default:
+        return c < 0x15;
+    }
+}
+
+uint16_t Tell(int kind, const std::string& fileName)
+{
+    std::string name = fileName;  // the hook may write into what it is given
+    return EditorDialogHook(kind, &name);
+}
+
+// Opens name for reading; a name that does not exist is first created as an empty file.
+// Devices and pipes are opened without waiting, so that fstat can refuse them.
+int OpenForLoading(const std::string& name)
+{
+    int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        // Without O_TRUNC: a file that appeared meanwhile keeps its text.
+        const int created = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+        if (created < 0) return -1;
+        ::close(created);
+        fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
+    return fd;
+}
+
+bool ReadAll(int fd, uint8_t* to, uint32_t count)
+{
+    uint32_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(fd, to + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;  // an error, or the file became shorter
+        done += static_cast<uint32_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+TFileTextEditor::TFileTextEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
+                                 TPositionIndicator* indicator, const std::string& fileName)
+    : TTextEditor(bounds, hScrollBar, vScrollBar, indicator, 0, TBufferInit::Deferred)
+{
+    InitBuffer();
+    if (!fileName.empty()) {
+        FileName = FExpand(fileName);
+        if (BufferValid) BufferValid = LoadFile();
+    }
+}
+
+TFileTextEditor::~TFileTextEditor() = default;
+
+bool TFileTextEditor::AllocateBuffer()
+{
+    FreeArray(Buffer);
+    Capacity = BufferStep;
+    Buffer = NewArray(Capacity);
+    return Buffer != nullptr;
+}
+
+bool TFileTextEditor::ResizeBuffer(uint32_t newSize) { return GrowingResize(newSize); }
+
+std::string_view TFileTextEditor::TextBeforeGap() const
+{
+    return {reinterpret_cast<const char*>(Buffer), Buffer != nullptr ? CursorOfs : 0};
+}
+
+std::string_view TFileTextEditor::TextAfterGap() const
+{
+    if (Buffer == nullptr) return {};
+    return {reinterpret_cast<const char*>(Buffer) + CursorOfs + GapLength, TextLength - CursorOfs};
+}
+
+// ---- files
+
+bool TFileTextEditor::LoadFile()
+{
+    // The old text goes first, so that the array can take the file whatever it held.
+    ResetText(0);
+    const int fd = OpenForLoading(Cp850ToUtf8(FileName));
+    if (fd < 0) {
+        Tell(dkReadError, FileName);
+        return false;
+    }
+    bool ok = false;
+    uint32_t size = 0;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Tell(dkReadError, FileName);
+    } else if (st.st_size > static_cast<off_t>(MaxFileSizeForMemory)) {
+        EditorDialogHook(dkOutOfMemory, nullptr);
+    } else if (st.st_size > static_cast<off_t>(MaxLoadableFileSize)) {
+        EditorDialogHook(dkFileTooLarge, nullptr);
+    } else {
+        size = static_cast<uint32_t>(st.st_size);
+        if (!ResizeBuffer(size)) {
+            EditorDialogHook(dkOutOfMemory, nullptr);
+        } else if (!ReadAll(fd, Buffer + Capacity - size, size)) {
+            Tell(dkReadError, FileName);
+        } else {
+            ok = true;
+        }
+    }
+    ::close(fd);
+    ResetText(ok ? size : 0);
+    return ok;
+}
+
+bool TFileTextEditor::Save() { return FileName.empty() ? SaveAs() : SaveFile(); }
+
+bool TFileTextEditor::SaveAs()
+{
+    std::string name = FileName;
+    if (EditorDialogHook(dkSaveAs, &name) == cmCancel || name.empty()) return false;
+    name = FExpand(name);
+    struct stat st;
+    if (::stat(Cp850ToUtf8(name).c_str(), &st) == 0 && Tell(dkOverwrite, name) != cmYes) return false;
+    FileName = name;
+    if (Owner != nullptr) Message(Owner, evBroadcast, cmEdUpdateTitle, nullptr);
+    const bool saved = SaveFile();
+    // The clipboard can be written to a file but keeps no name.
+    if (IsClipboard()) FileName.clear();
+    return saved;
+}
+
+bool TFileTextEditor::SaveFile()
+{
+    const TSaveReport report = SaveTextFile(Cp850ToUtf8(FileName), TextBeforeGap(), TextAfterGap(),
+                                            (EditorFlags & efBackupFiles) != 0);
+    // Backup failures only inform: the text was saved all the same.
+    if (report.BackupDeleteFailed) EditorDialogHook(dkBackupDeleteFailed, nullptr);
+    if (report.BackupFailed) EditorDialogHook(dkBackupFailed, nullptr);
+    switch (report.Outcome) {
+    case TSaveOutcome::Saved:
+        Modified = false;
+        RequestUpdate(ufCursor);
+        return true;
+    case TSaveOutcome::CreateFailed:
+        Tell(dkCreateError, FileName);
+        return false;
+    case TSaveOutcome::WriteFailed:
+        Tell(dkWriteError, FileName);
+        return false;
+    }
+    return false;
+}
+
+// ---- view
+
+void TFileTextEditor::HandleEvent(TEvent& event)
+{
+    TTextEditor::HandleEvent(event);
+    if (event.What != evCommand) return;
+    switch (event.Command) {
+    case cmFileSave:
+        ClearEvent(event);
+        Save();
+        break;
+    case cmFileSaveAs:
+        ClearEvent(event);
+        SaveAs();
+        break;
+    case cmFileSaveClose:
+        ClearEvent(event);
+        // Posted, not sent: closing destroys the window, and with it this editor, which
+        // is still in the middle of its owner's event handling.
+        if (Save() && Owner != nullptr) PutEvent(TEvent::Message(evCommand, cmClose, Owner));
+        break;
+    default:
+        break;
+    }
+}
+
+void TFileTextEditor::UpdateCommandStates()
+{
+    TTextEditor::UpdateCommandStates();
+    const TCommandSet fileCommands{cmFileSave, cmFileSaveAs, cmFileSaveClose};
+    if ((State & sfActive) != 0)
+        EnableCommands(fileCommands);
+    else
+        DisableCommands(fileCommands);
+}
+
+bool TFileTextEditor::Valid(uint16_t command)
+{
+    if (command == cmValid) return BufferValid;
+    if (!Modified) return true;
+    const uint16_t answer =
+        FileName.empty() ? EditorDialogHook(dkSaveUntitled, nullptr) : Tell(dkSaveModified, FileName);
+    switch (answer) {
+    case cmYes:
+        return Save();
+    case cmNo:
+        Modified = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- printing and Ctrl-Enter
+
+void TFileTextEditor::PrintText()
+{
+    std::string bytes;
+    bytes.reserve(TextLength + 3);
+    bytes.append(TextBeforeGap());
+    bytes.append(TextAfterGap());
+    bytes += "\x0C\r\n";
+    PrintBytes(bytes);
+}
+
+std::string TFileTextEditor::WordFileName() const
+{
+    std::string name;
+    if (CursorOfs < TextLength && CharAt(CursorOfs) != Blank) {
+        for (uint32_t p = CursorOfs; p < TextLength && name.size() < MaxWordFileName && !EndsFileName(CharAt(p)); ++p)
+            name += static_cast<char>(CharAt(p));
+    }
+    const size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return "*.*";
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+void TFileTextEditor::OpenWordFile()
+{
+    std::string name = WordFileName();
+    if (EditorDialogHook(dkOpenFile, &name) == cmCancel || name.empty()) return;
+    if (EditorOpenFileHook != nullptr) EditorOpenFileHook(name);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// TFileTextEditor: the editor bound to a file. It loads the file when it is built, saves
+// it (with an optional .BAK copy of the previous version), asks whether to save a changed
+// text when it is closed, prints the text and offers the file named at the cursor in an
+// open dialog. Every question and message goes through EditorDialogHook; file-system
+// failures are results and messages, never exceptions.
+//
+// File names are code page 850, like all text; they are converted to the file system's
+// names at each system call. Saving never truncates the old file before the new text is
+// safely written (editor/safe_save.h).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "editor/text_editor.h"
+
+// Files above this size are refused with the out-of-memory message.
+constexpr uint32_t MaxFileSizeForMemory = 8388608;
+// Files above this size are refused with the message of kind dkFileTooLarge.
+constexpr uint32_t MaxLoadableFileSize = 61000;
+
+// Called by the editor with the full name of the file chosen in the open dialog of
+// Ctrl-Enter (cmEdOpenWordFile), so that it opens in a new edit window. The application
+// installs it; while it is nullptr the choice is not acted upon.
+using TEditorOpenFile = void (*)(const std::string& fileName);
+extern TEditorOpenFile EditorOpenFileHook;
+
+class TFileTextEditor : public TTextEditor {
+public:
+    // An empty name makes an untitled text (and the clipboard). A name is expanded to a
+    // full path and, when the buffer could be made, loaded: BufferValid then tells
+    // whether the file could be read (an invalid editor's window is not opened).
+    TFileTextEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
+                    TPositionIndicator* indicator, const std::string& fileName);
+    ~TFileTextEditor() override;
+
+    // The full path (code page 850); empty for an untitled text and for the clipboard.
+    std::string FileName;
+
+    // Reads FileName into the buffer. A name that does not exist is created as an empty
+    // file at once. False, with an empty text and the reason told through the hook, when
+    // it cannot be read or is too large.
+    bool LoadFile();
+    // SaveFile, or SaveAs for an untitled text.
+    bool Save();
+    // Asks for a name (and, for an existing file, whether to overwrite it), takes it as
+    // FileName and saves. The clipboard writes its text to the name but stays untitled.
+    bool SaveAs();
+    // Writes the text to FileName, with a backup when efBackupFiles is set in
+    // EditorFlags. True when the text is on the disk; Modified is then false.
+    bool SaveFile();
+
+    // ---- TTextBuffer: a growing array of 4,096 bytes to start with.
+    bool AllocateBuffer() override;
+    bool ResizeBuffer(uint32_t newSize) override;
+
+    // ---- TView and TTextEditor
+    // After the editor's own handling: cmFileSave, cmFileSaveAs and cmFileSaveClose (which
+    // closes the window once the text is saved).
+    void HandleEvent(TEvent& event) override;
+    void UpdateCommandStates() override;
+    // cmValid: whether the buffer exists and the file loaded. Any other command (closing,
+    // quitting): true for an unchanged text; a changed one asks whether to save it: Yes
+    // saves (true when saved), No drops the changes, Cancel keeps the window open.
+    bool Valid(uint16_t command) override;
+    // The text, a form feed and a line end go to the printer; failures are ignored.
+    void PrintText() override;
+    // The name at the cursor (or "*.*") as the wildcard of an open dialog; the file chosen
+    // there goes to EditorOpenFileHook.
+    void OpenWordFile() override;
+    // The name OpenWordFile offers: the bytes from the cursor up to the first blank,
+    // control byte below 0x15 or one of " / [ ] | < > + = ; , (at most 79), without
+    // blanks at either end; "*.*" when that is empty.
+    std::string WordFileName() const;
+
+private:
+    // The text's bytes in order: the part before the gap, then the part after it.
+    std::string_view TextBeforeGap() const;
+    std::string_view TextAfterGap() const;
+};

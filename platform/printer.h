@@ -1,0 +1,17 @@
+#pragma once
+// The printer: text goes to a command line that hands it on to the printing system, the
+// way the printer device took it on the console this program comes from.
+#include <string>
+#include <string_view>
+
+// The command that prints: the environment variable KLX_PRINTER, or "lpr" when it is
+// unset or empty. It is run by /bin/sh, so it may hold a pipeline or a redirection.
+std::string PrinterCommand();
+
+// Starts the printer command with the bytes on its standard input (nothing converted) and
+// returns once they are handed over; the command runs on without being waited for. Its
+// standard output and error go to /dev/null, so it never writes over the screen. False
+// when the command could not be started or did not take all the bytes (it ended early,
+// or took nothing for several seconds); the editor ignores the result, as printing
+// reports nothing.
+bool PrintBytes(std::string_view bytes);
