@@ -2,12 +2,18 @@
 
 #include "app/command_line.h"
 #include "app/commands.h"
+#include "app/file_commands.h"
 #include "app/user_screen.h"
 #include "app/windows/window_list.h"
 #include "config/app_palette.h"
 #include "config/ascii_ini_file.h"
+#include "dialogs/word_input_line.h"
+#include "editor/editor_dialog_hook.h"
+#include "editor/editor_dialogs.h"
 #include "editor/editor_flags.h"
 #include "editor/editor_globals.h"
+#include "editor/editor_window.h"
+#include "editor/file_text_editor.h"
 #include "framework/core/screen.h"
 #include "framework/core/stream.h"
 #include "framework/dialogs/message_box.h"
@@ -30,6 +36,12 @@ const TCommandSet kEditorCommands{
     cmEdPageStart,  cmEdPageEnd,    cmEdLineStart,  cmEdLineEnd,    cmEdWordLeft,   cmEdWordRight,
     cmEdIndentMode, cmEdDelLine,    cmEdDelStart,   cmEdDelEnd,     cmEdDelWord,    cmEdWrapMode,
     cmEdCenterLine, cmEdRightMargin};
+
+// The input line of every input box: the word-wise one.
+TInputLine* WordInputBoxLine(const TRect& bounds, int maxLen) { return new TWordInputLine(bounds, maxLen); }
+
+// The file chosen in the open dialog of Ctrl-Enter opens in a new window.
+void OpenChosenFile(const std::string& fileName) { OpenEditor(fileName, true); }
 }  // namespace
 
 std::string ProgramFile(const char* name) { return ProgramDir() + "/" + name; }
@@ -40,12 +52,21 @@ TEditorApplication::TEditorApplication()
 {
     IniFile = std::make_unique<TAsciiIniFile>(ProgramFile("KLX.INI"));
     DisableCommands(kEditorCommands);
+    EditorDialogHook = ShowEditorDialog;
+    EditorOpenFileHook = OpenChosenFile;
+    InputBoxLineFactory = WordInputBoxLine;
 
     TRect r = GetExtent();
     r.A.X = r.B.X - 9;
     r.B.Y = r.A.Y + 1;
     ClockView = new TTimeView(r);
     Insert(ClockView);
+
+    ClipWindow = OpenEditor("", false);
+    if (ClipWindow != nullptr) {
+        Clipboard = ClipWindow->Editor;
+        Clipboard->UndoEnabled = false;
+    }
 
     SaveDesktop = IniFile->ReadBool(kSection, "Arbeitsoberfl\x84" "cheSichern", false);
     if (!IniFile->ReadBool(kSection, "BackupDateien", false)) EditorFlags ^= efBackupFiles;
@@ -55,7 +76,12 @@ TEditorApplication::TEditorApplication()
     LastWordWrap = AutoWrapSetting = IniFile->ReadBool(kSection, "AutoZeilenumbruch", true);
 }
 
-TEditorApplication::~TEditorApplication() = default;
+TEditorApplication::~TEditorApplication()
+{
+    // The windows go with the desktop; the globals must not point at them afterwards.
+    Clipboard = nullptr;
+    ClipWindow = nullptr;
+}
 
 const TPalette& TEditorApplication::GetPalette() const { return ProgramPalette(AppPalette); }
 
@@ -115,6 +141,24 @@ void TEditorApplication::HandleEvent(TEvent& event)
     TMacroApplication::HandleEvent(event);
     if (event.What != evCommand) return;
     switch (event.Command) {
+    case cmOpenFile:
+        OpenFileDialog();
+        break;
+    case cmFileNew:
+        OpenEditor("", true);
+        break;
+    case cmOpenSeveral:
+        OpenSeveralDialog();
+        break;
+    case cmOpenGroup:
+        GroupOpenDialog();
+        break;
+    case cmShowClipboard:
+        if (ClipWindow != nullptr) {
+            ClipWindow->Select();
+            ClipWindow->Show();
+        }
+        break;
     case cmUserScreen:
         ShowUserScreen();
         break;

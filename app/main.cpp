@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/editor_application.h"
+#include "app/file_commands.h"
 #include "config/ascii_ini_file.h"
 #include "framework/core/cp850.h"
 #include "framework/core/screen.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
         TScreen::Backend = &backend;
         {
             TEditorApplication app;
+            ProcessCommandLine(params);
             app.Run();
         }
         TScreen::Done();

@@ -231,10 +231,10 @@ TRect ReplacePromptBounds(TPoint cursor)
     const TView* desk = TProgram::DeskTop;
     TRect r(0, 1, 40, 8);
     if (desk == nullptr) return r;
-    r.Move((desk->Size.X - r.B.X) / 2, 0);
+    r.Move(std::max(0, (desk->Size.X - r.B.X) / 2), 0);
     // The second row below the box, in screen coordinates.
     const int limit = desk->MakeGlobal(r.B).Y + 1;
-    if (cursor.Y <= limit) r.Move(0, desk->Size.Y - r.B.Y - 2);
+    if (cursor.Y <= limit) r.Move(0, std::max(desk->Size.Y - r.B.Y - 2, -r.A.Y));
     return r;
 }
 

@@ -3,6 +3,7 @@
 // the dialogs answered by a script.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,53 @@ TEST_F(FormatTest, WrapOddCases)
     RunWrapCases({{"next to a full buffer", before, "y", filler + kWords + "xy|", {}}});
 }
 
+// Random typing, Enter and centring in random lines at random margins, with and without
+// auto-indent: no step hangs, and the buffer and cursor stay consistent (the cursor never
+// between a CR and its LF, line and column as counted from the text).
+TEST_F(FormatTest, RandomTypingKeepsTheTextConsistent)
+{
+    std::mt19937 rng(4711);
+    const std::string alphabet = "aaaaabbbcd   \t(x)";
+    auto pick = [&] { return std::string(1, alphabet[rng() % alphabet.size()]); };
+    for (int round = 0; round < 300; ++round) {
+        std::string marked;
+        for (int line = static_cast<int>(rng() % 4); line >= 0; --line) {
+            for (int i = static_cast<int>(rng() % 120); i > 0; --i) marked += pick();
+            if (line > 0) marked += "\n";
+        }
+        marked.insert(rng() % (marked.size() + 1), "|");
+        Load(marked);
+        editor->WordWrap = rng() % 4 != 0;
+        editor->AutoIndent = rng() % 2 != 0;
+        editor->RightMargin = 10 + static_cast<int>(rng() % 70);
+        for (int step = 0; step < 60; ++step) {
+            switch (rng() % 20) {
+            case 0: Input({kbCtrlQ, "z"}); break;
+            case 1: Input({kbEnter}); break;
+            case 2: Input({kbLeft}); break;
+            case 3: Input({kbUp}); break;
+            default: Input({pick()}); break;
+            }
+            const TTextEditor& e = *editor;
+            ASSERT_LE(e.SelStart, e.SelEnd);
+            ASSERT_LE(e.SelEnd, e.TextLength);
+            ASSERT_LE(e.CursorOfs, e.TextLength);
+            ASSERT_FALSE(e.CursorOfs > 0 && e.CharAt(e.CursorOfs - 1) == '\r' && e.CharAt(e.CursorOfs) == '\n')
+                << marked << " step " << step;
+            int lineBreaks = 0;
+            int cursorLine = 0;
+            for (uint32_t p = 0; p < e.TextLength; ++p) {
+                if (e.CharAt(p) != '\r') continue;
+                ++lineBreaks;
+                if (p < e.CursorOfs) ++cursorLine;
+            }
+            ASSERT_EQ(e.Extent.Y, lineBreaks + 1) << marked << " step " << step;
+            ASSERT_EQ(e.CursorPos.Y, cursorLine) << marked << " step " << step;
+            ASSERT_EQ(e.CursorPos.X, e.ColumnOf(e.LineStartOf(e.CursorOfs), e.CursorOfs)) << marked << " step " << step;
+        }
+    }
+}
+
 // ---- centring
 
 TEST_F(FormatTest, CenterLine)
@@ -191,9 +239,9 @@ TEST_F(FormatTest, RightMarginDialog)
         Script.Asked.clear();
         Run({MarginAnswer(c.Text)}, {kbCtrlQ, "e"});
         EXPECT_EQ(editor->RightMargin, c.Margin) << c.Text;
-        EXPECT_EQ(Script.Asked, c.Refused ? std::vector<int>{dkRightMargin, dkMarginTooSmall}
-                                          : std::vector<int>{dkRightMargin})
-            << c.Text;
+        const std::vector<int> asked =
+            c.Refused ? std::vector<int>{dkRightMargin, dkMarginTooSmall} : std::vector<int>{dkRightMargin};
+        EXPECT_EQ(Script.Asked, asked) << c.Text;
     }
     editor->RightMargin = 50;
     Run({MarginAnswer("20", cmCancel)}, {kbCtrlQ, "e"});

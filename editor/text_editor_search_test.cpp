@@ -2,6 +2,8 @@
 // and the go-to command, with the dialogs answered by a script.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -58,8 +60,8 @@ TEST_F(SearchTest, FindRules)
         Run({FindAnswer(c.Find, c.Options)}, kFind);
         const bool found = std::string(c.After) != c.Before;
         EXPECT_EQ(Marked(), c.After) << c.Name;
-        EXPECT_EQ(Script.Asked, found ? std::vector<int>{dkFind} : std::vector<int>{dkFind, dkSearchFailed})
-            << c.Name;
+        const std::vector<int> asked = found ? std::vector<int>{dkFind} : std::vector<int>{dkFind, dkSearchFailed};
+        EXPECT_EQ(Script.Asked, asked) << c.Name;
     }
 }
 
@@ -277,6 +279,62 @@ TEST_F(SearchTest, AReplacementThatDoesNotFitIsReportedAndTheLoopGoesOn)
     EXPECT_EQ(Script.Asked, (std::vector<int>{dkReplace, dkOutOfMemory, dkOutOfMemory}));
     const std::string text = Marked();
     EXPECT_EQ(text.substr(text.size() - 9), " bbb a a|") << "the occurrences that did not fit stay";
+}
+
+// Replace-all on random texts against a plain string model of the rules: case folding of
+// a-z only, the whole-word test on both neighbours, each search starting behind the last
+// replacement, nothing before the cursor touched.
+TEST_F(SearchTest, ReplaceAllAgreesWithAModel)
+{
+    std::mt19937 rng(20240611);
+    const std::string alphabet = "aAbB (x)\r\n\x84\x8E";
+    auto pick = [&](std::size_t range) { return alphabet[rng() % range]; };
+    auto fold = [](char c, bool matchCase) {
+        return !matchCase && c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c;
+    };
+    for (int round = 0; round < 1000; ++round) {
+        std::string text;
+        for (int i = static_cast<int>(rng() % 60); i > 0; --i) text += pick(alphabet.size());
+        std::string find;
+        std::string replacement;
+        for (int i = 1 + static_cast<int>(rng() % 3); i > 0; --i) find += pick(6);
+        for (int i = static_cast<int>(rng() % 4); i > 0; --i) replacement += pick(6);
+        const bool matchCase = rng() % 2 != 0;
+        const bool wholeWords = rng() % 2 != 0;
+        auto cursor = static_cast<uint32_t>(rng() % (text.size() + 1));
+        if (cursor > 0 && cursor < text.size() && text[cursor - 1] == '\r' && text[cursor] == '\n') --cursor;
+
+        std::string model = text;
+        for (std::size_t from = cursor;;) {
+            std::size_t at = std::string::npos;
+            for (std::size_t i = from; at == std::string::npos && i + find.size() <= model.size(); ++i) {
+                bool equal = true;
+                for (std::size_t j = 0; equal && j < find.size(); ++j)
+                    equal = fold(model[i + j], matchCase) == fold(find[j], matchCase);
+                const auto word = [&](std::size_t k) { return IsWordChar(static_cast<uint8_t>(model[k])); };
+                if (equal && wholeWords && ((i > 0 && word(i - 1)) || (i + find.size() < model.size() && word(i + find.size()))))
+                    equal = false;
+                if (equal) at = i;
+            }
+            if (at == std::string::npos) break;
+            model.replace(at, find.size(), replacement);
+            from = at + replacement.size();
+        }
+
+        const auto n = static_cast<uint32_t>(text.size());
+        std::memcpy(editor->Buffer + editor->Capacity - n, text.data(), n);
+        editor->ResetText(n);
+        editor->SelectRange(cursor, cursor, false);
+        SearchText = find;
+        ReplacementText = replacement;
+        EditorFlags = static_cast<uint16_t>(efReplacing | efReplaceAll | (matchCase ? efMatchCase : 0) |
+                                            (wholeWords ? efWholeWords : 0));
+        editor->RunSearchReplace();
+        std::string result;
+        for (uint32_t p = 0; p < editor->TextLength; ++p) result += static_cast<char>(editor->CharAt(p));
+        ASSERT_EQ(result, model) << "round " << round;
+        ASSERT_TRUE(Script.Asked.empty()) << "round " << round;
+    }
 }
 
 // ---- go-to

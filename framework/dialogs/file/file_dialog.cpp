@@ -75,7 +75,8 @@ TFileDialog::TFileDialog(const TFileDialogParts& parts, const std::string& wildC
     Insert(sb);
     FileList = parts.FileList(TRect(3, 6, 34, 14), sb);
     Insert(FileList);
-    Insert(new TLabel(TRect(2, 5, 8, 6), FilesText, FileList));
+    // The label is as wide as its text (the classic six columns would cut "Dateien").
+    Insert(new TLabel(TRect(2, 5, 3 + CStrLen(FilesText), 6), FilesText, FileList));
 
     uint8_t flags = bfDefault;
     TRect r(35, 3, 46, 5);

@@ -316,11 +316,11 @@ TEST_F(FileDialogTest, LayoutAndButtonsFollowTheOptions)
     EXPECT_EQ(Find<TFileInfoPane>(d)->GetBounds(), TRect(1, 16, 48, 18));
     // Labels, front to back: the files label, then the name label.
     EXPECT_EQ(Find<TLabel>(d)->Text, "~D~ateien");
-    EXPECT_EQ(Find<TLabel>(d)->GetBounds(), TRect(2, 5, 8, 6));
+    EXPECT_EQ(Find<TLabel>(d)->GetBounds(), TRect(2, 5, 10, 6));
     EXPECT_NE(Row(d, 0).find(" \x99" "ffnen "), std::string::npos);
     EXPECT_NE(Row(d, 2).find("Name"), std::string::npos);
-    // The label's classic six columns show "Datei" of "Dateien".
-    EXPECT_EQ(Row(d, 5).substr(2, 7), " Datei ");
+    // The whole word shows.
+    EXPECT_EQ(Row(d, 5).substr(2, 9), " Dateien ");
     Destroy(d);
 }
 

@@ -1,0 +1,138 @@
+// Screen tests of the application object: the commands disabled at start, the quit hook
+// writing the settings, the right-button filter, the idle pass.
+#include "app/editor_application.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/command_line.h"
+#include "app/commands.h"
+#include "config/ascii_ini_file.h"
+#include "editor/editor_flags.h"
+#include "editor/editor_globals.h"
+#include "framework/testing/app_fixture.h"
+#include "framework/views/desktop.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class EditorApplicationTest : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("klx-app-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TTestScreen screen;
+    std::unique_ptr<TEditorApplication> app;
+
+    void SetUp() override
+    {
+        fs::create_directories(dir);
+        SetProgramDir(dir.string());
+        EditorFlags = efConfirmReplace | efBackupFiles;
+    }
+    void Start() { app = std::make_unique<TEditorApplication>(); }
+    void TearDown() override
+    {
+        app.reset();
+        IniFile.reset();
+        fs::remove_all(dir);
+    }
+    void WriteIni(const std::string& text) { std::ofstream(dir / "KLX.INI", std::ios::binary) << text; }
+};
+
+TEST_F(EditorApplicationTest, EditorCommandsStartDisabledOthersNot)
+{
+    Start();
+    for (uint16_t c : {cmFileSave, cmFileSaveAs, cmCut, cmCopy, cmPaste, cmClear, cmUndo, cmFind, cmReplace,
+                       cmSearchAgain, cmGotoLine, cmEdTextStart, cmEdTextEnd, cmEdStartSelect, cmEdHideSelect,
+                       cmTile, cmCascade, cmEdCharCode, cmEdPageStart, cmEdPageEnd, cmEdLineStart, cmEdLineEnd,
+                       cmEdWordLeft, cmEdWordRight, cmEdIndentMode, cmEdDelLine, cmEdDelStart, cmEdDelEnd,
+                       cmEdDelWord, cmEdWrapMode, cmEdCenterLine, cmEdRightMargin})
+        EXPECT_FALSE(TView::CommandEnabled(c)) << c;
+    for (uint16_t c : {cmPrint, cmExternalProgram, cmEdUmlautMode, cmOpenFile, cmFileNew, cmQuit, cmMacroRecord})
+        EXPECT_TRUE(TView::CommandEnabled(c)) << c;
+    // The clock stands in the last nine columns of the top row.
+    TLocalTime t;
+    t.Hour = 9;
+    t.Minute = 5;
+    t.Second = 7;
+    screen.Backend.SetTime(t);
+    app->Idle();
+    EXPECT_EQ(ScreenText(71, 0, 9), "09:05:07 ");
+}
+
+TEST_F(EditorApplicationTest, SettingsAreReadAtStartAndWrittenWhenQuitIsFetched)
+{
+    WriteIni("[Konfiguration]\r\nBackupDateien=True\r\nFarbEbenen=true\r\nAutoEinr\x81" "cken=FALSE\r\n"
+             "Arbeitsoberfl\x84" "cheSichern=True\r\n");
+    Start();
+    EXPECT_TRUE(app->SaveDesktop);
+    EXPECT_TRUE(QuoteColoring);
+    EXPECT_FALSE(UmlautConversion);
+    EXPECT_NE(EditorFlags & efBackupFiles, 0);
+    EXPECT_FALSE(AutoIndentSetting);
+
+    UmlautConversion = true;
+    screen.Backend.PushEvent(TEvent::Message(evCommand, cmQuit));
+    TEvent e;
+    app->GetEvent(e);
+    EXPECT_EQ(e.What, evCommand);  // the quit goes on to be handled
+    EXPECT_EQ(e.Command, cmQuit);
+    EXPECT_TRUE(IniFile->ReadBool("Konfiguration", "UmlautKonvertierung", false));
+    EXPECT_TRUE(IniFile->ReadBool("Konfiguration", "BackupDateien", false));
+    EXPECT_FALSE(IniFile->ReadBool("Konfiguration", "AutoEinr\x81" "cken", true));
+    // Written into the in-memory copy only; the file changes at the very end.
+    IniFile->Refresh();
+    std::ifstream in(dir / "KLX.INI", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("UmlautKonvertierung=True\r\n"), std::string::npos) << text;
+}
+
+TEST_F(EditorApplicationTest, FreshSettingsFileHasTheNineLines)
+{
+    Start();
+    screen.Backend.PushEvent(TEvent::Message(evCommand, cmQuit));
+    TEvent e;
+    app->GetEvent(e);
+    ASSERT_TRUE(IniFile->Refresh());
+    std::ifstream in(dir / "KLX.INI", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text,
+              "[Konfiguration]\r\n\r\n"
+              "Arbeitsoberfl\x84" "cheSichern=False\r\n"
+              "AutoEinr\x81" "cken=True\r\n"
+              "AutoZeilenumbruch=True\r\n"
+              "BackupDateien=False\r\n"
+              "FarbEbenen=False\r\n"
+              "UmlautKonvertierung=False\r\n\r\n");
+}
+
+TEST_F(EditorApplicationTest, OnlyTheLeftMouseButtonGetsThrough)
+{
+    Start();
+    screen.Backend.PushMouse(evMouseDown, {10, 0}, mbRightButton);
+    screen.Backend.PushMouse(evMouseUp, {10, 0}, 0);
+    screen.Backend.PushMouse(evMouseDown, {10, 0}, mbLeftButton | mbRightButton);
+    TEvent e;
+    for (int i = 0; i < 3; ++i) {
+        app->GetEvent(e);
+        EXPECT_NE(e.What, evMouseDown) << i;
+    }
+    screen.Backend.PushMouse(evMouseDown, {10, 5}, mbLeftButton);
+    app->GetEvent(e);
+    EXPECT_EQ(e.What, evMouseDown);
+}
+
+TEST_F(EditorApplicationTest, IdlePassCopiesTheModesOfTheEditorLastUsed)
+{
+    Start();
+    LastAutoIndent = false;
+    LastWordWrap = true;
+    app->Idle();
+    EXPECT_FALSE(AutoIndentSetting);
+    EXPECT_TRUE(AutoWrapSetting);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include "app/file_commands.h"
+
+#include <algorithm>
+
+#include "app/command_line.h"
+#include "app/commands.h"
+#include "app/editor_application.h"
+#include "app/windows/numbered_window.h"
+#include "config/ascii_ini_file.h"
+#include "config/group_names.h"
+#include "dialogs/file_dialog_runner.h"
+#include "framework/dialogs/file/file_dialog.h"
+#include "editor/editor_flags.h"
+#include "editor/editor_globals.h"
+#include "editor/editor_window.h"
+#include "editor/file_text_editor.h"
+#include "framework/core/cp850.h"
+#include "framework/dialogs/message_box.h"
+#include "framework/platform/directory.h"
+#include "framework/views/desktop.h"
+
+TEditorWindow* ClipWindow = nullptr;
+
+namespace {
+const char* const kSection = "Konfiguration";
+
+void CascadeAll()
+{
+    if (auto* app = dynamic_cast<TApplication*>(TProgram::Application)) app->Cascade();
+}
+}  // namespace
+
+TEditorWindow* OpenEditor(const std::string& fileName, bool visible)
+{
+    TProgram* app = TProgram::Application;
+    if (app == nullptr || TProgram::DeskTop == nullptr) return nullptr;
+    auto* window = new TEditorWindow(TProgram::DeskTop->GetExtent(), fileName, GetFreeWindowNumber());
+    if (!visible) window->Hide();
+    if (app->InsertWindow(window) == nullptr) return nullptr;
+    Message(window, evBroadcast, cmEdRedraw, nullptr);
+    if (visible && IniFile != nullptr) {
+        TFileTextEditor* editor = window->Editor;
+        if (IniFile->ReadBool(kSection, "AutoEinr\x81" "cken", true) != editor->AutoIndent)
+            Message(window, evCommand, cmEdIndentMode, nullptr);
+        if (IniFile->ReadBool(kSection, "AutoZeilenumbruch", true) != editor->WordWrap)
+            Message(window, evCommand, cmEdWrapMode, nullptr);
+    }
+    return window;
+}
+
+void OpenWildcard(std::string& mask)
+{
+    std::string dir, name, ext;
+    FSplit(mask, dir, name, ext);
+    std::vector<TSearchRec> entries;
+    // Devices, pipes and sockets (the system attribute here) are left out: opening one
+    // would hang or read no text.
+    ListDirectory(dir, name + ext, faReadOnly | faHidden | faArchive, entries);
+    std::sort(entries.begin(), entries.end(),
+              [](const TSearchRec& a, const TSearchRec& b) { return a.Name < b.Name; });
+    bool found = false;
+    std::string last;
+    for (const TSearchRec& entry : entries) {
+        if (entry.Attr == faDirectory) continue;
+        found = true;
+        const std::string full = dir + entry.Name;
+        mask = full;
+        if (full == last) break;
+        OpenEditor(full, true);
+        last = full;
+    }
+    if (!found) MessageBox("Datei(en) " + mask + " nicht gefunden!", mfError | mfOKButton);
+}
+
+void OpenGroup(const std::string& number)
+{
+    const std::string value = IniFile != nullptr ? IniFile->ReadString(kSection, "Gruppe" + number, "") : "";
+    if (value.empty()) {
+        MessageBox("Ein Gruppeneintrag mit der Nummer " + number + " wurde nicht gefunden.\rFehler Nummer 044",
+                   mfError | mfOKButton);
+        return;
+    }
+    for (const std::string& name : SplitGroupNames(value)) OpenEditor(name, true);
+    CascadeAll();
+}
+
+void GroupOpenDialog()
+{
+    TProgram* app = TProgram::Application;
+    app->HelpCtx = 31;
+    std::string number = "0";
+    if (InputBox("Gruppe \x94" "ffnen", "Nummer:", number, 3) != cmCancel) OpenGroup(number);
+    app->HelpCtx = hcNoContext;
+}
+
+void OpenSeveralDialog()
+{
+    TProgram* app = TProgram::Application;
+    app->HelpCtx = 29;
+    std::string mask = "*.*";
+    if (InputBox("Diverse \x94" "ffnen", "Dateimaske:", mask, 79) != cmCancel) OpenWildcard(mask);
+    app->HelpCtx = hcNoContext;
+}
+
+void OpenFileDialog()
+{
+    std::string fileName = "*.*";
+    if (ExecuteFileDialog(fileName, "*.*", "\x99" "ffnen", fdOpenButton, 100) != cmCancel) OpenEditor(fileName, true);
+}
+
+void ProcessCommandLine(const std::vector<std::string>& params)
+{
+    for (const std::string& p : params) {
+        if (p.empty()) continue;
+        const std::string u = UpCaseUmlaut(p);
+        if (IsOptionParameter(p)) {
+            if (u == "/B") {
+                EditorFlags ^= efBackupFiles;
+                continue;
+            }
+            if (u == "/C") {
+                QuoteColoring = true;
+                continue;
+            }
+            if (u == "/I") {
+                OpenEditor(ProgramFile("KLX.INI"), true);
+                continue;
+            }
+            if (u == "/D") continue;
+            if (u.compare(0, 2, "/G") == 0) {
+                OpenGroup(p.substr(2));
+                continue;
+            }
+        }
+        if (IsWild(p)) {
+            std::string mask = p;
+            OpenWildcard(mask);
+        } else {
+            OpenEditor(p, true);
+        }
+    }
+    CascadeAll();
+}

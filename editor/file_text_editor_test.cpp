@@ -1,0 +1,633 @@
+// Tests of the file editor without a screen: loading, saving (with backups, through
+// links, after failures), Save As, the questions of Valid, printing and the name Ctrl-Enter
+// offers. Questions are answered by a scripted hook; the cases that depend on file
+// permissions run as an ordinary user in a child process.
+#include "editor/file_text_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editor/editor_commands.h"
+#include "editor/editor_flags.h"
+#include "editor/editor_globals.h"
+#include "editor/file_test_support.h"
+#include "editor/safe_save.h"
+#include "framework/platform/directory.h"
+
+namespace {
+
+using namespace filetest;
+
+class FileEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override { EditorFlags = 0x0104; }
+    void TearDown() override
+    {
+        EditorFlags = 0x0104;
+        Clipboard = nullptr;
+        EditorOpenFileHook = nullptr;
+    }
+
+    std::unique_ptr<TFileTextEditor> Open(const std::string& name)
+    {
+        return std::make_unique<TFileTextEditor>(TRect(0, 0, 60, 20), nullptr, nullptr, nullptr, name);
+    }
+    // Inserts text at offset at, so that the gap ends up inside the text.
+    static void InsertAt(TFileTextEditor& e, uint32_t at, const std::string& text)
+    {
+        e.SelectRange(at, at, false);
+        ASSERT_TRUE(e.InsertChars(text.data(), static_cast<uint32_t>(text.size()), false));
+    }
+    static std::string Text(const TFileTextEditor& e)
+    {
+        std::string s;
+        for (uint32_t i = 0; i < e.TextLength; ++i) s += static_cast<char>(e.CharAt(i));
+        return s;
+    }
+
+    TScratchDir Dir;
+    TScriptedHook Hook;
+};
+
+// ---- loading
+
+TEST_F(FileEditorTest, AMissingFileIsCreatedEmptyAtOnceUnderItsFullPath)
+{
+    TSavedCurrentDirectory saved;
+    ASSERT_EQ(SetCurDir(Dir.Path()), 0);
+    auto e = Open("neu.txt");
+    saved.Restore();
+    EXPECT_TRUE(e->Valid(cmValid));
+    EXPECT_EQ(e->FileName, Dir / "neu.txt");
+    EXPECT_EQ(e->TextLength, 0u);
+    EXPECT_FALSE(e->Modified);
+    EXPECT_TRUE(Hook.Script.Calls.empty());
+    // On disk before anything is saved; leaving unchanged keeps it.
+    EXPECT_EQ(Dir.Names(), std::vector<std::string>{"neu.txt"});
+    EXPECT_EQ(ReadFile(Dir / "neu.txt"), "");
+    EXPECT_TRUE(e->Valid(cmClose));
+}
+
+TEST_F(FileEditorTest, EveryByteOfTheFileBecomesTextAndIsWrittenBackUnchanged)
+{
+    std::string bytes = "Zeile 1\r\nZeile 2\rnackt\nLF\tTab \x84\x94\x81\xE1";
+    bytes += std::string("\0\x1A\xFF", 3);
+    bytes += "\r\n";
+    WriteFile(Dir / "a.txt", bytes);
+    auto e = Open(Dir / "a.txt");
+    ASSERT_TRUE(e->BufferValid);
+    EXPECT_EQ(Text(*e), bytes);
+    EXPECT_EQ(e->Extent.Y, 4);  // three CRs
+    EXPECT_FALSE(e->Modified);
+    ASSERT_TRUE(e->SaveFile());
+    EXPECT_EQ(ReadFile(Dir / "a.txt"), bytes);
+}
+
+TEST_F(FileEditorTest, SizeLimitsRefuseLargeFilesWithTheirMessageAndLeaveThemAlone)
+{
+    struct Case {
+        off_t Size;
+        bool Loads;
+        std::vector<int> Kinds;
+    };
+    const Case cases[] = {
+        {61000, true, {}},
+        {61001, false, {dkFileTooLarge}},
+        {8388608, false, {dkFileTooLarge}},
+        {8388609, false, {dkOutOfMemory}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Size);
+        Hook.Script.Calls.clear();
+        const std::string name = Dir / "gross.txt";
+        {
+            std::string bytes(static_cast<size_t>(std::min<off_t>(c.Size, 61001)), 'x');
+            WriteFile(name, bytes);
+            ASSERT_EQ(::truncate(name.c_str(), c.Size), 0);  // the rest as a hole
+        }
+        auto e = Open(name);
+        EXPECT_EQ(e->Valid(cmValid), c.Loads);
+        EXPECT_EQ(e->TextLength, c.Loads ? static_cast<uint32_t>(c.Size) : 0u);
+        EXPECT_EQ(Hook.Script.Kinds(), c.Kinds);
+        struct stat st {};
+        ASSERT_EQ(::stat(name.c_str(), &st), 0);
+        EXPECT_EQ(st.st_size, c.Size);
+    }
+}
+
+TEST_F(FileEditorTest, WhatIsNoReadableFileGivesMessage021AndAnInvalidEditor)
+{
+    ASSERT_EQ(::mkdir((Dir / "ordner").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((Dir / "fifo").c_str(), 0644), 0);
+    for (const std::string name : {"ordner", "fifo", "fehlt/datei.txt"}) {
+        SCOPED_TRACE(name);
+        Hook.Script.Calls.clear();
+        auto e = Open(Dir / name);  // a FIFO without a writer must not make it wait
+        EXPECT_FALSE(e->Valid(cmValid));
+        EXPECT_EQ(e->TextLength, 0u);
+        EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkReadError, Dir / name}}));
+    }
+    EXPECT_FALSE(fs::exists(Dir / "fehlt"));
+}
+
+TEST_F(FileEditorTest, AFileTheUserMayNotReadGivesMessage021AndIsLeftAlone)
+{
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    const std::string name = Dir / "geheim.txt";
+    WriteFile(name, "geheim");
+    // Writable but not readable: it must not be emptied the way a missing file is created.
+    ASSERT_EQ(::chmod(name.c_str(), 0222), 0);
+    EXPECT_EXIT(
+        {
+            BecomeOrdinaryUser();
+            auto e = Open(name);
+            ChildResult(!e->Valid(cmValid) && Hook.Script.Calls == std::vector<THookCall>{{dkReadError, name}},
+                        "expected an invalid editor and message 021");
+        },
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(::chmod(name.c_str(), 0644), 0);
+    EXPECT_EQ(ReadFile(name), "geheim");
+}
+
+// ---- saving
+
+TEST_F(FileEditorTest, SavingWritesBothSidesOfTheGapAndClearsModified)
+{
+    WriteFile(Dir / "a.txt", "Anfang Ende");
+    EditorFlags &= ~efBackupFiles;
+    auto e = Open(Dir / "a.txt");
+    InsertAt(*e, 7, "Mitte ");
+    ASSERT_NE(e->CursorOfs, e->TextLength);  // the gap lies inside the text
+    EXPECT_TRUE(e->Modified);
+    EXPECT_TRUE(e->Save());
+    EXPECT_FALSE(e->Modified);
+    EXPECT_EQ(ReadFile(Dir / "a.txt"), "Anfang Mitte Ende");
+    EXPECT_EQ(Dir.Names(), std::vector<std::string>{"a.txt"});  // no backup, no temporary file
+    EXPECT_TRUE(Hook.Script.Calls.empty());
+}
+
+TEST_F(FileEditorTest, EachSaveKeepsThePreviousVersionAsBak)
+{
+    WriteFile(Dir / "TEXT.TXT", "Version 1");
+    auto e = Open(Dir / "TEXT.TXT");
+    InsertAt(*e, e->TextLength, "+2");
+    ASSERT_TRUE(e->SaveFile());
+    EXPECT_EQ(ReadFile(Dir / "TEXT.BAK"), "Version 1");
+    EXPECT_EQ(ReadFile(Dir / "TEXT.TXT"), "Version 1+2");
+    InsertAt(*e, e->TextLength, "+3");
+    ASSERT_TRUE(e->SaveFile());
+    EXPECT_EQ(ReadFile(Dir / "TEXT.BAK"), "Version 1+2");
+    EXPECT_EQ(ReadFile(Dir / "TEXT.TXT"), "Version 1+2+3");
+    EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"TEXT.BAK", "TEXT.TXT"}));
+    EXPECT_TRUE(Hook.Script.Calls.empty());  // no message although no TEXT.BAK existed at first
+}
+
+TEST_F(FileEditorTest, BackupNamesDropTheExtension)
+{
+    EXPECT_EQ(BackupFileName("/d/TEXT.TXT"), "/d/TEXT.BAK");
+    EXPECT_EQ(BackupFileName("/d/TEXT"), "/d/TEXT.BAK");
+    EXPECT_EQ(BackupFileName("/d.x/TEXT"), "/d.x/TEXT.BAK");
+    EXPECT_EQ(BackupFileName("/d/a.b.c"), "/d/a.b.BAK");
+    EXPECT_EQ(BackupFileName("/d/.profile"), "/d/.profile.BAK");
+    EXPECT_EQ(BackupFileName("X.BAK"), "X.BAK");
+}
+
+TEST_F(FileEditorTest, BackupsOfAFileWithoutExtensionAndOfABakFile)
+{
+    WriteFile(Dir / "TEXT", "alt");
+    auto e = Open(Dir / "TEXT");
+    InsertAt(*e, 0, "neu ");
+    ASSERT_TRUE(e->SaveFile());
+    EXPECT_EQ(ReadFile(Dir / "TEXT.BAK"), "alt");
+
+    // X.BAK is its own backup name: the old file is deleted and the text written anew.
+    WriteFile(Dir / "X.BAK", "alt");
+    auto x = Open(Dir / "X.BAK");
+    InsertAt(*x, 0, "neu ");
+    ASSERT_TRUE(x->SaveFile());
+    EXPECT_EQ(ReadFile(Dir / "X.BAK"), "neu alt");
+    EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"TEXT", "TEXT.BAK", "X.BAK"}));
+    EXPECT_TRUE(Hook.Script.Calls.empty());
+}
+
+TEST_F(FileEditorTest, WithoutBackupsAnOldBakStaysAsItIs)
+{
+    EditorFlags &= ~efBackupFiles;
+    WriteFile(Dir / "a.txt", "alt");
+    WriteFile(Dir / "a.BAK", "uralt");
+    auto e = Open(Dir / "a.txt");
+    InsertAt(*e, 0, "neu ");
+    ASSERT_TRUE(e->SaveFile());
+    EXPECT_EQ(ReadFile(Dir / "a.BAK"), "uralt");
+    EXPECT_EQ(ReadFile(Dir / "a.txt"), "neu alt");
+}
+
+TEST_F(FileEditorTest, BackupFailuresAreToldButDoNotStopTheSave)
+{
+    // A directory in the backup's place can be neither deleted nor replaced.
+    WriteFile(Dir / "a.txt", "alt");
+    ASSERT_EQ(::mkdir((Dir / "a.BAK").c_str(), 0755), 0);
+    WriteFile(Dir / "a.BAK/inhalt", "x");
+    auto e = Open(Dir / "a.txt");
+    InsertAt(*e, 0, "neu ");
+    EXPECT_TRUE(e->SaveFile());
+    EXPECT_EQ(Hook.Script.Kinds(), (std::vector<int>{dkBackupDeleteFailed, dkBackupFailed}));
+    EXPECT_EQ(ReadFile(Dir / "a.txt"), "neu alt");
+    EXPECT_FALSE(e->Modified);
+    EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"a.BAK", "a.txt"}));
+}
+
+TEST_F(FileEditorTest, SavingIntoAMissingDirectoryGives023AndKeepsTheTextModified)
+{
+    auto e = Open("");
+    InsertAt(*e, 0, "Text");
+    e->FileName = Dir / "fehlt/a.txt";
+    EXPECT_FALSE(e->SaveFile());
+    EXPECT_TRUE(e->Modified);
+    EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkCreateError, Dir / "fehlt/a.txt"}}));
+}
+
+// Cases where the user may not write: run as an ordinary user. Each must end in message
+// 023 with the text still modified and the directory exactly as it was.
+TEST_F(FileEditorTest, WhereTheUserMayNotWriteTheSaveGives023AndChangesNothing)
+{
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    struct Case {
+        const char* What;
+        mode_t DirMode;
+        bool FileExists;
+        mode_t FileMode;
+    };
+    const Case cases[] = {
+        {"new file in a write-protected directory", 0555, false, 0},
+        {"write-protected file in a writable directory", 0777, true, 0444},
+        {"write-protected file in a write-protected directory", 0555, true, 0444},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TScratchDir dir;
+        const std::string name = dir / "a.txt";
+        if (c.FileExists) {
+            WriteFile(name, "alt");
+            ASSERT_EQ(::chmod(name.c_str(), c.FileMode), 0);
+        }
+        ASSERT_EQ(::chmod(dir.Path().c_str(), c.DirMode), 0);
+        const std::vector<std::string> before = dir.Names();
+        EXPECT_EXIT(
+            {
+                BecomeOrdinaryUser();
+                auto e = Open("");
+                InsertAt(*e, 0, "neu");
+                e->FileName = name;
+                const bool saved = e->SaveFile();
+                ChildResult(!saved && e->Modified && Hook.Script.Calls == std::vector<THookCall>{{dkCreateError, name}},
+                            "expected message 023 and a modified text");
+            },
+            ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(dir.Names(), before);
+        if (c.FileExists) {
+            EXPECT_EQ(ReadFile(name), "alt");
+            EXPECT_EQ(FileMode(name), c.FileMode);
+        }
+    }
+}
+
+TEST_F(FileEditorTest, AWritableFileInAWriteProtectedDirectoryIsWrittenInPlace)
+{
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    const std::string name = Dir / "a.txt";
+    WriteFile(name, "alter Text, l\x84nger als der neue");
+    ASSERT_EQ(::chmod(name.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(Dir.Path().c_str(), 0555), 0);
+    EXPECT_EXIT(
+        {
+            BecomeOrdinaryUser();
+            auto e = Open(name);
+            e->SelectRange(0, e->TextLength, false);
+            e->InsertChars("neu", 3, false);
+            // No backup can be made there; that is told, and the save goes on.
+            ChildResult(e->SaveFile() && !e->Modified && Hook.Script.Kinds() == std::vector<int>{dkBackupFailed},
+                        "expected a save with message 24 only");
+        },
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(::chmod(Dir.Path().c_str(), 0755), 0);
+    EXPECT_EQ(ReadFile(name), "neu");
+    EXPECT_EQ(Dir.Names(), std::vector<std::string>{"a.txt"});
+}
+
+// The file system runs full in the middle of the write (a file size limit stands in for a
+// full disk): the previous file must stay byte for byte, with or without backups, and no
+// partial file may be left behind.
+TEST_F(FileEditorTest, AWriteFailingMidwayLeavesThePreviousFileAsItWas)
+{
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    std::string old;
+    for (int i = 0; i < 300; ++i) old += "alte Zeile " + std::to_string(i) + "\r\n";
+    for (bool backups : {false, true}) {
+        SCOPED_TRACE(backups ? "with backups" : "without backups");
+        TScratchDir dir;
+        const std::string name = dir / "a.txt";
+        WriteFile(name, old);
+        ASSERT_EQ(::chmod(name.c_str(), 0640), 0);
+        EXPECT_EXIT(
+            {
+                EditorFlags = backups ? 0x0104 : 0x0004;
+                auto e = Open(name);
+                InsertAt(*e, 0, std::string(20000, 'n'));
+                ::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit;
+                limit.rlim_cur = limit.rlim_max = 8192;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                const bool saved = e->SaveFile();
+                ChildResult(!saved && e->Modified && Hook.Script.Calls == std::vector<THookCall>{{dkWriteError, name}},
+                            "expected message 022 and a modified text");
+            },
+            ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(ReadFile(name), old);
+        EXPECT_EQ(FileMode(name), 0640u);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.txt"});
+    }
+}
+
+TEST_F(FileEditorTest, SavingThroughALinkToAFullDeviceGives022AndLeavesTheDevice)
+{
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    const std::string link = Dir / "voll.txt";
+    ASSERT_EQ(::symlink("/dev/full", link.c_str()), 0);
+    // As an ordinary user, so that nothing can ever replace the device node.
+    EXPECT_EXIT(
+        {
+            BecomeOrdinaryUser();
+            auto e = Open("");
+            InsertAt(*e, 0, "Text");
+            e->FileName = link;
+            const bool saved = e->SaveFile();
+            ChildResult(!saved && e->Modified && Hook.Script.Calls == std::vector<THookCall>{{dkWriteError, link}},
+                        "expected message 022");
+        },
+        ::testing::ExitedWithCode(0), "");
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
+TEST_F(FileEditorTest, SavingThroughASymbolicLinkWritesItsTargetAndKeepsTheLink)
+{
+    ASSERT_EQ(::mkdir((Dir / "echt").c_str(), 0755), 0);
+    WriteFile(Dir / "echt/ziel.txt", "alt");
+    ASSERT_EQ(::symlink("echt/ziel.txt", (Dir / "link.txt").c_str()), 0);
+    auto e = Open(Dir / "link.txt");
+    EXPECT_EQ(e->FileName, Dir / "link.txt");
+    InsertAt(*e, 0, "neu ");
+    ASSERT_TRUE(e->SaveFile());
+    ASSERT_TRUE(fs::is_symlink(Dir / "link.txt"));
+    EXPECT_EQ(fs::read_symlink(Dir / "link.txt"), "echt/ziel.txt");
+    EXPECT_EQ(ReadFile(Dir / "echt/ziel.txt"), "neu alt");
+    // The backup is the target's previous version, beside the target.
+    EXPECT_EQ(ReadFile(Dir / "echt/ziel.BAK"), "alt");
+    EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"echt", "link.txt"}));
+}
+
+TEST_F(FileEditorTest, AFileWithSeveralHardLinksKeepsThem)
+{
+    WriteFile(Dir / "a.txt", "alter, l\x84ngerer Text");
+    ASSERT_EQ(::link((Dir / "a.txt").c_str(), (Dir / "b.txt").c_str()), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat((Dir / "a.txt").c_str(), &before), 0);
+    auto e = Open(Dir / "a.txt");
+    e->SelectRange(0, e->TextLength, false);
+    ASSERT_TRUE(e->InsertChars("neu", 3, false));
+    ASSERT_TRUE(e->SaveFile());
+    struct stat after {};
+    ASSERT_EQ(::stat((Dir / "a.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(ReadFile(Dir / "b.txt"), "neu");
+    EXPECT_EQ(ReadFile(Dir / "a.BAK"), "alter, l\x84ngerer Text");  // a copy, not a link
+    EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"a.BAK", "a.txt", "b.txt"}));
+}
+
+TEST_F(FileEditorTest, PermissionBitsOfTheOldFileAreKept)
+{
+    EditorFlags &= ~efBackupFiles;
+    for (mode_t mode : {0600, 0640, 0755, 0444}) {
+        SCOPED_TRACE(mode);
+        const std::string name = Dir / "a.txt";
+        WriteFile(name, "alt");
+        ASSERT_EQ(::chmod(name.c_str(), mode), 0);
+        auto e = Open(name);
+        InsertAt(*e, 0, "neu ");
+        ASSERT_TRUE(e->SaveFile());  // root may write the 0444 file
+        EXPECT_EQ(FileMode(name), mode);
+        ::unlink(name.c_str());
+    }
+    // A new file gets what the umask leaves of 0666.
+    const mode_t mask = ::umask(022);
+    auto e = Open("");
+    e->FileName = Dir / "neu.txt";
+    EXPECT_TRUE(e->SaveFile());
+    ::umask(mask);
+    EXPECT_EQ(FileMode(Dir / "neu.txt"), 0644u);
+}
+
+// ---- Save As
+
+TEST_F(FileEditorTest, SaveAsTakesTheFullNameAndAsksBeforeOverwriting)
+{
+    WriteFile(Dir / "da.txt", "vorhanden");
+    auto e = Open("");
+    InsertAt(*e, 0, "Text");
+
+    // Cancelled: nothing happens.
+    EXPECT_FALSE(e->SaveAs());
+    EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkSaveAs, ""}}));
+
+    // An existing file: No keeps name and file.
+    Hook.Script.Calls.clear();
+    Hook.Script.Answers = {cmOK, cmNo};
+    Hook.Script.Names = {Dir / "da.txt"};
+    EXPECT_FALSE(e->SaveAs());
+    EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkSaveAs, ""}, {dkOverwrite, Dir / "da.txt"}}));
+    EXPECT_EQ(e->FileName, "");
+    EXPECT_EQ(ReadFile(Dir / "da.txt"), "vorhanden");
+    EXPECT_TRUE(e->Modified);
+
+    // A relative name is taken in the current directory; a new file is not asked about.
+    Hook.Script.Calls.clear();
+    Hook.Script.Answers = {cmOK};
+    Hook.Script.Names = {"neu.txt"};
+    {
+        TSavedCurrentDirectory saved;
+        ASSERT_EQ(SetCurDir(Dir.Path()), 0);
+        EXPECT_TRUE(e->SaveAs());
+    }
+    EXPECT_EQ(Hook.Script.Kinds(), std::vector<int>{dkSaveAs});
+    EXPECT_EQ(e->FileName, Dir / "neu.txt");
+    EXPECT_EQ(ReadFile(Dir / "neu.txt"), "Text");
+    EXPECT_FALSE(e->Modified);
+
+    // Yes overwrites; the dialog starts with the current name.
+    Hook.Script.Calls.clear();
+    Hook.Script.Answers = {cmOK, cmYes};
+    Hook.Script.Names = {Dir / "da.txt"};
+    EXPECT_TRUE(e->SaveAs());
+    EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkSaveAs, Dir / "neu.txt"}, {dkOverwrite, Dir / "da.txt"}}));
+    EXPECT_EQ(e->FileName, Dir / "da.txt");
+    EXPECT_EQ(ReadFile(Dir / "da.txt"), "Text");
+}
+
+TEST_F(FileEditorTest, TheClipboardSavesToAFileButStaysUntitled)
+{
+    auto clip = Open("");
+    Clipboard = clip.get();
+    InsertAt(*clip, 0, "Ablage");
+    EXPECT_FALSE(clip->Modified);  // the clipboard is never modified
+    Hook.Script.Answers = {cmOK};
+    Hook.Script.Names = {Dir / "ablage.txt"};
+    EXPECT_TRUE(clip->Save());  // untitled: Save asks for a name
+    EXPECT_EQ(ReadFile(Dir / "ablage.txt"), "Ablage");
+    EXPECT_EQ(clip->FileName, "");
+}
+
+// ---- closing
+
+TEST_F(FileEditorTest, ValidAsksToSaveAChangedText)
+{
+    struct Case {
+        const char* What;
+        bool Named;
+        bool Change;
+        std::deque<uint16_t> Answers;
+        bool Result;
+        std::vector<int> Kinds;
+        std::string FileAfter;
+        bool ModifiedAfter;
+    };
+    const Case cases[] = {
+        {"unchanged", true, false, {}, true, {}, "alt", false},
+        {"Yes saves", true, true, {cmYes}, true, {dkSaveModified}, "neu alt", false},
+        {"No drops the changes", true, true, {cmNo}, true, {dkSaveModified}, "alt", false},
+        {"Cancel keeps the window", true, true, {cmCancel}, false, {dkSaveModified}, "alt", true},
+        {"untitled: Cancel", false, true, {cmCancel}, false, {dkSaveUntitled}, "alt", true},
+        {"untitled: Yes, then the name dialog cancelled", false, true, {cmYes, cmCancel}, false,
+         {dkSaveUntitled, dkSaveAs}, "alt", true},
+        {"untitled: No", false, true, {cmNo}, true, {dkSaveUntitled}, "alt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string name = Dir / "a.txt";
+        WriteFile(name, "alt");
+        auto e = Open(c.Named ? name : "");
+        if (c.Change) InsertAt(*e, 0, "neu ");
+        Hook.Script.Calls.clear();
+        Hook.Script.Answers = c.Answers;
+        EXPECT_EQ(e->Valid(cmClose), c.Result);
+        EXPECT_EQ(Hook.Script.Kinds(), c.Kinds);
+        if (!c.Kinds.empty() && c.Kinds[0] == dkSaveModified) {
+            EXPECT_EQ(Hook.Script.Calls[0].Text, name);
+        }
+        EXPECT_EQ(ReadFile(name), c.FileAfter);
+        EXPECT_EQ(e->Modified, c.ModifiedAfter);
+        EXPECT_TRUE(e->Valid(cmValid));
+    }
+}
+
+// ---- printing and Ctrl-Enter
+
+TEST_F(FileEditorTest, PrintingPipesTheTextAFormFeedAndALineEndToThePrinterCommand)
+{
+    const std::string out = Dir / "druck.out";
+    const char* saved = std::getenv("KLX_PRINTER");
+    const std::string savedValue = saved != nullptr ? saved : "";
+    ::setenv("KLX_PRINTER", ("cat > " + out).c_str(), 1);
+    auto e = Open("");
+    InsertAt(*e, 0, "Zeile\r\n\x84\x94\x81");
+    InsertAt(*e, 5, "1");  // the gap inside the text
+    e->Modified = false;
+    TEvent ev = TEvent::Message(evCommand, cmEdPrintText);
+    e->HandleEvent(ev);
+    EXPECT_EQ(ev.What, evNothing);
+    if (saved != nullptr)
+        ::setenv("KLX_PRINTER", savedValue.c_str(), 1);
+    else
+        ::unsetenv("KLX_PRINTER");
+    // The command runs on its own; give it time to finish.
+    const std::string expected = "Zeile1\r\n\x84\x94\x81\x0C\r\n";
+    for (int i = 0; i < 500 && ReadFile(out) != expected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ReadFile(out), expected);
+    EXPECT_TRUE(Hook.Script.Calls.empty());
+    EXPECT_FALSE(e->Modified);
+}
+
+TEST_F(FileEditorTest, CtrlEnterOffersTheNameAtTheCursor)
+{
+    struct Case {
+        std::string Text;
+        uint32_t Cursor;
+        std::string Name;
+    };
+    const Case cases[] = {
+        {"#include <stdio.h>", 10, "stdio.h"},
+        {"#include <stdio.h>", 8, "*.*"},    // on the blank
+        {"#include <stdio.h>", 18, "*.*"},   // at the end of the text
+        {"#include <stdio.h>", 9, "*.*"},    // on the "<"
+        {"#include <stdio.h>", 12, "dio.h"},  // from the cursor onwards
+        {"\"brief.txt\"", 1, "brief.txt"},
+        {"sys/stat.h", 0, "sys"},
+        {"a[1]", 0, "a"},
+        {"a|b a+b a=b a;b a,b", 0, "a"},
+        {"name\tx", 0, "name"},
+        {"name\r\nx", 0, "name"},
+        {"name\x14x", 0, "name"},
+        {"name\x15x", 0, "name\x15x"},  // 0x15 (section sign) is part of a name
+        {"\x84nderung.txt", 0, "\x84nderung.txt"},
+        {std::string(100, 'n'), 0, std::string(79, 'n')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text + " @" + std::to_string(c.Cursor));
+        auto e = Open("");
+        InsertAt(*e, 0, c.Text);
+        e->SelectRange(c.Cursor, c.Cursor, false);
+        EXPECT_EQ(e->WordFileName(), c.Name);
+    }
+}
+
+std::vector<std::string> OpenedFiles;
+void RecordOpenedFile(const std::string& name) { OpenedFiles.push_back(name); }
+
+TEST_F(FileEditorTest, CtrlEnterHandsTheChosenFileToTheApplication)
+{
+    EditorOpenFileHook = RecordOpenedFile;
+    OpenedFiles.clear();
+    auto e = Open("");
+    InsertAt(*e, 0, "#include <stdio.h>");
+    e->SelectRange(10, 10, false);
+    e->Modified = false;
+
+    TEvent ev = TEvent::Message(evCommand, cmEdOpenWordFile);
+    e->HandleEvent(ev);  // cancelled
+    EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkOpenFile, "stdio.h"}}));
+    EXPECT_TRUE(OpenedFiles.empty());
+
+    Hook.Script.Answers = {cmFileOpen};
+    Hook.Script.Names = {"/usr/include/stdio.h"};
+    ev = TEvent::Message(evCommand, cmEdOpenWordFile);
+    e->HandleEvent(ev);
+    EXPECT_EQ(OpenedFiles, std::vector<std::string>{"/usr/include/stdio.h"});
+    EXPECT_FALSE(e->Modified);
+}
+
+}  // namespace

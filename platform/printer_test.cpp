@@ -1,0 +1,127 @@
+// Tests of the printer: the bytes reach the command of KLX_PRINTER unchanged, the
+// command's output never reaches the program's, and a command that is missing or reads
+// nothing neither hangs nor kills the program.
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The printer command runs on its own: wait until path holds expected (or give up).
+std::string WaitForFile(const std::string& path, const std::string& expected)
+{
+    std::string s;
+    for (int i = 0; i < 500; ++i) {
+        s = ReadFile(path);
+        if (s == expected) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return s;
+}
+
+class PrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* value = std::getenv("KLX_PRINTER");
+        had_ = value != nullptr;
+        if (had_) saved_ = value;
+        char pattern[] = "/tmp/klx-printer-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override
+    {
+        if (had_)
+            ::setenv("KLX_PRINTER", saved_.c_str(), 1);
+        else
+            ::unsetenv("KLX_PRINTER");
+        std::system(("rm -rf '" + dir_ + "'").c_str());
+    }
+    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+private:
+    bool had_ = false;
+    std::string saved_;
+    std::string dir_;
+};
+
+TEST_F(PrinterTest, TheCommandIsKlxPrinterOrLpr)
+{
+    ::unsetenv("KLX_PRINTER");
+    EXPECT_EQ(PrinterCommand(), "lpr");
+    ::setenv("KLX_PRINTER", "", 1);
+    EXPECT_EQ(PrinterCommand(), "lpr");
+    ::setenv("KLX_PRINTER", "lp -d buero", 1);
+    EXPECT_EQ(PrinterCommand(), "lp -d buero");
+}
+
+TEST_F(PrinterTest, TheBytesReachTheCommandUnchanged)
+{
+    std::string bytes = "Zeile\r\n\x84\x94\x81\xE1\x0C\r\n";
+    bytes += std::string("\0\xFF", 2);
+    ::setenv("KLX_PRINTER", ("cat > '" + Path("out") + "'").c_str(), 1);
+    EXPECT_TRUE(PrintBytes(bytes));
+    EXPECT_EQ(WaitForFile(Path("out"), bytes), bytes);
+}
+
+TEST_F(PrinterTest, TheCommandsOutputDoesNotReachTheProgramsOutput)
+{
+    ::setenv("KLX_PRINTER", ("echo ausgabe; echo fehler >&2; cat > '" + Path("out") + "'").c_str(), 1);
+    // The program's standard output and error go to a file for the duration.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = ::dup(1);
+    const int savedErr = ::dup(2);
+    const int capture = ::open(Path("captured").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(capture, 0);
+    ::dup2(capture, 1);
+    ::dup2(capture, 2);
+    const bool printed = PrintBytes("Text");
+    const std::string out = WaitForFile(Path("out"), "Text");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::dup2(savedOut, 1);
+    ::dup2(savedErr, 2);
+    ::close(savedOut);
+    ::close(savedErr);
+    ::close(capture);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(out, "Text");
+    EXPECT_EQ(ReadFile(Path("captured")), "");
+}
+
+TEST_F(PrinterTest, AMissingCommandOrOneThatReadsNothingEndsPrintingQuickly)
+{
+    // More than a pipe holds, so that the write meets the closed pipe.
+    const std::string bytes(1 << 20, 'x');
+    for (const char* command : {"/nonexistent/lpr", "true", "exit 3"}) {
+        SCOPED_TRACE(command);
+        ::setenv("KLX_PRINTER", command, 1);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(PrintBytes(bytes));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    }
+    // The program is still here, and printing still works.
+    ::setenv("KLX_PRINTER", ("cat > '" + Path("out") + "'").c_str(), 1);
+    EXPECT_TRUE(PrintBytes("danach"));
+    EXPECT_EQ(WaitForFile(Path("out"), "danach"), "danach");
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+"""The first complete editing cycle in a real terminal: opening files from the command
+line and with F3, typing and saving, new texts and Save As, the save prompts, backups,
+the size limit, masks, the clipboard window, printing, and the failures of loading and
+saving."""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
+import klxtest  # noqa: E402
+from klxtest import check, check_equal, TmuxSession, private_program  # noqa: E402
+
+suite = klxtest.Suite(__doc__)
+
+STATUS = " F1 Hilfe  F2 Speichern"
+
+
+def start(tmux, klx, args=(), env=None):
+    tmux.start(klx, list(args), env=env)
+    return tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[24].startswith(STATUS))
+
+
+def path(tmux, name):
+    return os.path.join(tmux.workdir, name)
+
+
+def write(tmux, name, data):
+    with open(path(tmux, name), "wb") as f:
+        f.write(data)
+
+
+def read(tmux, name):
+    with open(path(tmux, name), "rb") as f:
+        return f.read()
+
+
+def wait_file(tmux, name, content, timeout=5.0):
+    """Waits until the file holds content (the program writes it a moment later)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            if read(tmux, name) == content:
+                return
+        except FileNotFoundError:
+            pass
+        if time.monotonic() >= deadline:
+            try:
+                actual = read(tmux, name)
+            except FileNotFoundError:
+                actual = None
+            raise klxtest.Failure(klxtest._with_screen(
+                f"{name}: expected {content!r}, found {actual!r}", tmux))
+        time.sleep(0.05)
+
+
+def top_frame_row(lines):
+    """The row of the front window's top frame (double line), or None."""
+    for y, line in enumerate(lines[1:24], start=1):
+        if "╔" in line:
+            return y
+    return None
+
+
+def quit_discarding(tmux):
+    tmux.send_keys("M-x")
+    for _ in range(10):
+        code = tmux.poll_exit(0.5)
+        if code is not None:
+            return code
+        lines = tmux.capture()
+        if any("speichern?" in line.lower() for line in lines):
+            tmux.send_keys("n")
+    return tmux.wait_exit()
+
+
+@suite.tmux_test
+def two_files_from_the_command_line_open_cascaded_as_windows_2_and_3(klx):
+    with TmuxSession() as tmux:
+        write(tmux, "eins.txt", b"Erste Datei\r\n")
+        write(tmux, "zwei.txt", b"Zweite Datei\r\n")
+        lines = start(tmux, private_program(klx), ["eins.txt", "zwei.txt"])
+        lines = tmux.wait_for("Zweite Datei")
+        top = top_frame_row(lines)
+        check_equal(top, 2, "the last window lies one row lower (cascaded) and on top", tmux)
+        check(path(tmux, "zwei.txt") in lines[top], "full path in the title", tmux)
+        check("3" in lines[top][-12:], "window number 3 in the frame", tmux)
+        check(path(tmux, "eins.txt") in lines[1], "the first window behind, at the top", tmux)
+        check("2" in lines[1][-12:], "window number 2", tmux)
+        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+
+
+@suite.tmux_test
+def a_missing_name_opens_an_empty_window_and_creates_the_file(klx):
+    with TmuxSession() as tmux:
+        lines = start(tmux, private_program(klx), ["neu.txt"])
+        lines = tmux.wait_for(path(tmux, "neu.txt"))
+        check(os.path.exists(path(tmux, "neu.txt")), "the file exists at once", tmux)
+        check_equal(os.path.getsize(path(tmux, "neu.txt")), 0, "empty file", tmux)
+        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+        check_equal(read(tmux, "neu.txt"), b"", "still empty after leaving without typing", tmux)
+
+
+@suite.tmux_test
+def typing_and_saving_writes_cr_lf(klx):
+    with TmuxSession() as tmux:
+        write(tmux, "text.txt", b"")
+        start(tmux, private_program(klx), ["text.txt"])
+        tmux.wait_for(path(tmux, "text.txt"))
+        tmux.send_text("Hallo Welt")
+        tmux.send_keys("Enter")
+        tmux.send_text("zweite Zeile")
+        tmux.wait_for("zweite Zeile")
+        tmux.send_keys("F2")
+        wait_file(tmux, "text.txt", b"Hallo Welt\r\nzweite Zeile")
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "no question after saving", tmux)
+
+
+@suite.tmux_test
+def f3_opens_a_file_through_the_dialog(klx):
+    with TmuxSession() as tmux:
+        write(tmux, "brief.txt", b"Sehr geehrte Damen und Herren\r\n")
+        start(tmux, private_program(klx))
+        tmux.send_keys("F3")
+        tmux.wait_for("brief.txt")
+        tmux.send_text("brief.txt")
+        tmux.send_keys("Enter")
+        lines = tmux.wait_for("Sehr geehrte Damen")
+        check(any(path(tmux, "brief.txt") in line for line in lines), "title with full path", tmux)
+        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+
+
+@suite.tmux_test
+def new_text_and_save_as_with_the_overwrite_question(klx):
+    with TmuxSession() as tmux:
+        write(tmux, "da.txt", b"alt\r\n")
+        start(tmux, private_program(klx))
+        tmux.send_keys("M-n")
+        tmux.wait_for(" Unbenannt ")
+        tmux.send_text("neuer Text")
+        tmux.send_keys("M-F2")
+        tmux.wait_for("Speichern als")
+        tmux.send_text("da.txt")
+        tmux.send_keys("Enter")
+        tmux.wait_for("existiert bereits")
+        tmux.send_keys("n")  # Nein: nothing is written, the name stays
+        tmux.wait_for(" Unbenannt ")
+        check_equal(read(tmux, "da.txt"), b"alt\r\n", "the existing file is untouched", tmux)
+        tmux.send_keys("M-F2")
+        tmux.wait_for("Speichern als")
+        tmux.send_text("anders.txt")
+        tmux.send_keys("Enter")
+        tmux.wait_for(path(tmux, "anders.txt"))  # the title changes at once
+        wait_file(tmux, "anders.txt", b"neuer Text")
+        tmux.send_keys("M-F2")
+        tmux.wait_for("Speichern als")
+        tmux.send_text("da.txt")
+        tmux.send_keys("Enter")
+        tmux.wait_for("existiert bereits")
+        tmux.send_keys("j")
+        wait_file(tmux, "da.txt", b"neuer Text")
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+
+
+@suite.tmux_test
+def save_prompts_on_close_and_quit(klx):
+    with TmuxSession() as tmux:
+        write(tmux, "a.txt", b"")
+        start(tmux, private_program(klx), ["a.txt"])
+        tmux.wait_for(path(tmux, "a.txt"))
+        tmux.send_text("x")
+        tmux.send_keys("M-F3")
+        lines = tmux.wait_for("wurde verändert. Speichern?")
+        check(any(" Bestätigung " in line for line in lines), "a confirmation box", tmux)
+        tmux.send_keys("Escape")  # Abbruch: the window stays
+        tmux.wait_for(lambda l: not any("Speichern?" in line for line in l))
+        check(any(path(tmux, "a.txt") in line for line in tmux.capture()), "window still open", tmux)
+        tmux.send_keys("M-F3")
+        tmux.wait_for("wurde verändert. Speichern?")
+        tmux.send_keys("j")
+        wait_file(tmux, "a.txt", b"x")
+        tmux.wait_for(lambda l: not any(path(tmux, "a.txt") in line for line in l))
+
+        tmux.send_keys("M-n")
+        tmux.wait_for(" Unbenannt ")
+        tmux.send_text("y")
+        tmux.send_keys("M-x")
+        lines = tmux.wait_for("Unbenannte Datei speichern?")
+        check(any(" Information " in line for line in lines), "an information box", tmux)
+        tmux.send_keys("j")  # Ja opens "Speichern als"; cancelling it keeps the program
+        tmux.wait_for("Speichern als")
+        tmux.send_keys("Escape")
+        check(tmux.poll_exit(1.0) is None, "the program goes on after the cancelled save", tmux)
+        tmux.send_keys("M-x")
+        tmux.wait_for("Unbenannte Datei speichern?")
+        tmux.send_keys("n")
+        check_equal(tmux.wait_exit(), 0, "exit code after Nein", tmux)
+
+
+@suite.tmux_test
+def backups_after_the_first_and_second_save(klx):
+    with TmuxSession() as tmux:
+        write(tmux, "text.txt", b"eins")
+        start(tmux, private_program(klx), ["/B", "text.txt"])  # /B: backups on
+        tmux.wait_for("eins")
+        tmux.send_keys("End")
+        tmux.send_text("2")
+        tmux.send_keys("F2")
+        wait_file(tmux, "text.txt", b"eins2")
+        check_equal(read(tmux, "text.BAK"), b"eins", "backup of the first save", tmux)
+        tmux.send_text("3")
+        tmux.send_keys("F2")
+        wait_file(tmux, "text.txt", b"eins23")
+        check_equal(read(tmux, "text.BAK"), b"eins2", "backup of the second save", tmux)
+        check(not any("Fehler" in line for line in tmux.capture()), "no message", tmux)
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+
+
+@suite.tmux_test
+def size_limit_61000_bytes(klx):
+    with TmuxSession() as tmux:
+        write(tmux, "gross.txt", b"a" * 61000)
+        write(tmux, "zugross.txt", b"b" * 61001)
+        start(tmux, private_program(klx), ["gross.txt", "zugross.txt"])
+        lines = tmux.wait_for("Dateien > 64 kB können noch nicht")
+        check(any("geladen werden." in line for line in lines), "the whole message", tmux)
+        tmux.send_keys("Enter")
+        lines = tmux.wait_for("aaaaaaaa")
+        check(any(path(tmux, "gross.txt") in line for line in lines), "61,000 bytes open", tmux)
+        check(not any("zugross" in line for line in lines), "61,001 bytes open no window", tmux)
+        check_equal(os.path.getsize(path(tmux, "zugross.txt")), 61001, "the refused file is untouched", tmux)
+        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+
+
+@suite.tmux_test
+def masks_open_every_match_or_say_so_once(klx):
+    with TmuxSession() as tmux:
+        for name in ("a.txt", "b.txt", "c.txt", "d.doc"):
+            write(tmux, name, name.encode() + b"\r\n")
+        start(tmux, private_program(klx), ["*.txt"])
+        lines = tmux.wait_for("c.txt")
+        text = "\n".join(lines)
+        check(all(path(tmux, n) in text for n in ("a.txt", "b.txt", "c.txt")), "three windows", tmux)
+        check("d.doc" not in text, "no window for d.doc", tmux)
+        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+
+        start(tmux, private_program(klx), ["*.xyz"])
+        lines = tmux.wait_for("nicht gefunden!")
+        check_equal(sum(line.count("Datei(en) *.xyz nicht gefunden!") for line in lines), 1,
+                    "the message once", tmux)
+        tmux.send_keys("Enter")
+        tmux.wait_for(lambda l: not any("nicht gefunden" in line for line in l))
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "the program stayed up", tmux)
+
+
+@suite.tmux_test
+def clipboard_window_shows_and_hides(klx):
+    with TmuxSession() as tmux:
+        write(tmux, "a.txt", b"Block\r\n")
+        start(tmux, private_program(klx), ["a.txt"])
+        tmux.wait_for("Block")
+        tmux.send_keys("S-End")  # select the line
+        tmux.send_keys("C-Insert")  # copy
+        tmux.send_keys("M-z")
+        lines = tmux.wait_for(" Zwischenablage ")
+        check("1" in lines[top_frame_row(lines)][-12:], "the clipboard is window 1", tmux)
+        tmux.send_keys("M-F3")  # only hides
+        tmux.wait_for(lambda l: not any(" Zwischenablage " in line for line in l))
+        tmux.send_keys("M-z")
+        lines = tmux.wait_for(" Zwischenablage ")
+        check(any("Block" in line for line in lines), "the same text again", tmux)
+        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+
+
+@suite.tmux_test
+def ctrl_k_p_prints_through_klx_printer(klx):
+    with TmuxSession() as tmux:
+        write(tmux, "a.txt", b"Druck\r\nmich")
+        out = path(tmux, "drucker.out")
+        start(tmux, private_program(klx), ["a.txt"], env={"KLX_PRINTER": f"cat > {out}"})
+        tmux.wait_for("Druck")
+        tmux.send_keys("C-k")
+        tmux.send_keys("p")
+        wait_file(tmux, "drucker.out", b"Druck\r\nmich\x0c\r\n")
+        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+
+
+@suite.tmux_test
+def failures_of_loading_and_saving(klx):
+    with TmuxSession() as tmux:
+        # A file that cannot be read: message 021, no window. (As root, a directory
+        # given as a file name is what cannot be read.)
+        os.mkdir(path(tmux, "ordner.txt"))
+        start(tmux, private_program(klx), ["ordner.txt"])
+        lines = tmux.wait_for("Fehler Nummer 021")
+        check(any("Fehler beim Lesen von" in line for line in lines), "read error text", tmux)
+        tmux.send_keys("Enter")
+        lines = tmux.wait_for(lambda l: not any("021" in line for line in l))
+        check(top_frame_row(lines) is None, "no window opened", tmux)
+
+        # Saving into a directory that no longer exists: message 023, the text stays
+        # modified. (The dialogs refuse names in directories that do not exist, so the
+        # directory vanishes behind the editor's back.)
+        tmux.send_keys("M-x")
+        tmux.wait_exit()
+        os.mkdir(path(tmux, "weg"))
+        start(tmux, private_program(klx), ["weg/x.txt"])
+        tmux.wait_for(path(tmux, "weg/x.txt"))
+        shutil.rmtree(path(tmux, "weg"))
+        tmux.send_text("Inhalt")
+        tmux.send_keys("F2")
+        lines = tmux.wait_for("Fehler Nummer 023")
+        check(any("Fehler beim Anlegen von" in line for line in lines), "create error text", tmux)
+        tmux.send_keys("Enter")
+        lines = tmux.wait_for(lambda l: not any("023" in line for line in l))
+        check(lines[23].startswith("╚═\u263c"), "the modified mark stays", tmux)
+        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+
+        # A write that fails midway (a full file system): the old file stays byte for byte.
+        full = path(tmux, "voll")
+        os.mkdir(full)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", full],
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        check_equal(mounted.returncode, 0, f"mounting a small file system: {mounted.stdout!r}", tmux)
+        try:
+            old = b"a" * 40000
+            write(tmux, "voll/text.txt", old)
+            start(tmux, private_program(klx), ["voll/text.txt"])
+            tmux.wait_for("aaaaaaaa")
+            tmux.send_text("neu")
+            tmux.send_keys("F2")
+            lines = tmux.wait_for(lambda l: any("Fehler Nummer 02" in line for line in l))
+            check(any("Fehler beim" in line for line in lines), "a write or create error", tmux)
+            tmux.send_keys("Enter")
+            check_equal(read(tmux, "voll/text.txt"), old, "the old file byte for byte", tmux)
+            check_equal(sorted(os.listdir(full)), ["text.txt"], "no temporary file left", tmux)
+            check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+        finally:
+            subprocess.run(["umount", "-l", full], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+suite.main()
