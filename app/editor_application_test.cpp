@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/commands.h"
+#include "app/file_commands.h"
 #include "config/ascii_ini_file.h"
 #include "editor/editor_flags.h"
 #include "editor/editor_globals.h"
@@ -133,6 +134,13 @@ TEST_F(EditorApplicationTest, IdlePassCopiesTheModesOfTheEditorLastUsed)
     app->Idle();
     EXPECT_FALSE(AutoIndentSetting);
     EXPECT_TRUE(AutoWrapSetting);
+}
+
+TEST(GroupNotFoundMessage, KeepsTheNumberAsTyped)
+{
+    EXPECT_EQ(GroupNotFoundMessage("5"), "Ein Gruppeneintrag mit der Nummer 5 wurde nicht gefunden.\rFehler Nummer 044");
+    EXPECT_EQ(GroupNotFoundMessage(""), "Ein Gruppeneintrag mit der Nummer  wurde nicht gefunden.\rFehler Nummer 044");
+    EXPECT_EQ(GroupNotFoundMessage(" 7"), "Ein Gruppeneintrag mit der Nummer  7 wurde nicht gefunden.\rFehler Nummer 044");
 }
 
 }  // namespace

@@ -72,12 +72,16 @@ void OpenWildcard(std::string& mask)
     if (!found) MessageBox("Datei(en) " + mask + " nicht gefunden!", mfError | mfOKButton);
 }
 
+std::string GroupNotFoundMessage(const std::string& number)
+{
+    return "Ein Gruppeneintrag mit der Nummer " + number + " wurde nicht gefunden.\rFehler Nummer 044";
+}
+
 void OpenGroup(const std::string& number)
 {
     const std::string value = IniFile != nullptr ? IniFile->ReadString(kSection, "Gruppe" + number, "") : "";
     if (value.empty()) {
-        MessageBox("Ein Gruppeneintrag mit der Nummer " + number + " wurde nicht gefunden.\rFehler Nummer 044",
-                   mfError | mfOKButton);
+        MessageBox(GroupNotFoundMessage(number), mfError | mfOKButton);
         return;
     }
     for (const std::string& name : SplitGroupNames(value)) OpenEditor(name, true);

@@ -20,6 +20,9 @@ TEditorWindow* OpenEditor(const std::string& fileName, bool visible);
 // No match: the message "Datei(en) <mask> nicht gefunden!".
 void OpenWildcard(std::string& mask);
 
+// The message 044 for a group number that has no entry.
+std::string GroupNotFoundMessage(const std::string& number);
+
 // Opens the files of the group "Gruppe" + number of the settings, then cascades.
 void OpenGroup(const std::string& number);
 // Asks for a group number ("Gruppe \x94ffnen") and opens that group.

@@ -272,9 +272,11 @@ TEST_F(EditorWindowTest, SaveAsAsksBeforeOverwritingWithTheProgramsDialogs)
         SCOPED_TRACE(answer == kbAltJ ? "Ja" : "Nein");
         std::string question;
         TModalScript script(screen.Backend);
-        script.Run({{nullptr, {kbCtrlY, kbEnter}, "da.txt"}, {[&] { question = MessageText(); }, {answer}}});
+        script.Run({{nullptr, {kbCtrlY}},
+                    {nullptr, {kbEnter}, "da.txt"},
+                    {[&] { question = MessageText(); }, {answer}}});
         Keys({kbCtrlK, 'F'});
-        EXPECT_EQ(script.StepsRun(), 2u);
+        EXPECT_EQ(script.StepsRun(), 3u);
         EXPECT_EQ(question, dir / "da.txt" + " existiert bereits. \x9A" "berschreiben?");
         const bool yes = answer == kbAltJ;
         EXPECT_EQ(ReadFile(dir / "da.txt"), yes ? "Text" : "vorhanden");

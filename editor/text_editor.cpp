@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "editor/editor_commands.h"
@@ -51,23 +50,6 @@ constexpr uint16_t AlwaysEnabled[] = {
     cmEdDelStart,   cmEdDelEnd,      cmEdDelWord,   cmEdWrapMode,   cmEdCenterLine, cmEdRightMargin,
 };
 
-TLocalTime CurrentLocalTime()
-{
-    if (TScreen::Backend != nullptr) return TScreen::Backend->LocalTime();
-    // Without a screen (tools, tests without a backend) the system clock stands in.
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    TLocalTime t;
-    t.Year = tm.tm_year + 1900;
-    t.Month = tm.tm_mon + 1;
-    t.Day = tm.tm_mday;
-    t.DayOfWeek = tm.tm_wday;
-    t.Hour = tm.tm_hour;
-    t.Minute = tm.tm_min;
-    t.Second = tm.tm_sec;
-    return t;
-}
 
 }  // namespace
 
@@ -324,17 +306,28 @@ void TTextEditor::TranslateKey(TEvent& event)
 
 void TTextEditor::HandleEvent(TEvent& event)
 {
-    const uint16_t what = event.What;
+    // Only the editor the user works in speaks for the settings: broadcasts also reach
+    // hidden editors (the clipboard's), whose states must not overwrite them. The modes
+    // are copied before the event, and again after it, so that a toggle is not reported
+    // with its old value when no further event follows (a quit right after Ctrl-O).
+    const bool mirrors = (event.What & (evMouseDown | evKeyDown | evCommand)) != 0 && (State & sfFocused) != 0;
+    if (mirrors) {
+        LastAutoIndent = AutoIndent;
+        LastWordWrap = WordWrap;
+    }
+    Dispatch(event);
+    if (mirrors) {
+        LastAutoIndent = AutoIndent;
+        LastWordWrap = WordWrap;
+    }
+}
+
+void TTextEditor::Dispatch(TEvent& event)
+{
     TView::HandleEvent(event);
     TranslateKey(event);
     const bool centre = !CursorInView();
     uint8_t mode = BlockMarking || (event.ShiftState & kbShift) != 0 ? selExtend : 0;
-    // Only the editor the user works in speaks for the settings: broadcasts also reach
-    // hidden editors (the clipboard's), whose states must not overwrite them.
-    if ((what & (evMouseDown | evKeyDown | evCommand)) != 0 && (State & sfFocused) != 0) {
-        LastAutoIndent = AutoIndent;
-        LastWordWrap = WordWrap;
-    }
 
     switch (event.What) {
     case evMouseDown:
@@ -542,7 +535,7 @@ bool TTextEditor::InsertText(const void* text, uint32_t length)
 
 void TTextEditor::InsertDateTime(bool time)
 {
-    const TLocalTime t = CurrentLocalTime();
+    const TLocalTime t = TScreen::LocalTime();
     char text[32];
     const int n = time ? std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.Hour, t.Minute, t.Second)
                        : std::snprintf(text, sizeof text, "%02d.%02d.%d", t.Day, t.Month, t.Year);

@@ -183,6 +183,8 @@ protected:
 
     // One character typed in insert or overwrite mode (TAB, 0x15 or 0x20 and above).
     void TypeChar(uint8_t ch, bool centre);
+    // The event handling proper (HandleEvent adds the mode mirrors around it).
+    void Dispatch(TEvent& event);
     // Runs one command of the editor's table. False when the command is not the editor's
     // (the event is then passed on).
     bool ExecuteCommand(uint16_t command, uint8_t mode);

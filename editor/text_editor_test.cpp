@@ -1017,9 +1017,10 @@ TEST_F(EditorTest, SettingsMirrorsFollowTheSelectedEditorOnly)
     EXPECT_TRUE(LastAutoIndent);
     EXPECT_FALSE(LastWordWrap);
 
-    // The mirrors take the state at the start of each event.
+    // The mirrors follow a toggle at once, so that quitting right after it stores the
+    // new state.
     Input({kbCtrlO});
-    EXPECT_TRUE(LastAutoIndent);
+    EXPECT_FALSE(LastAutoIndent);
     Input({kbLeft});
     EXPECT_FALSE(LastAutoIndent);
 }

@@ -15,8 +15,7 @@ std::string TTimeView::BuildTimeText(int hour, int minute, int second)
 
 void TTimeView::Tick()
 {
-    if (TScreen::Backend == nullptr) return;
-    const TLocalTime t = TScreen::Backend->LocalTime();
+    const TLocalTime t = TScreen::LocalTime();
     // An unsigned 16-bit difference, so that the wrap from 59 to 0 counts as a change.
     const uint16_t diff = static_cast<uint16_t>(t.Second - LastSecond);
     if (diff >= RefreshSeconds) {

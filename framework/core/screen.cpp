@@ -30,3 +30,5 @@ void TScreen::Clear()
     Buffer.Fill(TScreenCell{' ', 0x07});
     Cursor = TCursorState{{0, 0}, true, false};
 }
+
+TLocalTime TScreen::LocalTime() { return Backend != nullptr ? Backend->LocalTime() : SystemLocalTime(); }

@@ -35,4 +35,7 @@ public:
     static void Flush();
     // Clears to blanks in attribute 07 with the cursor at the top-left corner.
     static void Clear();
+    // The local date and time as the backend tells it (a test's clock in tests), or the
+    // system's when there is no backend.
+    static TLocalTime LocalTime();
 };

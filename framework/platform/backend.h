@@ -20,6 +20,9 @@ struct TLocalTime {
     int Hundredths = 0;
 };
 
+// The system's local date and time, read now.
+TLocalTime SystemLocalTime();
+
 struct TCursorState {
     TPoint Where;
     bool Visible = false;

@@ -512,21 +512,4 @@ uint64_t TTerminalBackend::NowMs()
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-TLocalTime TTerminalBackend::LocalTime()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    tm parts{};
-    const time_t secs = ts.tv_sec;
-    localtime_r(&secs, &parts);
-    TLocalTime t;
-    t.Year = parts.tm_year + 1900;
-    t.Month = parts.tm_mon + 1;
-    t.Day = parts.tm_mday;
-    t.DayOfWeek = parts.tm_wday;
-    t.Hour = parts.tm_hour;
-    t.Minute = parts.tm_min;
-    t.Second = parts.tm_sec;
-    t.Hundredths = static_cast<int>(ts.tv_nsec / 10000000);
-    return t;
-}
+TLocalTime TTerminalBackend::LocalTime() { return SystemLocalTime(); }
