@@ -12,6 +12,8 @@
 #include "app/file_commands.h"
 #include "config/ascii_ini_file.h"
 #include "editor/editor_flags.h"
+#include "editor/editor_window.h"
+#include "editor/file_text_editor.h"
 #include "editor/editor_globals.h"
 #include "framework/testing/app_fixture.h"
 #include "framework/views/desktop.h"
@@ -134,6 +136,42 @@ TEST_F(EditorApplicationTest, IdlePassCopiesTheModesOfTheEditorLastUsed)
     app->Idle();
     EXPECT_FALSE(AutoIndentSetting);
     EXPECT_TRUE(AutoWrapSetting);
+}
+
+TEST_F(EditorApplicationTest, CommandsFollowTheActiveEditor)
+{
+    Start();
+    auto fileSaveShown = [] {
+        // "~F2~ Speichern" in the status line: grey when disabled (0x78), else 0x70.
+        return ScreenAttr(14, 24);
+    };
+    app->Idle();
+    EXPECT_EQ(fileSaveShown(), 0x78);
+    TEditorWindow* w = OpenEditor((dir / "a.txt").string(), true);
+    ASSERT_NE(w, nullptr);
+    app->Idle();
+    for (uint16_t c : {cmFileSave, cmFileSaveAs, cmFind, cmReplace, cmGotoLine, cmTile, cmCascade, cmEdDelLine,
+                       cmEdWrapMode, cmEdRightMargin})
+        EXPECT_TRUE(TView::CommandEnabled(c)) << c;
+    // Only when they apply: nothing to undo, nothing selected, an empty clipboard.
+    for (uint16_t c : {cmUndo, cmCut, cmCopy, cmPaste, cmClear, cmEdHideSelect}) EXPECT_FALSE(TView::CommandEnabled(c)) << c;
+    EXPECT_EQ(fileSaveShown(), 0x70);
+
+    screen.Backend.PushText("abc");
+    screen.Backend.PushKey(kbHome, kbLeftShift);
+    Pump(*app);
+    EXPECT_TRUE(TView::CommandEnabled(cmCopy));
+    EXPECT_TRUE(TView::CommandEnabled(cmCut));
+    screen.Backend.PushKey(kbCtrlIns);
+    Pump(*app);
+    EXPECT_TRUE(TView::CommandEnabled(cmPaste));
+
+    // Closing the window (its text discarded) takes the commands away again.
+    w->Editor->Modified = false;
+    Destroy(w);
+    app->Idle();
+    for (uint16_t c : {cmFileSave, cmFind, cmTile, cmPaste, cmCopy}) EXPECT_FALSE(TView::CommandEnabled(c)) << c;
+    EXPECT_EQ(fileSaveShown(), 0x78);
 }
 
 TEST(GroupNotFoundMessage, KeepsTheNumberAsTyped)

@@ -24,11 +24,12 @@ constexpr uint8_t Blank = 0x20;
 // The longest name Ctrl-Enter collects.
 constexpr size_t MaxWordFileName = 79;
 
-// Bytes that end the file name Ctrl-Enter collects.
+// Bytes that end the file name Ctrl-Enter collects. "/" separates directories on this
+// system, so it belongs to the name ("sys/stat.h" is offered whole).
 bool EndsFileName(uint8_t c)
 {
     switch (c) {
-    case '"': case '/': case '[': case ']': case '|': case '<': case '>':
+    case '"': case '[': case ']': case '|': case '<': case '>':
     case '+': case '=': case ';': case ',': case Blank:
         return true;
     default:

@@ -586,7 +586,7 @@ TEST_F(FileEditorTest, CtrlEnterOffersTheNameAtTheCursor)
         {"#include <stdio.h>", 9, "*.*"},    // on the "<"
         {"#include <stdio.h>", 12, "dio.h"},  // from the cursor onwards
         {"\"brief.txt\"", 1, "brief.txt"},
-        {"sys/stat.h", 0, "sys"},
+        {"sys/stat.h", 0, "sys/stat.h"},  // "/" separates directories here
         {"a[1]", 0, "a"},
         {"a|b a+b a=b a;b a,b", 0, "a"},
         {"name\tx", 0, "name"},

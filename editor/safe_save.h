@@ -19,13 +19,13 @@
 //  4. The new file is renamed to T, keeping T's permission bits (and owner and group,
 //     where allowed), and the directory is flushed.
 // A T with several hard links keeps its inode, so that every link sees the new text: the
-// new text is first written beside it as in step 2 (which proves that it can be written
-// and holds the disk space it needs until T has its own), the backup B is made as a copy
-// of T's bytes, then the blocks for the new length are reserved in T (fallocate, so a
-// full disk stops before T changes), the text is written over T from its start, T is cut
-// to the new length and flushed, and the file beside it is removed. The same in-place write serves
-// when T's directory refuses new files but T itself may be written, and for character
-// devices (written in place, without backup).
+// new text is first written beside it as in step 2 (which proves that it can be
+// written), the backup B is made as a copy of T's bytes, then the blocks for the new
+// length are reserved in T (fallocate, so a full disk stops before T changes), the text
+// is written over T from its start, T is cut to the new length and flushed, and the file
+// beside it is removed. The same in-place write serves when T's directory refuses new
+// files but T itself may be written, and for character devices (written in place,
+// without backup).
 #include <string>
 #include <string_view>
 
