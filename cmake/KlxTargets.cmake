@@ -73,6 +73,7 @@ function(klx_library name)
       gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                            PROPERTIES LABELS unit)
       list(APPEND test_targets ${target})
+      set_property(GLOBAL APPEND PROPERTY KLX_TEST_TARGETS ${target})
     endforeach()
     if(NOT TARGET ${name}_tests)
       add_custom_target(${name}_tests DEPENDS ${test_targets})

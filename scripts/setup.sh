@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh machine lacks, then configures and builds into the given
 # directory. Usage: scripts/setup.sh [build-dir [extra cmake options...]]
+# KLX_BUILD_TARGET names the one target to build (default: everything).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-"$top/build"}
@@ -38,4 +39,4 @@ command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build_dir" "${generator[@]}" "$@" >/dev/null
 fi
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "$(nproc)" ${KLX_BUILD_TARGET:+--target "$KLX_BUILD_TARGET"}

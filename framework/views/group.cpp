@@ -1,6 +1,7 @@
 #include "framework/views/group.h"
 
 #include <cstring>
+#include <new>
 
 TGroup::TGroup(const TRect& bounds) : TView(bounds)
 {
@@ -149,7 +150,14 @@ uint16_t TGroup::Execute()
         do {
             TEvent e;
             GetEvent(e);
-            HandleEvent(e);
+            // Memory that runs out while an event is handled abandons that event with a
+            // message; the program goes on.
+            try {
+                HandleEvent(e);
+            } catch (const std::bad_alloc&) {
+                OutOfMemory();
+                continue;
+            }
             if (e.What != evNothing) EventError(e);
         } while (EndState == 0);
     } while (!Valid(EndState));
@@ -162,6 +170,11 @@ void TGroup::EndModal(uint16_t command)
         EndState = command;
     else
         TView::EndModal(command);
+}
+
+void TGroup::OutOfMemory()
+{
+    if (Owner != nullptr) Owner->OutOfMemory();
 }
 
 void TGroup::EventError(TEvent& event)

@@ -85,6 +85,9 @@ public:
     bool Valid(uint16_t command) override;
     uint16_t GetHelpCtx() override;
     virtual void EventError(TEvent& event);
+    // Tells the user that memory ran out (the application shows a message); a group
+    // passes it on to its owner.
+    virtual void OutOfMemory();
 
     size_t DataSize() override;
     void GetData(void* rec) override;

@@ -51,7 +51,7 @@ public:
     virtual void Idle();
     // Inserts a valid window into the desktop; destroys it and answers nullptr if not.
     virtual TWindow* InsertWindow(TWindow* window);
-    virtual void OutOfMemory();
+    void OutOfMemory() override;
     void PutEvent(const TEvent& event) override;
     virtual void Run();
     virtual void SetScreenMode(uint16_t mode);

@@ -311,6 +311,36 @@ TEST_F(FrameworkTest, ExecViewRunsModallyAndRestoresFocusAndCommands)
     EXPECT_FALSE(TView::CommandEnabled(cmZoom));
 }
 
+// A view that runs out of memory on F9.
+class Greedy : public Closer {
+public:
+    using Closer::Closer;
+    void HandleEvent(TEvent& event) override
+    {
+        if (event.What == evKeyDown && event.KeyCode == kbF9) throw std::bad_alloc();
+        Closer::HandleEvent(event);
+    }
+};
+
+class CountingApp : public TApplication {
+public:
+    int outOfMemory = 0;
+    void OutOfMemory() override { ++outOfMemory; }
+};
+
+TEST(OutOfMemory, AnEventThatRunsOutOfMemoryIsReportedAndTheLoopGoesOn)
+{
+    TTestScreen screen;
+    CountingApp app;
+    auto* modal = new TWindow(TRect(10, 5, 50, 15), "Modal", 0);
+    modal->Insert(new Greedy(TRect(1, 1, 10, 2)));
+    screen.Backend.PushKey(kbF9);
+    screen.Backend.PushKey(kbEnter);
+    EXPECT_EQ(TProgram::DeskTop->ExecView(modal), cmOK);
+    EXPECT_EQ(app.outOfMemory, 1);
+    Destroy(modal);
+}
+
 TEST_F(FrameworkTest, FocusMovesWithTabBetweenSelectableViews)
 {
     TWindow* w = AddWindow(TRect(0, 0, 40, 10), "Fokus");

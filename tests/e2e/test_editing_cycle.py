@@ -260,6 +260,28 @@ def masks_open_every_match_or_say_so_once(klx):
 
 
 @suite.tmux_test
+def ctrl_f3_opens_several_files_by_mask(klx):
+    with TmuxSession() as tmux:
+        for name in ("x1.txt", "x2.txt", "y.txt"):
+            write(tmux, name, name.encode())
+        start(tmux, private_program(klx))
+        tmux.send_keys("C-F3")
+        tmux.wait_for("Diverse öffnen")
+        tmux.send_keys("BSpace")
+        tmux.send_text("x*.txt")
+        tmux.send_keys("Enter")
+        lines = tmux.wait_for(path(tmux, "x2.txt"))
+        check("3" in lines[1][-12:], "the second match is window 3, in front", tmux)
+        tmux.send_keys("M-2")  # the first match behind it
+        tmux.wait_for(path(tmux, "x1.txt"))
+        tmux.send_keys("M-0")  # the window list holds no third file
+        lines = tmux.wait_for("Fensterliste")
+        check(not any("y.txt" in line for line in lines), "y.txt not opened", tmux)
+        tmux.send_keys("Escape")
+        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+
+
+@suite.tmux_test
 def clipboard_window_shows_and_hides(klx):
     with TmuxSession() as tmux:
         write(tmux, "a.txt", b"Block\r\n")

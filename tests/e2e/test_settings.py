@@ -131,4 +131,29 @@ def new_windows_start_with_the_stored_modes(klx):
         check("AutoEinrücken=False\r\n".encode("cp850") in ini_of(program), "indent of the last editor", tmux)
 
 
+@suite.tmux_test
+def option_i_opens_the_settings_file(klx):
+    with TmuxSession() as tmux:
+        program = private_program(klx, files={"KLX.INI": b"[Konfiguration]\r\nGruppe1=x\r\n"})
+        start(tmux, program, ["/i"])
+        ini = os.path.join(os.path.dirname(program), "KLX.INI")
+        lines = tmux.wait_for(ini)
+        check(any("Gruppe1=x" in line for line in lines), "the settings text in the window", tmux)
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+
+
+@suite.tmux_test
+def a_settings_file_that_cannot_be_written_is_reported_after_the_end(klx):
+    with TmuxSession() as tmux:
+        program = private_program(klx)
+        os.mkdir(os.path.join(os.path.dirname(program), "KLX.INI"))  # a directory is no file
+        start(tmux, program)
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+        lines = tmux.wait_for("klx: Die Einstellungen wurden nicht gespeichert")
+        check(not any("Datei" in line and "Bearbeiten" in line for line in lines),
+              "the message stands on the restored terminal", tmux)
+
+
 suite.main()
