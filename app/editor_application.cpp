@@ -18,6 +18,7 @@
 #include "framework/core/stream.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/help/help_file.h"
+#include "framework/views/desktop.h"
 #include "tools/time_view.h"
 
 std::unique_ptr<TAsciiIniFile> IniFile;
@@ -158,6 +159,11 @@ void TEditorApplication::HandleEvent(TEvent& event)
             ClipWindow->Select();
             ClipWindow->Show();
         }
+        break;
+    case cmPrint:
+        // F4 prints the active editor's text as Ctrl-K P does; without one nothing happens.
+        if (auto* window = dynamic_cast<TEditorWindow*>(DeskTop->Current))
+            if (window->GetState(sfVisible)) Message(window->Editor, evCommand, cmEdPrintText, nullptr);
         break;
     case cmUserScreen:
         ShowUserScreen();

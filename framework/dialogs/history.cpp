@@ -22,7 +22,9 @@ const TPalette& THistory::GetPalette() const
 void THistory::Draw()
 {
     TDrawBuffer b;
-    b.MoveCStr(0, "\xDE~\x19~\xDD", GetColor(0x0102));
+    // The classic half blocks of the sides are accented letters in code page 850 (0xDD,
+    // 0xDE); full blocks in the sides' colour make the same button there.
+    b.MoveCStr(0, "\xDB~\x19~\xDB", GetColor(0x0102));
     WriteLine(0, 0, Size.X, Size.Y, b);
 }
 

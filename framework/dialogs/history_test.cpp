@@ -120,9 +120,9 @@ protected:
 
 TEST_F(HistoryTest, ButtonShowsItsArrowInTheHistoryColours)
 {
-    EXPECT_EQ(Char(Button, 0, 0), 0xDE);
+    EXPECT_EQ(Char(Button, 0, 0), 0xDB);
     EXPECT_EQ(Char(Button, 1, 0), 0x19);
-    EXPECT_EQ(Char(Button, 2, 0), 0xDD);
+    EXPECT_EQ(Char(Button, 2, 0), 0xDB);
     EXPECT_EQ(Attr(Button, 0, 0), 0x72);  // entry 54: the sides
     EXPECT_EQ(Attr(Button, 1, 0), 0x20);  // entry 53: the arrow
     EXPECT_EQ(Attr(Button, 2, 0), 0x72);

@@ -310,6 +310,9 @@ def ctrl_k_p_prints_through_klx_printer(klx):
         tmux.send_keys("C-k")
         tmux.send_keys("p")
         wait_file(tmux, "drucker.out", b"Druck\r\nmich\x0c\r\n")
+        os.remove(out)
+        tmux.send_keys("F4")  # the menu's printing does the same
+        wait_file(tmux, "drucker.out", b"Druck\r\nmich\x0c\r\n")
         check_equal(quit_discarding(tmux), 0, "exit code", tmux)
 
 
