@@ -1,3 +1,4 @@
+#include "framework/testing/ordinary_user.h"
 #include "config/ascii_ini_file.h"
 
 #include <gtest/gtest.h>
@@ -74,16 +75,6 @@ std::vector<std::string> DirectoryNames(const fs::path& dir)
     return names;
 }
 
-// In a death-test child: gives up root's power over file permissions, so that a permission
-// set up by the test holds for the code under test as it would for a user.
-void BecomeOrdinaryUser()
-{
-    if (::geteuid() != 0) return;
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
-        std::fputs("cannot drop root privileges", stderr);
-        std::_Exit(3);
-    }
-}
 
 TEST(CompareIniNames, FoldsOnlyAsciiLettersAndSortsPrefixesFirst)
 {

@@ -274,7 +274,7 @@ TEST_F(KlxChDirDialogTest, AnUnreadableDirectoryIsReported)
     ASSERT_EQ(chmod((Tmp.Path() / "a/zu").c_str(), 0), 0);
     EXPECT_EXIT(
         {
-            filetest::BecomeOrdinaryUser();
+            BecomeOrdinaryUser();
             auto* d = new TKlxChDirDialog(cdNormal, 0);
             TDirListBox* tree = d->DirList;
             std::string report;

@@ -254,7 +254,7 @@ TEST_F(KlxFileDialogTest, AnUnreadableDirectoryIsReportedAndLeftAgain)
     ASSERT_EQ(SetCurDir(Tmp.Dir()), 0);
     EXPECT_EXIT(
         {
-            filetest::BecomeOrdinaryUser();
+            BecomeOrdinaryUser();
             TKlxFileDialog* d = Make("*.*");
             std::string report;
             TScript script(Backend);

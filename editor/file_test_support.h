@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/testing/ordinary_user.h"
 #include "editor/editor_dialog_hook.h"
 #include "framework/core/commands.h"
 
@@ -178,16 +179,6 @@ private:
     TEditorDialog saved_;
 };
 
-// In a death-test child: gives up root's power over file permissions, so that the
-// permissions a test sets up hold for the code under test as for any user.
-inline void BecomeOrdinaryUser()
-{
-    if (::geteuid() != 0) return;
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
-        std::fputs("cannot drop root privileges", stderr);
-        std::_Exit(3);
-    }
-}
 
 // Ends a death-test child: exit code 0 when ok, else 1 with the reason on stderr.
 [[noreturn]] inline void ChildResult(bool ok, const std::string& why)

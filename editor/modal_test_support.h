@@ -27,32 +27,25 @@ struct TStep {
     std::string Text;            // code page 850 text typed before the keys
 };
 
-// Runs steps one after the other; remembers how many ran.
+// Runs steps one after the other (on the framework's test script); remembers how many ran.
 class TModalScript {
 public:
-    explicit TModalScript(THeadlessBackend& backend) : backend_(backend) {}
-    ~TModalScript() { backend_.OnIdle = nullptr; }
-    TModalScript(const TModalScript&) = delete;
-    TModalScript& operator=(const TModalScript&) = delete;
+    explicit TModalScript(THeadlessBackend& backend) : script_(backend) {}
 
     void Run(std::vector<TStep> steps)
     {
-        auto state = std::make_shared<std::pair<std::vector<TStep>, size_t>>(std::move(steps), 0);
-        ran_ = state;
-        backend_.OnIdle = [state](THeadlessBackend& b) {
-            if (TEventQueue::HasEvent() || TProgram::Pending.What != evNothing) return;
-            if (state->second >= state->first.size()) return;
-            const TStep& step = state->first[state->second++];
-            if (step.Look) step.Look();
-            if (!step.Text.empty()) b.PushText(step.Text);
-            for (uint16_t k : step.Keys) b.PushKey(k);
-        };
+        for (TStep& step : steps) {
+            script_.Then([step = std::move(step)](THeadlessBackend& b) {
+                if (step.Look) step.Look();
+                if (!step.Text.empty()) b.PushText(step.Text);
+                for (uint16_t k : step.Keys) b.PushKey(k);
+            });
+        }
     }
-    size_t StepsRun() const { return ran_ != nullptr ? ran_->second : 0; }
+    size_t StepsRun() const { return script_.StepsRun(); }
 
 private:
-    THeadlessBackend& backend_;
-    std::shared_ptr<std::pair<std::vector<TStep>, size_t>> ran_;
+    TInputScript script_;
 };
 
 // The modal dialog on top, or nullptr.

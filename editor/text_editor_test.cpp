@@ -13,6 +13,7 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_dialog_hook.h"
 #include "editor/editor_globals.h"
+#include "editor/marked_text_test_support.h"
 #include "editor/position_indicator.h"
 #include "editor/text_editor.h"
 #include "framework/core/event_queue.h"
@@ -27,41 +28,7 @@ constexpr int kDeskTop = 1;         // the first desktop row on the screen
 constexpr uint8_t kNormal = 0x1E;   // blue window, scroller normal text (application entry 13)
 constexpr uint8_t kSelected = 0x71; // scroller selected text (application entry 14)
 
-struct TMarkedText {
-    std::string Text;
-    uint32_t Cursor = 0;
-    uint32_t SelStart = 0;
-    uint32_t SelEnd = 0;
-};
 
-TMarkedText ParseMarked(std::string_view marked)
-{
-    TMarkedText m;
-    bool cursor = false;
-    bool selection = false;
-    for (char c : marked) {
-        const auto at = static_cast<uint32_t>(m.Text.size());
-        switch (c) {
-        case '|': m.Cursor = at; cursor = true; break;
-        case '[': m.SelStart = at; selection = true; break;
-        case ']': m.SelEnd = at; break;
-        case '\n': m.Text += "\r\n"; break;
-        default: m.Text += c; break;
-        }
-    }
-    if (!selection) m.SelStart = m.SelEnd = m.Cursor;
-    if (selection && !cursor) m.Cursor = m.SelEnd;
-    return m;
-}
-
-// One input step: a key (with its shift state) or text typed as the terminal delivers it.
-struct In {
-    In(uint16_t key, uint16_t shift = 0) : Event(TEvent::Key(key, shift)) {}
-    In(const char* text) : Text(text), IsText(true) {}
-    TEvent Event;
-    std::string Text;
-    bool IsText = false;
-};
 In Shift(uint16_t key) { return In(key, kbLeftShift); }
 
 // Records every question the editor asks through its hook.
@@ -176,30 +143,8 @@ protected:
         Load(editor, marked, modified);
     }
 
-    static std::string Marked(const TTextEditor* ed)
-    {
-        std::string s;
-        const bool sel = ed->HasSelection();
-        for (uint32_t p = 0; p <= ed->TextLength; ++p) {
-            if (sel && p == ed->SelEnd) s += ed->CursorOfs == p ? "|]" : "]";
-            if (sel && p == ed->SelStart) s += ed->CursorOfs == p ? "[|" : "[";
-            if (!sel && p == ed->CursorOfs) s += "|";
-            if (p == ed->TextLength) break;
-            const uint8_t c = ed->CharAt(p);
-            if (c == '\r' && ed->CharAt(p + 1) == '\n' && p + 1 < ed->TextLength) {
-                s += "\n";
-                ++p;  // the LF of the pair; no marker can stand between the two
-            } else if (c == '\r') {
-                s += "<CR>";
-            } else if (c == '\n') {
-                s += "<LF>";
-            } else {
-                s += static_cast<char>(c);
-            }
-        }
-        return s;
-    }
-    std::string Marked() const { return Marked(editor); }
+    std::string Marked() const { return ::Marked(editor); }
+    static std::string Marked(const TTextEditor* ed) { return ::Marked(ed); }
 
     static std::string Text(const TTextEditor* ed)
     {

@@ -305,7 +305,7 @@ TEST(ListDirectory, PermissionsHoldForAnOrdinaryUser)
     const std::string dir = tmp.Dir();
     EXPECT_EXIT(
         {
-            filetest::BecomeOrdinaryUser();
+            BecomeOrdinaryUser();
             std::vector<TSearchRec> entries;
             const int locked = ListDirectory(dir + "zu", "*.*", faAnyFile, entries);
             int readOnly = -1;

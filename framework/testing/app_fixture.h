@@ -1,6 +1,7 @@
 #pragma once
 // Support for screen tests: an application running on the headless backend, a way to
 // feed it input, and readers of the screen cells. Header-only; used by test files only.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,31 +49,66 @@ inline void Pump(TProgram& app, int maxEvents = 100000)
 }
 
 // Drives modal loops (dialogs, menus, message boxes) from a test: each step runs when the
-// program waits for input with nothing left queued, so it sees the screen as the user
-// would and may push the next keys. Steps run once each, in order; the hook is removed
-// with the script.
+// program waits for input with nothing left queued (so inside whatever modal view is
+// running then), sees the screen as the user would, and pushes the next input. Steps run
+// once each, in order; the hook is removed with the script.
 class TInputScript {
 public:
-    TInputScript(THeadlessBackend& backend, std::vector<std::function<void()>> steps)
-        : backend_(backend), steps_(std::move(steps))
+    using TStep = std::function<void(THeadlessBackend&)>;
+
+    explicit TInputScript(THeadlessBackend& backend) : backend_(backend)
     {
-        backend_.OnIdle = [this](THeadlessBackend&) {
+        auto state = state_;
+        backend_.OnIdle = [state](THeadlessBackend& b) {
             // The hook also fires while the framework still holds queued input.
-            if (TEventQueue::HasEvent() || TProgram::Pending.What != evNothing) return;
-            if (next_ < steps_.size()) steps_[next_++]();
+            if (state->steps.empty() || TEventQueue::HasEvent() || TProgram::Pending.What != evNothing) return;
+            TStep step = std::move(state->steps.front());
+            state->steps.pop_front();
+            ++state->ran;
+            step(b);
         };
     }
     ~TInputScript() { backend_.OnIdle = nullptr; }
     TInputScript(const TInputScript&) = delete;
     TInputScript& operator=(const TInputScript&) = delete;
 
-    // Whether every step has run.
-    bool Done() const { return next_ == steps_.size(); }
+    TInputScript& Then(TStep step)
+    {
+        state_->steps.push_back(std::move(step));
+        return *this;
+    }
+    TInputScript& Then(std::function<void()> step)
+    {
+        return Then([step = std::move(step)](THeadlessBackend&) { step(); });
+    }
+    // A step that pushes keys, one that types code page 850 text, one that puts a command.
+    TInputScript& Keys(std::initializer_list<uint16_t> keys, uint16_t shift = 0)
+    {
+        std::vector<uint16_t> k(keys);
+        return Then([k, shift](THeadlessBackend& b) {
+            for (uint16_t key : k) b.PushKey(key, shift);
+        });
+    }
+    TInputScript& Text(std::string cp850)
+    {
+        return Then([cp850 = std::move(cp850)](THeadlessBackend& b) { b.PushText(cp850); });
+    }
+    TInputScript& Command(uint16_t command)
+    {
+        return Then([command](THeadlessBackend& b) { b.PushEvent(TEvent::Message(evCommand, command)); });
+    }
+
+    size_t Left() const { return state_->steps.size(); }
+    size_t StepsRun() const { return state_->ran; }
+    bool Done() const { return state_->steps.empty(); }
 
 private:
+    struct TState {
+        std::deque<TStep> steps;
+        size_t ran = 0;
+    };
     THeadlessBackend& backend_;
-    std::vector<std::function<void()>> steps_;
-    size_t next_ = 0;
+    std::shared_ptr<TState> state_ = std::make_shared<TState>();
 };
 
 // The characters of a screen row as code page 850 bytes.

@@ -242,6 +242,14 @@ void TProgram::SetScreenMode(uint16_t mode)
     if (Application == this && Last != nullptr) Redraw();
 }
 
+void TProgram::SetVideoMode(uint16_t mode)
+{
+    if (Application != nullptr)
+        Application->SetScreenMode(mode);
+    else
+        TScreen::ScreenMode = mode;
+}
+
 TView* TProgram::ValidView(TView* p)
 {
     if (p == nullptr) return nullptr;
@@ -288,8 +296,15 @@ void TApplication::DosShell()
     if (TScreen::Backend == nullptr) return;
     TScreen::Backend->Suspend();
     WriteShellMsg();
-    const char* shell = std::getenv("SHELL");
-    std::string command = shell != nullptr && *shell != '\0' ? shell : "/bin/sh";
+    // The command processor: COMSPEC when set, else SHELL, else /bin/sh.
+    std::string command = "/bin/sh";
+    for (const char* name : {"COMSPEC", "SHELL"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            command = value;
+            break;
+        }
+    }
     [[maybe_unused]] const int rc = std::system(command.c_str());
     TScreen::Backend->Resume();
     TScreen::Buffer.Invalidate();

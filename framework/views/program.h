@@ -54,7 +54,12 @@ public:
     void OutOfMemory() override;
     void PutEvent(const TEvent& event) override;
     virtual void Run();
+    // Takes a screen mode (smCO80, smBW80, smMono ...): it selects the application
+    // palette (colour, black-and-white, monochrome) and redraws. A terminal has no video
+    // modes to switch; the mode is kept in TScreen::ScreenMode.
     virtual void SetScreenMode(uint16_t mode);
+    // SetScreenMode of the running application (the classic driver call).
+    static void SetVideoMode(uint16_t mode);
     // The view itself if it is valid (and memory suffices), else destroys it and
     // answers nullptr.
     TView* ValidView(TView* p);

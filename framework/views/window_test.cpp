@@ -92,6 +92,15 @@ TEST_F(FrameworkTest, PaletteChainMapsToApplicationEntriesAndFlagsOverflow)
 
     w->Palette = wpGrayWindow;
     EXPECT_EQ(v->MapColor(1), TProgram::DefaultPalette(apColor)[23]);
+
+    // The screen mode chooses the palette, and the screen is drawn anew with it.
+    TProgram::SetVideoMode(smBW80);
+    EXPECT_EQ(TProgram::AppPalette, apBlackWhite);
+    EXPECT_EQ(ScreenAttr(79, kDeskTop), TProgram::DefaultPalette(apBlackWhite)[0]);
+    TProgram::SetVideoMode(smMono);
+    EXPECT_EQ(TProgram::AppPalette, apMonochrome);
+    TProgram::SetVideoMode(smCO80);
+    EXPECT_EQ(ScreenAttr(79, kDeskTop), 0x71);
 }
 
 class RefusingWindow : public TWindow {

@@ -393,7 +393,7 @@ TEST_F(FileDialogTest, AnUnreadableDirectoryGivesAMessageAndTheParent)
     ASSERT_EQ(chmod((Tmp.Path() / "zu").c_str(), 0), 0);
     EXPECT_EXIT(
         {
-            filetest::BecomeOrdinaryUser();
+            BecomeOrdinaryUser();
             bool shown = false;
             TScript script(Backend);
             script.Then([&](THeadlessBackend& b) {

@@ -19,9 +19,11 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/testing/ordinary_user.h"
 #include "framework/core/event_queue.h"
 #include "framework/platform/directory.h"
 #include "framework/platform/headless_backend.h"
+#include "framework/testing/app_fixture.h"
 #include "framework/views/desktop.h"
 #include "framework/views/program.h"
 
@@ -96,66 +98,9 @@ inline bool SetModified(const fs::path& p, int year, int month, int day, int hou
     return utimensat(AT_FDCWD, p.c_str(), times, 0) == 0;
 }
 
-// In a child process (a death test): gives up root's power over file permissions, so that
-// a permission the test set holds for the code under test as it would for a user.
-inline void BecomeOrdinaryUser()
-{
-    if (::geteuid() != 0) return;
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
-        std::fputs("cannot drop root privileges", stderr);
-        std::_Exit(3);
-    }
-}
 
-// Steps that run one after another, each when the program next waits with nothing left to
-// handle: after the input of the step before has been dealt with, inside whatever modal
-// view (a dialog, a message box) is running then. A step looks at the screen and pushes
-// the next input. Uninstalled when destroyed.
-class TScript {
-public:
-    using TStep = std::function<void(THeadlessBackend&)>;
-
-    explicit TScript(THeadlessBackend& backend) : backend_(backend)
-    {
-        auto steps = steps_;
-        backend_.OnIdle = [steps](THeadlessBackend& b) {
-            if (steps->empty() || TEventQueue::HasEvent() || TProgram::Pending.What != evNothing) return;
-            TStep step = std::move(steps->front());
-            steps->pop_front();
-            step(b);
-        };
-    }
-    ~TScript() { backend_.OnIdle = nullptr; }
-    TScript(const TScript&) = delete;
-    TScript& operator=(const TScript&) = delete;
-
-    TScript& Then(TStep step)
-    {
-        steps_->push_back(std::move(step));
-        return *this;
-    }
-    // Steps that push keys.
-    TScript& Keys(std::initializer_list<uint16_t> keys, uint16_t shift = 0)
-    {
-        std::vector<uint16_t> k(keys);
-        return Then([k, shift](THeadlessBackend& b) {
-            for (uint16_t key : k) b.PushKey(key, shift);
-        });
-    }
-    TScript& Text(std::string cp850)
-    {
-        return Then([cp850](THeadlessBackend& b) { b.PushText(cp850); });
-    }
-    TScript& Command(uint16_t command)
-    {
-        return Then([command](THeadlessBackend& b) { b.PushEvent(TEvent::Message(evCommand, command)); });
-    }
-    size_t Left() const { return steps_->size(); }
-
-private:
-    THeadlessBackend& backend_;
-    std::shared_ptr<std::deque<TStep>> steps_ = std::make_shared<std::deque<TStep>>();
-};
+// Steps that run while modal views are open: the framework's test script.
+using TScript = TInputScript;
 
 // Runs view modally on the desktop (the script must close it) and returns its result.
 inline uint16_t ExecOnDesktop(TView* view) { return TProgram::DeskTop->ExecView(view); }

@@ -1,0 +1,81 @@
+#pragma once
+// Editor test support shared by the editor's screen tests: texts with markers ("|" the
+// cursor, "[" "]" the selection, "\n" the line end CR LF) and input steps.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "editor/text_editor.h"
+#include "framework/core/event.h"
+
+struct TMarkedText {
+    std::string Text;
+    uint32_t Cursor = 0;
+    uint32_t SelStart = 0;
+    uint32_t SelEnd = 0;
+};
+
+inline TMarkedText ParseMarked(std::string_view marked)
+{
+    TMarkedText m;
+    bool cursor = false;
+    bool selection = false;
+    for (char c : marked) {
+        const auto at = static_cast<uint32_t>(m.Text.size());
+        switch (c) {
+        case '|': m.Cursor = at; cursor = true; break;
+        case '[': m.SelStart = at; selection = true; break;
+        case ']': m.SelEnd = at; break;
+        case '\n': m.Text += "\r\n"; break;
+        default: m.Text += c; break;
+        }
+    }
+    if (!selection) m.SelStart = m.SelEnd = m.Cursor;
+    if (selection && !cursor) m.Cursor = m.SelEnd;
+    return m;
+}
+
+inline std::string Marked(const TTextEditor* ed)
+{
+    std::string s;
+    const bool sel = ed->HasSelection();
+    for (uint32_t p = 0; p <= ed->TextLength; ++p) {
+        if (sel && p == ed->SelEnd) s += ed->CursorOfs == p ? "|]" : "]";
+        if (sel && p == ed->SelStart) s += ed->CursorOfs == p ? "[|" : "[";
+        if (!sel && p == ed->CursorOfs) s += "|";
+        if (p == ed->TextLength) break;
+        const uint8_t c = ed->CharAt(p);
+        if (c == '\r' && p + 1 < ed->TextLength && ed->CharAt(p + 1) == '\n') {
+            s += "\n";
+            ++p;
+        } else if (c == '\r') {
+            s += "<CR>";
+        } else if (c == '\n') {
+            s += "<LF>";
+        } else {
+            s += static_cast<char>(c);
+        }
+    }
+    return s;
+}
+
+inline std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+inline std::string Repeat(std::string_view unit, std::size_t n)
+{
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += unit;
+    return s;
+}
+
+// One input step: a key with its shift state, or text as the terminal delivers it.
+struct In {
+    In(uint16_t key, uint16_t shift = 0) : Event(TEvent::Key(key, shift)) {}
+    In(const char* text) : Text(text), IsText(true) {}
+    In(std::string text) : Text(std::move(text)), IsText(true) {}
+    In(const TEvent& event) : Event(event) {}
+    TEvent Event;
+    std::string Text;
+    bool IsText = false;
+};
+inline In CommandIn(uint16_t command) { return In(TEvent::Message(evCommand, command)); }
+
