@@ -61,6 +61,7 @@ TEditorApplication::TEditorApplication()
     r.A.X = r.B.X - 9;
     r.B.Y = r.A.Y + 1;
     ClockView = new TTimeView(r);
+    ClockView->GrowMode = gfGrowLoX | gfGrowHiX;  // it keeps to the right end of the line
     Insert(ClockView);
 
     ClipWindow = OpenEditor("", false);

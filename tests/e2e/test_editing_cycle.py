@@ -120,6 +120,20 @@ def typing_and_saving_writes_cr_lf(klx):
 
 
 @suite.tmux_test
+def typed_umlauts_are_stored_in_code_page_850(klx):
+    with TmuxSession() as tmux:
+        write(tmux, "gruss.txt", b"")
+        start(tmux, private_program(klx), ["gruss.txt"])
+        tmux.wait_for(path(tmux, "gruss.txt"))
+        tmux.send_text("Grüße, Ärger")
+        tmux.wait_for("Grüße, Ärger")
+        tmux.send_keys("F2")
+        wait_file(tmux, "gruss.txt", "Grüße, Ärger".encode("cp850"))
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+
+
+@suite.tmux_test
 def f3_opens_a_file_through_the_dialog(klx):
     with TmuxSession() as tmux:
         write(tmux, "brief.txt", b"Sehr geehrte Damen und Herren\r\n")

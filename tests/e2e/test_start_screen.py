@@ -106,6 +106,29 @@ def right_click_does_nothing_left_click_opens_a_menu(klx):
 
 
 @suite.tmux_test
+def the_screen_follows_a_resized_terminal_and_odd_sizes_do_not_break_it(klx):
+    with TmuxSession() as tmux:
+        start(tmux, private_program(klx))
+        tmux.resize(100, 30)
+        lines = tmux.wait_for(lambda l: len(l) >= 30 and l[29].startswith(STATUS))
+        check(re.fullmatch(r"\d\d:\d\d:\d\d ", lines[0][91:100]) is not None, "the clock moved right", tmux)
+        check_equal(lines[1], "░" * 100, "the desktop fills the new width", tmux)
+        tmux.resize(12, 3)
+        tmux.send_keys("M-d")  # a menu on a tiny screen
+        tmux.send_keys("Escape")
+        tmux.resize(80, 25)
+        tmux.wait_for(lambda l: l[24].startswith(STATUS) and l[1] == BACKGROUND)
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+
+    with TmuxSession(width=20, height=4) as tmux:
+        tmux.start(private_program(klx))
+        tmux.wait_for(lambda l: any("F1" in line for line in l))
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "exit code on a 20x4 terminal", tmux)
+
+
+@suite.tmux_test
 def alt_x_ends_with_exit_code_0_and_restores_the_terminal(klx):
     with TmuxSession() as tmux:
         start(tmux, private_program(klx))
