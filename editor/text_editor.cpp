@@ -421,7 +421,9 @@ void TTextEditor::TypeChar(uint8_t ch, bool centre)
         InsertChars(spelling, 2, false);  // one edit: one undo step, one wrap check
     else
         InsertChars(&ch, 1, false);
+    TypedLength = spelling != nullptr ? 2 : 1;
     if (WordWrap && RightMargin < CursorPos.X) WrapAtMargin();
+    TypedLength = 1;
     ScrollToCursor(centre);
     UnlockUpdates();
 }

@@ -185,6 +185,9 @@ protected:
     void TypeChar(uint8_t ch, bool centre);
     // The event handling proper (HandleEvent adds the mode mirrors around it).
     void Dispatch(TEvent& event);
+    // The bytes the character just typed became (2 for a converted umlaut): what the wrap
+    // takes back when it must refuse the character.
+    uint8_t TypedLength = 1;
     // Runs one command of the editor's table. False when the command is not the editor's
     // (the event is then passed on).
     bool ExecuteCommand(uint16_t command, uint8_t mode);

@@ -56,7 +56,11 @@ void TTextEditor::WrapAtMargin()
             // past the margin. A typed blank is already gone with the trailing blanks,
             // and the character before it is no typed one.
             EditorDialogHook(dkWrapNoBlank, nullptr);
-            if (!typedCharGone) DeleteSpan(PrevCharPos(CursorOfs), CursorOfs, true);
+            if (!typedCharGone) {
+                uint32_t from = CursorOfs;
+                for (uint8_t i = 0; i < TypedLength && from > start; ++i) from = PrevCharPos(from);
+                DeleteSpan(from, CursorOfs, true);
+            }
             UnlockUpdates();
             return;
         }

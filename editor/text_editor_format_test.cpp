@@ -102,6 +102,9 @@ TEST_F(FormatTest, WrapOddCases)
     // Umlaut conversion inserts both letters at once: one wrap check after them.
     UmlautConversion = true;
     RunWrapCases({{"a converted umlaut", kWords + "x|", "\x84", kWordsTrimmed + "\nxae|", {}}});
+    // Refused in one long word, the umlaut is taken back whole: both of its letters.
+    const std::string word76(76, 'a');
+    RunWrapCases({{"a refused converted umlaut", word76 + "|", "\x94", word76 + "|", {dkWrapNoBlank}}});
     UmlautConversion = false;
 
     // Next to a full buffer there is no room for a line break: the line stays as it is.
