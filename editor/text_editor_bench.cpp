@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/bench_editor_support.h"
 #include "editor/editor_commands.h"
 #include "editor/text_editor.h"
 #include "framework/testing/app_fixture.h"
@@ -35,31 +36,9 @@ std::string SampleText(uint32_t size)
     return t;
 }
 
-// An application with one editor window filling the desktop.
-class TBenchEditor {
+// The benchmark editor with the inputs these measurements send.
+class TViewBench : public TBenchEditor {
 public:
-    TTestScreen screen;
-    std::unique_ptr<TApplication> app = std::make_unique<TApplication>();
-    TTextEditor* editor = nullptr;
-
-    TBenchEditor()
-    {
-        TRect r = TProgram::DeskTop->GetExtent();
-        auto* window = new TWindow(r, "Bench", 1);
-        r = window->GetExtent();
-        r.Grow(-1, -1);
-        editor = new TTextEditor(r, nullptr, nullptr, nullptr, MaxBufferCapacity);
-        window->Insert(editor);
-        TProgram::DeskTop->Insert(window);
-    }
-    ~TBenchEditor() { app.reset(); }
-
-    void Load(const std::string& text)
-    {
-        const auto n = static_cast<uint32_t>(text.size());
-        std::memcpy(editor->Buffer + editor->Capacity - n, text.data(), n);
-        editor->ResetText(n);
-    }
     void Command(uint16_t command)
     {
         TEvent e = TEvent::Message(evCommand, command);
@@ -74,7 +53,7 @@ public:
 
 void BM_CursorToTextEndAndBack(benchmark::State& state)
 {
-    TBenchEditor b;
+    TViewBench b;
     b.Load(SampleText(FileBytes));
     for (auto _ : state) {
         b.Command(cmEdTextEnd);
@@ -87,7 +66,7 @@ BENCHMARK(BM_CursorToTextEndAndBack);
 // The text starts 1,000 bytes short of the file size and reaches it by the typing.
 void TypeThousand(benchmark::State& state, bool atEnd)
 {
-    TBenchEditor b;
+    TViewBench b;
     const std::string text = SampleText(FileBytes - TypedChars);
     for (auto _ : state) {
         state.PauseTiming();
@@ -106,7 +85,7 @@ BENCHMARK(BM_TypeInTextMiddle);
 
 void BM_FullRedraw(benchmark::State& state)
 {
-    TBenchEditor b;
+    TViewBench b;
     b.Load(SampleText(FileBytes));
     const uint32_t middle = b.editor->LineStartOf(FileBytes / 2);
     b.editor->SelectRange(middle, middle + 200, false);  // a selection on the screen
@@ -118,7 +97,7 @@ BENCHMARK(BM_FullRedraw);
 
 void BM_PageDownThroughText(benchmark::State& state)
 {
-    TBenchEditor b;
+    TViewBench b;
     b.Load(SampleText(FileBytes));
     int pages = 0;
     for (auto _ : state) {

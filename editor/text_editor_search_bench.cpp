@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/bench_editor_support.h"
 #include "editor/editor_dialog_hook.h"
 #include "editor/editor_flags.h"
 #include "editor/search_globals.h"
@@ -47,42 +48,21 @@ std::string SampleText()
     return t;
 }
 
-class TBenchEditor {
+// The benchmark editor; the search settings it changes go back to their start values.
+class TSearchBench : public TBenchEditor {
 public:
-    TTestScreen screen;
-    std::unique_ptr<TApplication> app = std::make_unique<TApplication>();
-    TTextEditor* editor = nullptr;
-
-    TBenchEditor()
-    {
-        TRect r = TProgram::DeskTop->GetExtent();
-        auto* window = new TWindow(r, "Bench", 1);
-        r = window->GetExtent();
-        r.Grow(-1, -1);
-        editor = new TTextEditor(r, nullptr, nullptr, nullptr, MaxBufferCapacity);
-        window->Insert(editor);
-        TProgram::DeskTop->Insert(window);
-    }
-    ~TBenchEditor()
+    ~TSearchBench()
     {
         SearchText.clear();
         ReplacementText.clear();
         EditorFlags = efConfirmReplace | efBackupFiles;
-        app.reset();
-    }
-
-    void Load(const std::string& text)
-    {
-        const auto n = static_cast<uint32_t>(text.size());
-        std::memcpy(editor->Buffer + editor->Capacity - n, text.data(), n);
-        editor->ResetText(n);
     }
 };
 
 // Arg: the option bits (0, efMatchCase, efWholeWords).
 void BM_FindWordNearTheEnd(benchmark::State& state)
 {
-    TBenchEditor b;
+    TSearchBench b;
     const std::string text = SampleText();
     b.Load(text);
     SearchText = "zielwort";
@@ -99,7 +79,7 @@ BENCHMARK(BM_FindWordNearTheEnd)->Arg(0)->Arg(efMatchCase)->Arg(efWholeWords)->U
 // Arg: the option bits besides replace-all (0, efWholeWords).
 void BM_ReplaceAllWithoutConfirmation(benchmark::State& state)
 {
-    TBenchEditor b;
+    TSearchBench b;
     const std::string text = SampleText();
     SearchText = "und";
     ReplacementText = "UND";

@@ -206,13 +206,13 @@ TEST_F(HelpText, ReferencesLeadToTopicsAndTheIndexReachesEveryTopic)
             EXPECT_TRUE(present.count(r.Ref)) << "context " << context << " refers to missing " << r.Ref;
 
     std::set<uint16_t> reached{1};
-    std::vector<uint16_t> todo{1};
-    while (!todo.empty()) {
-        const uint16_t c = todo.back();
-        todo.pop_back();
+    std::vector<uint16_t> pending{1};
+    while (!pending.empty()) {
+        const uint16_t c = pending.back();
+        pending.pop_back();
         if (!topics.count(c)) continue;
         for (const THelpCrossRef& r : topics[c]->CrossRefs())
-            if (reached.insert(r.Ref).second) todo.push_back(r.Ref);
+            if (reached.insert(r.Ref).second) pending.push_back(r.Ref);
     }
     for (const auto& [context, topic] : topics) {
         if (reached.count(context)) continue;
