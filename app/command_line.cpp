@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "framework/core/cp850.h"
+#include "framework/system/file_service.h"
 
 namespace {
 
@@ -86,6 +87,17 @@ constexpr const char* kSgrLightGrey = "\x1b[37m";
 constexpr const char* kSgrLightRed = "\x1b[91m";
 constexpr const char* kSgrReset = "\x1b[0m";
 
+// The program directory of the executable at path, without a trailing "/" so that the
+// program's files are ProgramDir() + "/" + name ("/usr/bin/klx" gives "/usr/bin", "/klx"
+// gives "", "klx" gives ".").
+std::string ProgramDirOf(std::string_view path)
+{
+    std::string dir = DirectoryOf(path);
+    if (dir.empty()) return ".";
+    while (!dir.empty() && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
 std::string ProgramDirFromArgv0(const char* argv0)
 {
     if (argv0 == nullptr || *argv0 == '\0') return ".";
@@ -112,7 +124,7 @@ std::string ProgramDirFromArgv0(const char* argv0)
         path = real;
         std::free(real);
     }
-    return DirectoryOf(path);
+    return ProgramDirOf(path);
 }
 
 std::string& ProgramDirStore()
@@ -123,21 +135,12 @@ std::string& ProgramDirStore()
 
 }  // namespace
 
-std::string DirectoryOf(std::string_view path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) return ".";
-    std::string_view dir = path.substr(0, slash);
-    while (!dir.empty() && dir.back() == '/') dir.remove_suffix(1);
-    return std::string(dir);
-}
-
 std::string FindProgramDir(const char* argv0)
 {
     char buffer[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
     if (length > 0 && static_cast<std::size_t>(length) < sizeof buffer) {
-        return Utf8ToCp850(DirectoryOf(std::string_view(buffer, static_cast<std::size_t>(length))));
+        return Utf8ToCp850(ProgramDirOf(std::string_view(buffer, static_cast<std::size_t>(length))));
     }
     return Utf8ToCp850(ProgramDirFromArgv0(argv0));
 }

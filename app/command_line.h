@@ -12,13 +12,10 @@
 #include <string_view>
 #include <vector>
 
-// The directory part of a path, without a trailing "/" ("/usr/bin/klx" gives "/usr/bin",
-// "/klx" gives "", "klx" gives "."). The program's own files are ProgramDir() + "/" + name.
-std::string DirectoryOf(std::string_view path);
-
 // The directory of the running executable (/proc/self/exe; when that cannot be read, the
 // path in argv0, looked up in PATH when it names no directory), converted to code page
-// 850. Never fails: "." when nothing else is known.
+// 850, without a trailing "/": the program's own files are ProgramDir() + "/" + name.
+// Never fails: "." when nothing else is known.
 std::string FindProgramDir(const char* argv0);
 
 // The program directory of this run. Unset, it is found from /proc/self/exe on first use;

@@ -103,14 +103,6 @@ TEST(CommandLineTest, HelpIsAskedForOnlyByExactParameters)
     EXPECT_FALSE(ShowCommandLineHelp({}));
 }
 
-TEST(CommandLineTest, DirectoryOfPath)
-{
-    EXPECT_EQ(DirectoryOf("/usr/local/bin/klx"), "/usr/local/bin");
-    EXPECT_EQ(DirectoryOf("/klx"), "");
-    EXPECT_EQ(DirectoryOf("build//klx"), "build");
-    EXPECT_EQ(DirectoryOf("klx"), ".");
-}
-
 TEST(CommandLineTest, ProgramDirIsTheDirectoryOfTheRunningExecutable)
 {
     const std::string dir = FindProgramDir(nullptr);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <utility>
 
@@ -11,12 +10,11 @@
 #include <unistd.h>
 
 #include "framework/core/cp850.h"
+#include "framework/system/file_service.h"
 
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
-// More hops than this through symbolic links is a loop, as the system itself counts.
-constexpr int kMaxLinkHops = 40;
 
 unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
@@ -32,30 +30,6 @@ std::string_view TrimBlanks(std::string_view s)
 }
 
 std::string_view Cut(std::string_view s) { return s.substr(0, TAsciiIniFile::MaxLength); }
-
-// A system error text as code page 850, for a message that is otherwise code page 850.
-std::string ErrorText(int err) { return Utf8ToCp850(std::strerror(err)); }
-
-// The directory part of a path including its final "/", or empty for a bare name.
-std::string DirectoryOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-bool WriteAll(int fd, std::string_view data, int& err)
-{
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
 
 // Reads a file in blocks and hands out its bytes one by one.
 class TByteReader {
@@ -277,79 +251,8 @@ bool TAsciiIniFile::Refresh()
             return Fail("die Datei lie\xE1 sich beim Start nicht lesen und wird nicht \x81"
                         "berschrieben");
 
-        // Follow symbolic links to the file itself, so that the link is kept and the file it
-        // points to is replaced.
-        std::string target = Cp850ToUtf8(fileName_);
-        struct stat st;
-        bool exists = false;
-        for (int hops = 0;; ++hops) {
-            if (::lstat(target.c_str(), &st) != 0) {
-                if (errno != ENOENT) return Fail(ErrorText(errno));
-                break;
-            }
-            if (!S_ISLNK(st.st_mode)) {
-                exists = true;
-                break;
-            }
-            if (hops == kMaxLinkHops) return Fail(ErrorText(ELOOP));
-            std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-            ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
-            if (n < 0) return Fail(ErrorText(errno));
-            if (static_cast<size_t>(n) >= link.size()) return Fail(ErrorText(ENAMETOOLONG));
-            link.resize(static_cast<size_t>(n));
-            target = link.front() == '/' ? link : DirectoryOf(target) + link;
-        }
-        if (exists) {
-            if (S_ISDIR(st.st_mode)) return Fail("ist ein Verzeichnis");
-            if (!S_ISREG(st.st_mode)) return Fail("ist keine gew\x94hnliche Datei");
-            // Replacing the file by renaming would get round its write protection.
-            if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-                return Fail(ErrorText(errno));
-        }
-
-        std::string text = Text();
-        std::string dir = DirectoryOf(target);
-        std::string base = target.substr(dir.size());
-        std::string temp;
-        int fd = -1;
-        for (int attempt = 0; fd < 0; ++attempt) {
-            temp = dir + "." + base + ".neu" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-            // 0666 lets the umask decide, as for any new file; an old file's bits follow.
-            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && (errno != EEXIST || attempt == 99))
-                return Fail("neue Datei nicht anlegbar: " + ErrorText(errno));
-        }
-
-        int err = 0;
-        const char* step = "";
-        if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) {
-            err = errno;
-            step = "Rechte nicht \x81" "bertragbar";
-        } else if (!WriteAll(fd, text, err)) {
-            step = "Schreibfehler";
-        } else if (::fsync(fd) != 0) {
-            err = errno;
-            step = "Schreibfehler";
-        }
-        if (::close(fd) != 0 && err == 0) {
-            err = errno;
-            step = "Schreibfehler";
-        }
-        if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) {
-            err = errno;
-            step = "Ersetzen fehlgeschlagen";
-        }
-        if (err != 0) {
-            ::unlink(temp.c_str());
-            return Fail(std::string(step) + ": " + ErrorText(err));
-        }
-
-        // Make the rename itself durable; the file is in place either way.
-        int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0) {
-            ::fsync(dirFd);
-            ::close(dirFd);
-        }
+        const TFileWriteResult result = WriteFileSafely(fileName_, {Text()});
+        if (!result.Ok()) return Fail(FileWriteErrorText(result));
         changed_ = false;
         return true;
     } catch (const std::bad_alloc&) {

@@ -58,13 +58,13 @@ public:
 
     // When something was written, replaces the file on disk by Text(). Returns true when
     // there was nothing to write or the file was written; false with LastError() set when
-    // the old file was left as it was. The new text goes to a fresh file in the same
-    // directory, which replaces the old one only once it is completely written and flushed;
-    // it keeps the old file's permission bits. A symbolic link is followed, so the link stays
-    // and the file it points to is replaced. The file is not replaced when the user may not
-    // write it, when it is not a regular file, or when it existed but could not be read at
-    // construction (its contents would be lost). After a success the object counts as
-    // unchanged, so the destructor does not write it a second time.
+    // the old file was left as it was. The file is replaced whole by WriteFileSafely
+    // (framework/system/file_service.h, without backup and without writing in place): a
+    // symbolic link stays and the file it points to is replaced, the permission bits are
+    // kept, and a file the user may not write, or that is no regular file, is not replaced.
+    // Nor is a file that existed but could not be read at construction (its contents would
+    // be lost). After a success the object counts as unchanged, so the destructor does not
+    // write it a second time.
     bool Refresh();
     // Why the last Refresh failed, as one line of text (code page 850) naming the file;
     // empty after a successful one.

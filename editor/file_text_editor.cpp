@@ -9,10 +9,10 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_dialog_hook.h"
 #include "editor/editor_flags.h"
-#include "editor/safe_save.h"
 #include "framework/core/command_set.h"
 #include "framework/core/cp850.h"
 #include "framework/platform/directory.h"
+#include "framework/system/file_service.h"
 #include "framework/views/group.h"
 #include "platform/printer.h"
 
@@ -160,23 +160,19 @@ bool TFileTextEditor::SaveAs()
 
 bool TFileTextEditor::SaveFile()
 {
-    const TSaveReport report = SaveTextFile(Cp850ToUtf8(FileName), TextBeforeGap(), TextAfterGap(),
-                                            (EditorFlags & efBackupFiles) != 0);
+    // Written in place where replacing the file would cut its hard links or is not
+    // allowed: the user's file matters more here than an all-or-nothing replacement.
+    const TFileWriteResult result = WriteFileSafely(FileName, {TextBeforeGap(), TextAfterGap()},
+                                                    {.Backup = (EditorFlags & efBackupFiles) != 0, .InPlace = true});
     // Backup failures only inform: the text was saved all the same.
-    if (report.BackupDeleteFailed) EditorDialogHook(dkBackupDeleteFailed, nullptr);
-    if (report.BackupFailed) EditorDialogHook(dkBackupFailed, nullptr);
-    switch (report.Outcome) {
-    case TSaveOutcome::Saved:
+    if (result.BackupDeleteFailed) EditorDialogHook(dkBackupDeleteFailed, nullptr);
+    if (result.BackupFailed) EditorDialogHook(dkBackupFailed, nullptr);
+    if (result.Ok()) {
         Modified = false;
         RequestUpdate(ufCursor);
         return true;
-    case TSaveOutcome::CreateFailed:
-        Tell(dkCreateError, FileName);
-        return false;
-    case TSaveOutcome::WriteFailed:
-        Tell(dkWriteError, FileName);
-        return false;
     }
+    Tell(result.Failure == TFileWriteFailure::WriteFailed ? dkWriteError : dkCreateError, FileName);
     return false;
 }
 

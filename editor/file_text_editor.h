@@ -7,7 +7,7 @@
 //
 // File names are code page 850, like all text; they are converted to the file system's
 // names at each system call. Saving never truncates the old file before the new text is
-// safely written (editor/safe_save.h).
+// safely written (framework/system/file_service.h).
 #include <cstdint>
 #include <string>
 #include <string_view>

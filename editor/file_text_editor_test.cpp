@@ -23,7 +23,6 @@
 #include "editor/editor_flags.h"
 #include "editor/editor_globals.h"
 #include "editor/file_test_support.h"
-#include "editor/safe_save.h"
 #include "framework/platform/directory.h"
 
 namespace {
@@ -192,16 +191,6 @@ TEST_F(FileEditorTest, EachSaveKeepsThePreviousVersionAsBak)
     EXPECT_EQ(ReadFile(Dir / "TEXT.TXT"), "Version 1+2+3");
     EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"TEXT.BAK", "TEXT.TXT"}));
     EXPECT_TRUE(Hook.Script.Calls.empty());  // no message although no TEXT.BAK existed at first
-}
-
-TEST_F(FileEditorTest, BackupNamesDropTheExtension)
-{
-    EXPECT_EQ(BackupFileName("/d/TEXT.TXT"), "/d/TEXT.BAK");
-    EXPECT_EQ(BackupFileName("/d/TEXT"), "/d/TEXT.BAK");
-    EXPECT_EQ(BackupFileName("/d.x/TEXT"), "/d.x/TEXT.BAK");
-    EXPECT_EQ(BackupFileName("/d/a.b.c"), "/d/a.b.BAK");
-    EXPECT_EQ(BackupFileName("/d/.profile"), "/d/.profile.BAK");
-    EXPECT_EQ(BackupFileName("X.BAK"), "X.BAK");
 }
 
 TEST_F(FileEditorTest, BackupsOfAFileWithoutExtensionAndOfABakFile)

@@ -1,13 +1,14 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+
+#include "framework/system/file_service.h"
 
 namespace {
 
@@ -18,31 +19,6 @@ void CloseFd(int& fd)
 {
     if (fd >= 0) ::close(fd);
     fd = -1;
-}
-
-// Writes all bytes to a non-blocking pipe, waiting while it is full.
-bool WriteAll(int fd, std::string_view bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) {
-            pollfd p{fd, POLLOUT, 0};
-            int r;
-            do {
-                r = ::poll(&p, 1, kStallTimeoutMs);
-            } while (r < 0 && errno == EINTR);
-            if (r <= 0) return false;  // stalled, or the poll failed
-            continue;
-        }
-        return false;  // EPIPE: the command ended without reading everything
-    }
-    return true;
 }
 
 // In the command's process, before exec: only async-signal-safe calls.
@@ -120,7 +96,8 @@ bool PrintBytes(std::string_view bytes)
     ::sigaction(SIGPIPE, &ignore, &previous);
     const int flags = ::fcntl(writeEnd, F_GETFL);
     ::fcntl(writeEnd, F_SETFL, flags | O_NONBLOCK);
-    const bool written = WriteAll(writeEnd, bytes);
+    // The pipe is non-blocking: a command that stops reading ends the printing.
+    const bool written = WriteAll(writeEnd, bytes, kStallTimeoutMs) == 0;
     CloseFd(writeEnd);
     ::sigaction(SIGPIPE, &previous, nullptr);
     return written;

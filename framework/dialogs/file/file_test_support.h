@@ -24,6 +24,7 @@
 #include "framework/platform/directory.h"
 #include "framework/platform/headless_backend.h"
 #include "framework/testing/app_fixture.h"
+#include "framework/testing/temp_directory.h"
 #include "framework/views/desktop.h"
 #include "framework/views/program.h"
 
@@ -31,57 +32,7 @@ namespace filetest {
 
 namespace fs = std::filesystem;
 
-// A directory of its own below the system's temporary directory, open to every user (so
-// that a child that gave up root can still reach it), removed with everything in it at
-// the end. The current directory is put back as it was, too.
-class TTempDirectory {
-public:
-    TTempDirectory()
-    {
-        std::string pattern = (fs::temp_directory_path() / "klx-files-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-        fs::permissions(path_, fs::perms::all);
-    }
-    ~TTempDirectory()
-    {
-        saved_.Restore();
-        std::error_code ec;
-        // Locked directories are opened again first so that they can be removed.
-        for (auto it = fs::recursive_directory_iterator(path_, fs::directory_options::skip_permission_denied, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (it->is_directory(ec) && !it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        fs::remove_all(path_, ec);
-    }
-    TTempDirectory(const TTempDirectory&) = delete;
-    TTempDirectory& operator=(const TTempDirectory&) = delete;
-
-    const fs::path& Path() const { return path_; }
-    // The path as the dialogs see it (the temporary directory's name is plain ASCII), with
-    // a trailing "/".
-    std::string Dir() const { return path_.string() + "/"; }
-
-    // A file below the directory (the name in the file system's UTF-8), with content.
-    fs::path File(const std::string& name, std::string_view content = "") const
-    {
-        const fs::path p = path_ / name;
-        std::ofstream out(p, std::ios::binary);
-        out << content;
-        return p;
-    }
-    fs::path Directory(const std::string& name) const
-    {
-        const fs::path p = path_ / name;
-        fs::create_directories(p);
-        fs::permissions(p, fs::perms::all);
-        return p;
-    }
-
-private:
-    TSavedCurrentDirectory saved_;
-    fs::path path_;
-};
+using ::TTempDirectory;
 
 // Sets the modification time of p to a moment of local time.
 inline bool SetModified(const fs::path& p, int year, int month, int day, int hour, int minute)

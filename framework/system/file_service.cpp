@@ -1,0 +1,333 @@
+#include "framework/system/file_service.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "framework/core/cp850.h"
+
+namespace {
+
+class TFd {
+public:
+    explicit TFd(int fd = -1) : fd_(fd) {}
+    ~TFd() { Close(); }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+    // 0, or the errno value of a failed close (a network file system may report a failed
+    // write only here).
+    int Close()
+    {
+        if (fd_ < 0) return 0;
+        const int r = ::close(fd_);
+        fd_ = -1;
+        return r == 0 || errno == EINTR ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+int WriteParts(int fd, std::initializer_list<std::string_view> parts)
+{
+    for (std::string_view part : parts)
+        if (const int err = WriteAll(fd, part)) return err;
+    return 0;
+}
+
+int PWriteAll(int fd, std::string_view bytes, off_t& offset)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        bytes.remove_prefix(static_cast<size_t>(n));
+        offset += n;
+    }
+    return 0;
+}
+
+int SyncAndClose(TFd& fd)
+{
+    const int err = ::fsync(fd.Get()) == 0 ? 0 : errno;
+    const int closeErr = fd.Close();
+    return err != 0 ? err : closeErr;
+}
+
+// Makes a rename in dir durable; the file is in place either way.
+void SyncDirectory(const std::string& dir)
+{
+    TFd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Valid()) ::fsync(fd.Get());
+}
+
+// path (the file system's name) followed through symbolic links to the name that is no
+// link; a relative link target counts from the link's directory. 0, or the errno value of
+// a link that cannot be followed.
+int ResolveLinks(const std::string& path, std::string& target)
+{
+    target = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;  // a file still to be made
+        if (!S_ISLNK(st.st_mode)) return 0;
+        if (hops == kMaxLinkHops) return ELOOP;
+        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0) return errno;
+        if (n == 0) return ENOENT;
+        if (static_cast<size_t>(n) >= link.size()) return ENAMETOOLONG;
+        link.resize(static_cast<size_t>(n));
+        target = link.front() == '/' ? link : DirectoryOf(target) + link;
+    }
+}
+
+// Creates a new, empty file with a name of its own in dir. With old, it gets old's owner
+// where allowed (the permission bits follow separately); without, the bits a new file gets
+// (0666 less the umask). -1 with errno on failure.
+int CreateTempFile(const std::string& dir, const struct stat* old, std::string& name)
+{
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = dir + ".klx-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old != nullptr ? 0600 : 0666);
+        if (fd >= 0) {
+            // Another user's file written through its group becomes ours where the owner
+            // cannot be kept.
+            if (old != nullptr && ::fchown(fd, old->st_uid, old->st_gid) != 0) errno = 0;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Copies the bytes of from into a new file to (which must not exist) with mode's
+// permission bits, flushed. On failure a partly written to is removed.
+bool CopyFile(const std::string& from, const std::string& to, mode_t mode)
+{
+    TFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.Valid()) return false;
+    TFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777));
+    if (!out.Valid()) return false;
+    int err = 0;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(in.Get(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : 0;
+            break;
+        }
+        if ((err = WriteAll(out.Get(), std::string_view(chunk, static_cast<size_t>(n)))) != 0) break;
+    }
+    if (err == 0) err = SyncAndClose(out);
+    if (err != 0) ::unlink(to.c_str());
+    return err == 0;
+}
+
+// Writes parts over the existing file target from its start (see the header, step 5): a
+// regular file gets its blocks reserved first and is cut to the new length.
+void WriteInPlace(const std::string& target, std::initializer_list<std::string_view> parts, bool regular,
+                  TFileWriteResult& result)
+{
+    TFd fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (!fd.Valid()) {
+        result.Failure = TFileWriteFailure::NotWritable;
+        result.Error = errno;
+        return;
+    }
+    int err = 0;
+    if (!regular) {
+        err = WriteParts(fd.Get(), parts);
+        const int closeErr = fd.Close();
+        if (err == 0) err = closeErr;
+    } else {
+        off_t length = 0;
+        for (std::string_view part : parts) length += static_cast<off_t>(part.size());
+        if (length > 0 && ::fallocate(fd.Get(), FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP &&
+            errno != ENOSYS) {
+            err = errno;  // the disk has no room: nothing is changed yet
+        } else {
+            off_t offset = 0;
+            for (std::string_view part : parts)
+                if (err == 0) err = PWriteAll(fd.Get(), part, offset);
+            if (err == 0 && ::ftruncate(fd.Get(), length) != 0) err = errno;
+            if (err == 0) err = SyncAndClose(fd);
+        }
+    }
+    if (err != 0) {
+        result.Failure = TFileWriteFailure::WriteFailed;
+        result.Error = err;
+    }
+}
+
+TFileWriteResult& Fail(TFileWriteResult& result, TFileWriteFailure failure, int err)
+{
+    result.Failure = failure;
+    result.Error = err;
+    return result;
+}
+
+}  // namespace
+
+TFileWriteResult WriteFileSafely(std::string_view path, std::initializer_list<std::string_view> parts,
+                                 TFileWriteOptions options)
+{
+    TFileWriteResult result;
+    std::string target;
+    if (const int err = ResolveLinks(Cp850ToUtf8(path), target)) return Fail(result, TFileWriteFailure::Unreachable, err);
+    const std::string dir = DirectoryOf(target);
+
+    // 1. What is there now.
+    struct stat old;
+    bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return Fail(result, TFileWriteFailure::Unreachable, errno);
+    if (exists) {
+        if (S_ISDIR(old.st_mode)) return Fail(result, TFileWriteFailure::IsDirectory, EISDIR);
+        if (S_ISCHR(old.st_mode) && options.InPlace) {
+            WriteInPlace(target, parts, false, result);
+            return result;
+        }
+        if (!S_ISREG(old.st_mode)) return Fail(result, TFileWriteFailure::NotAFile, 0);
+        // A write-protected file stays protected, although its directory would let us
+        // replace it.
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return Fail(result, TFileWriteFailure::NotWritable, errno);
+    }
+
+    // 2. The new bytes, safely on the disk beside the old ones.
+    std::string temp;
+    TFd fd(CreateTempFile(dir, exists ? &old : nullptr, temp));
+    const int createError = fd.Valid() ? 0 : errno;
+    if (!fd.Valid()) {
+        // A directory that takes no new names may still hold a file that can be written.
+        if (!options.InPlace || !exists || (createError != EACCES && createError != EPERM))
+            return Fail(result, TFileWriteFailure::CreateFailed, createError);
+        temp.clear();
+    } else {
+        // Owner first (in CreateTempFile): a change of owner clears the set-id bits.
+        if (exists && ::fchmod(fd.Get(), old.st_mode & 07777) != 0) {
+            Fail(result, TFileWriteFailure::ModeNotKept, errno);
+        } else if (int err = WriteParts(fd.Get(), parts); err != 0 || (err = SyncAndClose(fd)) != 0) {
+            Fail(result, TFileWriteFailure::WriteFailed, err);
+        }
+        if (!result.Ok()) {
+            ::unlink(temp.c_str());
+            return result;
+        }
+    }
+    const bool inPlace = temp.empty() || (options.InPlace && exists && old.st_nlink > 1);
+
+    // 3. The backup.
+    std::string backupName;
+    bool renamedToBackup = false;
+    if (options.Backup) {
+        backupName = BackupFileName(target);
+        struct stat st;
+        if (::lstat(backupName.c_str(), &st) == 0 && ::unlink(backupName.c_str()) != 0) result.BackupDeleteFailed = true;
+        // Writing X.BAK, the old file itself was just deleted.
+        exists = ::stat(target.c_str(), &st) == 0;
+        if (exists) {
+            renamedToBackup = inPlace ? CopyFile(target, backupName, old.st_mode)
+                                      : ::rename(target.c_str(), backupName.c_str()) == 0;
+            result.BackupFailed = !renamedToBackup;
+        }
+    }
+
+    // 5. Over the old file, keeping it.
+    if (inPlace && exists) {
+        WriteInPlace(target, parts, true, result);
+        if (!temp.empty()) ::unlink(temp.c_str());
+        return result;
+    }
+    // 4. In place of the old file.
+    if (temp.empty()) return Fail(result, TFileWriteFailure::CreateFailed, createError);  // nothing to put there
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        // Put the old file back where the backup took it from.
+        if (renamedToBackup) ::rename(backupName.c_str(), target.c_str());
+        ::unlink(temp.c_str());
+        return Fail(result, TFileWriteFailure::ReplaceFailed, err);
+    }
+    SyncDirectory(dir);
+    return result;
+}
+
+std::string FileWriteErrorText(const TFileWriteResult& result)
+{
+    const char* step = "";
+    switch (result.Failure) {
+    case TFileWriteFailure::None:
+        return {};
+    case TFileWriteFailure::IsDirectory:
+        return "ist ein Verzeichnis";
+    case TFileWriteFailure::NotAFile:
+        return "ist keine gew\x94hnliche Datei";
+    case TFileWriteFailure::Unreachable:
+    case TFileWriteFailure::NotWritable:
+        break;
+    case TFileWriteFailure::CreateFailed:
+        step = "neue Datei nicht anlegbar";
+        break;
+    case TFileWriteFailure::ModeNotKept:
+        step = "Rechte nicht \x81" "bertragbar";
+        break;
+    case TFileWriteFailure::WriteFailed:
+        step = "Schreibfehler";
+        break;
+    case TFileWriteFailure::ReplaceFailed:
+        step = "Ersetzen fehlgeschlagen";
+        break;
+    }
+    // The system's text of the error, converted for a message that is otherwise code page 850.
+    const std::string reason = result.Error != 0 ? Utf8ToCp850(std::strerror(result.Error)) : std::string();
+    if (*step == '\0') return reason.empty() ? "Fehler" : reason;
+    return reason.empty() ? std::string(step) : std::string(step) + ": " + reason;
+}
+
+std::string BackupFileName(std::string_view path)
+{
+    const std::string dir = DirectoryOf(path);
+    std::string_view name = path.substr(dir.size());
+    const size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+    return dir + std::string(name) + ".BAK";
+}
+
+std::string DirectoryOf(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+int WriteAll(int fd, std::string_view bytes, int stallTimeoutMs)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLOUT, 0};
+            int r;
+            do r = ::poll(&p, 1, stallTimeoutMs);
+            while (r < 0 && errno == EINTR);
+            if (r < 0) return errno;
+            if (r == 0) return ETIMEDOUT;
+            continue;
+        }
+        return n < 0 ? errno : EIO;
+    }
+    return 0;
+}
