@@ -12,7 +12,10 @@ void TScreen::Init(TBackend* backend)
     const TPoint size = backend != nullptr ? backend->ScreenSize() : TPoint{80, 25};
     Buffer.Resize(size.X, size.Y);
     Cursor = TCursorState{};
+    ScreenMode = DisplayKind();
 }
+
+uint16_t TScreen::DisplayKind() { return Backend != nullptr && !Backend->HasColors() ? smMono : smCO80; }
 
 void TScreen::Done()
 {

@@ -26,8 +26,11 @@ public:
     // owner other than it draw nowhere.
     static TView* Root;
 
-    // Takes the backend's size.
+    // Takes the backend's size, and the screen mode of its kind of display: smCO80, or
+    // smMono when it shows no colours.
     static void Init(TBackend* backend);
+    // The kind of display the backend has (smCO80 or smMono); a terminal cannot switch it.
+    static uint16_t DisplayKind();
     static void Done();
     static int Width() { return Buffer.Width(); }
     static int Height() { return Buffer.Height(); }

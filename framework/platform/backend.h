@@ -51,6 +51,9 @@ public:
     virtual void Suspend() = 0;
     virtual void Resume() = 0;
 
+    // Whether the display shows colours; one without them runs in the monochrome mode.
+    virtual bool HasColors() { return true; }
+
     // A monotonic clock in milliseconds, and the local date and time.
     virtual uint64_t NowMs() = 0;
     virtual TLocalTime LocalTime() = 0;

@@ -31,6 +31,9 @@ public:
     // whether SetSize was called since the last Wait.
     bool Wait(int timeoutMs, std::deque<TEvent>& out, bool& resized) override;
     void Suspend() override;
+    // A display with colours unless told otherwise before the application starts.
+    bool HasColors() override { return hasColors_; }
+    void SetHasColors(bool hasColors) { hasColors_ = hasColors; }
     void Resume() override;
     uint64_t NowMs() override { return nowMs_; }
     // The time set with SetTime plus the fake time passed since.
@@ -95,4 +98,5 @@ private:
     int suspendCount_ = 0;
     int resumeCount_ = 0;
     bool suspended_ = false;
+    bool hasColors_ = true;
 };

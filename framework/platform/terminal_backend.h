@@ -43,6 +43,7 @@ public:
     bool InputClosed() const { return inputClosed_; }
     // The colours the terminal gets: 16, 8, or 0 (attributes only).
     int Colors() const { return colors_; }
+    bool HasColors() override { return colors_ != 0; }
 
     TPoint ScreenSize() override;
     void Flush(TScreenBuffer& screen, const TCursorState& cursor) override;

@@ -244,6 +244,7 @@ void TProgram::SetScreenMode(uint16_t mode)
 
 void TProgram::SetVideoMode(uint16_t mode)
 {
+    mode = static_cast<uint16_t>((mode & 0xFF00) | TScreen::DisplayKind());
     if (Application != nullptr)
         Application->SetScreenMode(mode);
     else

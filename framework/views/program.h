@@ -58,7 +58,10 @@ public:
     // palette (colour, black-and-white, monochrome) and redraws. A terminal has no video
     // modes to switch; the mode is kept in TScreen::ScreenMode.
     virtual void SetScreenMode(uint16_t mode);
-    // SetScreenMode of the running application (the classic driver call).
+    // The classic driver call: SetScreenMode of the running application with the mode a
+    // display can take. A terminal cannot switch between colours and monochrome, so the
+    // kind of display stays the terminal's (TScreen::DisplayKind) and only the mode's
+    // other bits (smFont8x8) are taken from mode.
     static void SetVideoMode(uint16_t mode);
     // The view itself if it is valid (and memory suffices), else destroys it and
     // answers nullptr.

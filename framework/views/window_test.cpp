@@ -94,13 +94,34 @@ TEST_F(FrameworkTest, PaletteChainMapsToApplicationEntriesAndFlagsOverflow)
     EXPECT_EQ(v->MapColor(1), TProgram::DefaultPalette(apColor)[23]);
 
     // The screen mode chooses the palette, and the screen is drawn anew with it.
-    TProgram::SetVideoMode(smBW80);
+    app->SetScreenMode(smBW80);
     EXPECT_EQ(TProgram::AppPalette, apBlackWhite);
     EXPECT_EQ(ScreenAttr(79, kDeskTop), TProgram::DefaultPalette(apBlackWhite)[0]);
-    TProgram::SetVideoMode(smMono);
+    app->SetScreenMode(smMono);
     EXPECT_EQ(TProgram::AppPalette, apMonochrome);
-    TProgram::SetVideoMode(smCO80);
+    // The driver call cannot make a display monochrome that shows colours.
+    TProgram::SetVideoMode(smMono);
+    EXPECT_EQ(TProgram::AppPalette, apColor);
     EXPECT_EQ(ScreenAttr(79, kDeskTop), 0x71);
+}
+
+TEST(ScreenModeTest, ADisplayWithoutColoursStaysMonochrome)
+{
+    TTestScreen screen;
+    screen.Backend.SetHasColors(false);
+    {
+        TApplication app;
+        EXPECT_EQ(TProgram::AppPalette, apMonochrome);
+        EXPECT_EQ(TScreen::ScreenMode, smMono);
+        EXPECT_EQ(ScreenAttr(0, kDeskTop), TProgram::DefaultPalette(apMonochrome)[0]);
+        TProgram::SetVideoMode(smCO80 | smFont8x8);
+        EXPECT_EQ(TProgram::AppPalette, apMonochrome);
+        EXPECT_EQ(TScreen::ScreenMode, smMono | smFont8x8);
+    }
+    // The next application on a colour display starts in colour.
+    screen.Backend.SetHasColors(true);
+    TApplication app;
+    EXPECT_EQ(TProgram::AppPalette, apColor);
 }
 
 class RefusingWindow : public TWindow {
