@@ -3,10 +3,13 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/file_commands.h"
+#include "app/saved_desktop.h"
 #include "app/user_screen.h"
 #include "app/windows/window_list.h"
 #include "config/app_palette.h"
 #include "config/ascii_ini_file.h"
+#include "config/color_file.h"
+#include "config/colors_dialog.h"
 #include "dialogs/word_input_line.h"
 #include "editor/editor_dialog_hook.h"
 #include "editor/editor_dialogs.h"
@@ -51,6 +54,7 @@ TEditorApplication::TEditorApplication()
     : TMacroApplication(&TEditorApplication::InitStatusLine, &TEditorApplication::InitMenuBar,
                         &TProgram::InitDeskTop)
 {
+    LoadColorFile(ProgramFile("KLX.CFG"));
     IniFile = std::make_unique<TAsciiIniFile>(ProgramFile("KLX.INI"));
     DisableCommands(kEditorCommands);
     EditorDialogHook = ShowEditorDialog;
@@ -114,6 +118,7 @@ void TEditorApplication::GetEvent(TEvent& event)
 
 void TEditorApplication::SaveSettingsOnQuit()
 {
+    if (SaveDesktop) SaveDesktopFile();
     IniFile->WriteBool(kSection, "UmlautKonvertierung", UmlautConversion);
     IniFile->WriteBool(kSection, "AutoEinr\x81" "cken", AutoIndentSetting);
     IniFile->WriteBool(kSection, "AutoZeilenumbruch", AutoWrapSetting);
@@ -171,6 +176,9 @@ void TEditorApplication::HandleEvent(TEvent& event)
         break;
     case cmWindowList:
         ShowWindowList();
+        break;
+    case cmColors:
+        ColorsDialog();
         break;
     default:
         return;

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/editor_application.h"
+#include "app/saved_desktop.h"
 #include "app/windows/numbered_window.h"
 #include "config/ascii_ini_file.h"
 #include "config/group_names.h"
@@ -114,6 +115,7 @@ void OpenFileDialog()
 
 void ProcessCommandLine(const std::vector<std::string>& params)
 {
+    bool restoreDesktop = false;
     for (const std::string& p : params) {
         if (p.empty()) continue;
         const std::string u = UpCaseUmlaut(p);
@@ -130,7 +132,10 @@ void ProcessCommandLine(const std::vector<std::string>& params)
                 OpenEditor(ProgramFile("KLX.INI"), true);
                 continue;
             }
-            if (u == "/D") continue;
+            if (u == "/D") {
+                restoreDesktop = true;
+                continue;
+            }
             if (u.compare(0, 2, "/G") == 0) {
                 OpenGroup(p.substr(2));
                 continue;
@@ -144,4 +149,7 @@ void ProcessCommandLine(const std::vector<std::string>& params)
         }
     }
     CascadeAll();
+    // The saved windows keep their places: they come after the cascade.
+    auto* app = dynamic_cast<TEditorApplication*>(TProgram::Application);
+    if (restoreDesktop || (app != nullptr && app->SaveDesktop)) RestoreDesktop();
 }

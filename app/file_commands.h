@@ -33,4 +33,6 @@ void OpenSeveralDialog();
 void OpenFileDialog();
 
 // Applies the command line's options and opens its files, then cascades the windows.
+// With /D, or with the setting ArbeitsoberflächeSichern on, the saved desktop is
+// reopened after that.
 void ProcessCommandLine(const std::vector<std::string>& params);

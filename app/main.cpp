@@ -7,6 +7,7 @@
 #include "app/editor_application.h"
 #include "app/file_commands.h"
 #include "config/ascii_ini_file.h"
+#include "config/color_file.h"
 #include "framework/core/cp850.h"
 #include "framework/core/screen.h"
 #include "framework/platform/terminal_backend.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
             TEditorApplication app;
             ProcessCommandLine(params);
             app.Run();
+            SaveColorFile(ProgramFile("KLX.CFG"));
         }
         TScreen::Done();
     }

@@ -1,0 +1,70 @@
+#include "config/desktop_file.h"
+
+#include "config/replace_file.h"
+#include "framework/core/stream.h"
+#include "framework/dialogs/message_box.h"
+
+namespace {
+// Larger files are no desktop this program wrote (a record per window, at most a few
+// hundred windows); they are not read.
+constexpr int64_t kMaxDesktopFile = 1 << 20;
+}  // namespace
+
+std::string DesktopFileBytes(const std::vector<TDesktopRecord>& records)
+{
+    TMemoryStream s;
+    for (const TDesktopRecord& r : records) {
+        const std::string path = r.FilePath.size() <= MaxDesktopPath ? r.FilePath : std::string();
+        std::string name(MaxDesktopPath, '\0');
+        name.replace(0, path.size(), path);
+        s.WriteByte(static_cast<uint8_t>(path.size()));
+        s.Write(name.data(), name.size());
+        s.Write(std::string(8, '\0').data(), 8);
+        s.WriteInteger(static_cast<int16_t>(r.WindowBounds.A.X));
+        s.WriteInteger(static_cast<int16_t>(r.WindowBounds.A.Y));
+        s.Write(std::string(4, '\0').data(), 4);
+        s.WriteInteger(static_cast<int16_t>(r.WindowBounds.B.X));
+        s.WriteInteger(static_cast<int16_t>(r.WindowBounds.B.Y));
+        s.WriteByte(r.WasSelected ? 1 : 0);
+    }
+    return s.Bytes();
+}
+
+std::vector<TDesktopRecord> ParseDesktopFile(std::string_view bytes)
+{
+    std::vector<TDesktopRecord> records;
+    for (size_t at = 0; at + DesktopRecordSize <= bytes.size(); at += DesktopRecordSize) {
+        TMemoryStream s(bytes.substr(at, DesktopRecordSize));
+        TDesktopRecord r;
+        const uint8_t length = s.ReadByte();
+        r.FilePath.resize(MaxDesktopPath);
+        s.Read(r.FilePath.data(), MaxDesktopPath);
+        r.FilePath.resize(length);
+        s.Seek(264);
+        r.WindowBounds.A.X = s.ReadInteger();
+        r.WindowBounds.A.Y = s.ReadInteger();
+        s.Seek(272);
+        r.WindowBounds.B.X = s.ReadInteger();
+        r.WindowBounds.B.Y = s.ReadInteger();
+        r.WasSelected = s.ReadByte() != 0;
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+bool SaveDesktopRecords(const std::string& path, const std::vector<TDesktopRecord>& records)
+{
+    if (ReplaceFile(path, DesktopFileBytes(records))) return true;
+    MessageBox("Kann Arbeitsoberfl\x84" "che nicht speichern!\n\rFehler Nummer 080", mfError | mfOKButton);
+    return false;
+}
+
+std::vector<TDesktopRecord> LoadDesktopRecords(const std::string& path)
+{
+    TDosStream file(path, stOpenRead);
+    const int64_t size = file.Status == stOk ? file.GetSize() : -1;
+    if (size <= 0 || size > kMaxDesktopFile) return {};
+    std::string bytes(static_cast<size_t>(size), '\0');
+    file.Read(bytes.data(), bytes.size());
+    return file.Status == stOk ? ParseDesktopFile(bytes) : std::vector<TDesktopRecord>{};
+}
