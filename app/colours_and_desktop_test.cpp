@@ -3,8 +3,6 @@
 // reopened at start.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/editor_application.h"
@@ -16,8 +14,8 @@
 #include "editor/editor_flags.h"
 #include "editor/editor_window.h"
 #include "editor/file_text_editor.h"
-#include "framework/dialogs/file/file_test_support.h"
 #include "framework/testing/app_fixture.h"
+#include "framework/testing/temp_directory.h"
 #include "framework/views/desktop.h"
 
 namespace {
@@ -26,7 +24,7 @@ namespace fs = std::filesystem;
 
 class ColoursAndDesktopTest : public ::testing::Test {
 protected:
-    filetest::TTempDirectory dir;
+    TTempDirectory dir;
     TTestScreen screen;
     std::unique_ptr<TEditorApplication> app;
 
@@ -52,11 +50,7 @@ protected:
         dir.File("KLX.INI", std::string("[Konfiguration]\r\nArbeitsoberfl\x84" "cheSichern=") + (on ? "True" : "False") +
                                 "\r\n");
     }
-    std::string Bytes(const char* name) const
-    {
-        std::ifstream in(dir.Path() / name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
+    std::string Bytes(const char* name) const { return ReadWholeFile(dir.Path() / name); }
     std::string FileName(const char* name) const { return (dir.Path() / name).string(); }
     TEditorWindow* Open(const char* name, TRect bounds)
     {

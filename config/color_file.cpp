@@ -1,9 +1,9 @@
 #include "config/color_file.h"
 
-#include "config/replace_file.h"
 #include "framework/core/screen.h"
 #include "framework/core/stream.h"
 #include "framework/dialogs/message_box.h"
+#include "framework/system/file_service.h"
 #include "framework/views/program.h"
 
 std::string ColorFileBytes(const TPalette& palette, uint16_t screenMode)
@@ -40,7 +40,8 @@ bool LoadColorFile(const std::string& path)
 
 bool SaveColorFile(const std::string& path)
 {
-    if (ReplaceFile(path, ColorFileBytes(ProgramPalette(TProgram::AppPalette), TScreen::ScreenMode))) return true;
+    const std::string bytes = ColorFileBytes(ProgramPalette(TProgram::AppPalette), TScreen::ScreenMode);
+    if (WriteFileSafely(path, {bytes}).Ok()) return true;
     MessageBox("Kann Farbkonfiguration nicht speichern!\n\rFehler Nummer 080a", mfError | mfOKButton);
     return false;
 }

@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/screen.h"
-#include "framework/dialogs/file/file_test_support.h"
 #include "framework/testing/app_fixture.h"
+#include "framework/testing/temp_directory.h"
 #include "framework/testing/ordinary_user.h"
 #include "framework/views/desktop.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using filetest::TTempDirectory;
 
 // An application that draws with the program's palettes.
 class TPaletteApp : public TApplication {
@@ -39,11 +38,7 @@ protected:
         app = std::make_unique<TPaletteApp>();
         app->Redraw();  // the construction drew with the framework's palette
     }
-    std::string FileBytes() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
+    std::string FileBytes() const { return ReadWholeFile(path); }
     // The attribute of the desktop's background, entry 1.
     static uint8_t DeskTopAttr() { return ScreenAttr(0, 1); }
 };
@@ -75,7 +70,7 @@ TEST_F(ColorFileTest, ADamagedFileStartsWithTheDefaults)
         TPalette palette = "unchanged";
         uint16_t mode = 0;
         EXPECT_FALSE(ParseColorFile(bytes, palette, mode));
-        filetest::TTempDirectory d;
+        TTempDirectory d;
         d.File("KLX.CFG", bytes);
         Start();
         EXPECT_FALSE(LoadColorFile((d.Path() / "KLX.CFG").string()));
@@ -128,8 +123,7 @@ TEST_F(ColorFileTest, SavingWritesThePaletteInUse)
     ASSERT_EQ(bytes.size(), 74u);
     EXPECT_EQ(bytes[13], '\x4F');
     EXPECT_EQ(bytes.substr(72), std::string("\x03\x00", 2));
-    // Nothing is left beside it.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"KLX.CFG"});  // nothing is left beside it
 }
 
 TEST_F(ColorFileTest, AFileThatCannotBeWrittenGives080aAndStaysWhole)
@@ -153,7 +147,7 @@ TEST_F(ColorFileTest, AFileThatCannotBeWrittenGives080aAndStaysWhole)
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(FileBytes(), "old");
     fs::permissions(dir.Path(), fs::perms::all);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"KLX.CFG"});
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "config/desktop_file.h"
 
-#include "config/replace_file.h"
 #include "framework/core/stream.h"
 #include "framework/dialogs/message_box.h"
+#include "framework/system/file_service.h"
 
 namespace {
 // Larger files are no desktop this program wrote (a record per window, at most a few
@@ -54,7 +54,7 @@ std::vector<TDesktopRecord> ParseDesktopFile(std::string_view bytes)
 
 bool SaveDesktopRecords(const std::string& path, const std::vector<TDesktopRecord>& records)
 {
-    if (ReplaceFile(path, DesktopFileBytes(records))) return true;
+    if (WriteFileSafely(path, {DesktopFileBytes(records)}).Ok()) return true;
     MessageBox("Kann Arbeitsoberfl\x84" "che nicht speichern!\n\rFehler Nummer 080", mfError | mfOKButton);
     return false;
 }

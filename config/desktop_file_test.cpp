@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/dialogs/file/file_test_support.h"
 #include "framework/testing/app_fixture.h"
+#include "framework/testing/temp_directory.h"
 #include "framework/testing/ordinary_user.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using filetest::TTempDirectory;
 
 const std::vector<TDesktopRecord> kThree = {
     {"/home/anna/brief.txt", TRect(1, 2, 41, 12), true},
