@@ -58,7 +58,7 @@ TEST_F(ColorFileTest, HoldsLengthPaletteAndScreenMode)
     EXPECT_EQ(mode, smCO80 | smFont8x8);
 }
 
-TEST_F(ColorFileTest, ADamagedFileStartsWithTheDefaults)
+TEST_F(ColorFileTest, ADamagedFileIsIgnoredWhole)
 {
     std::string good = ColorFileBytes(TPalette(71, '\x4E'), smCO80);
     std::string wrongLength = good;
@@ -70,19 +70,17 @@ TEST_F(ColorFileTest, ADamagedFileStartsWithTheDefaults)
         TPalette palette = "unchanged";
         uint16_t mode = 0;
         EXPECT_FALSE(ParseColorFile(bytes, palette, mode));
-        TTempDirectory d;
-        d.File("KLX.CFG", bytes);
-        Start();
-        EXPECT_FALSE(LoadColorFile((d.Path() / "KLX.CFG").string()));
-        EXPECT_EQ(ProgramPalette(apColor), DefaultProgramPalette(apColor));
-        EXPECT_EQ(DeskTopAttr(), 0x01);
-        app.reset();
+        EXPECT_EQ(palette, "unchanged");
     }
-    // A directory by that name, and no file at all, are silent too.
+    // Loaded: nothing changes, nothing is said; likewise for a directory by that name and
+    // for no file at all.
     Start();
-    EXPECT_FALSE(LoadColorFile(dir.Directory("KLX.CFG").string()));
+    dir.File("KLX.CFG", good.substr(0, 73));
+    EXPECT_FALSE(LoadColorFile(path));
+    EXPECT_FALSE(LoadColorFile(dir.Directory("KLX.DIR").string()));
     EXPECT_FALSE(LoadColorFile((dir.Path() / "FEHLT.CFG").string()));
     EXPECT_EQ(ProgramPalette(apColor), DefaultProgramPalette(apColor));
+    EXPECT_EQ(DeskTopAttr(), 0x01);
 }
 
 TEST_F(ColorFileTest, LoadingReplacesThePaletteInUseAndRedraws)
