@@ -31,10 +31,10 @@ public:
     // whether SetSize was called since the last Wait.
     bool Wait(int timeoutMs, std::deque<TEvent>& out, bool& resized) override;
     void Suspend() override;
+    void Resume() override;
     // A display with colours unless told otherwise before the application starts.
     bool HasColors() override { return hasColors_; }
     void SetHasColors(bool hasColors) { hasColors_ = hasColors; }
-    void Resume() override;
     uint64_t NowMs() override { return nowMs_; }
     // The time set with SetTime plus the fake time passed since.
     TLocalTime LocalTime() override;
