@@ -22,6 +22,7 @@
 #include "framework/dialogs/message_box.h"
 #include "framework/help/help_file.h"
 #include "framework/views/desktop.h"
+#include "macros/macro_commands.h"
 #include "tools/time_view.h"
 
 std::unique_ptr<TAsciiIniFile> IniFile;
@@ -179,6 +180,22 @@ void TEditorApplication::HandleEvent(TEvent& event)
         break;
     case cmColors:
         ColorsDialog();
+        break;
+    case cmMacroRecord:
+        RecordMacro();
+        break;
+    case cmMacroStop:
+        // The pending event goes too: a played macro's own stop key has put a second stop
+        // there.
+        StopRecording();
+        ClearEvent(event);
+        PutEvent(event);
+        return;
+    case cmMacroPlay:
+        PlayMacro();
+        break;
+    case cmMacroDelete:
+        DeleteMacro();
         break;
     default:
         return;

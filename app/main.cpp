@@ -11,6 +11,7 @@
 #include "framework/core/cp850.h"
 #include "framework/core/screen.h"
 #include "framework/platform/terminal_backend.h"
+#include "macros/macro_state.h"
 
 int main(int argc, char** argv)
 {
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     const int exitCode = RunConsolePhase(params, std::cout, isatty(STDOUT_FILENO) == 1);
     if (exitCode != kGoOn) return exitCode;
     std::cout.flush();
+    InitMacros("KLX");
 
     {
         TTerminalBackend backend;

@@ -1,3 +1,67 @@
 #include "macros/macro_application.h"
 
-void TMacroApplication::GetEvent(TEvent& event) { TApplication::GetEvent(event); }
+#include "framework/core/keys.h"
+#include "framework/dialogs/message_box.h"
+#include "macros/macro_commands.h"
+#include "macros/macro_files.h"
+
+void TMacroApplication::GetEvent(TEvent& event)
+{
+    if (AbortPrompting || (!Recording && !Playing)) {
+        TApplication::GetEvent(event);
+    } else if (!Playing) {
+        TApplication::GetEvent(event);
+        if (event.What != evNothing) RecordEvent(event);
+    } else {
+        PlayEvent(event);
+    }
+}
+
+void TMacroApplication::RecordEvent(TEvent& event)
+{
+    if (CurrentMacro.Count >= kMacroLastRecord || CurrentMacro.Start + CurrentMacro.Count > kMacroLastRecord) {
+        // The event is not recorded, but it is handled: nothing the user did is lost.
+        FinishFullRecording();
+        return;
+    }
+    ++CurrentMacro.Count;
+    const TMacroEventRecord record = EventToRecord(event);
+    if (!MacroFile.Write(record.Bytes.data())) {
+        // The recording ends first, so that the message's own events are not recorded.
+        Recording = false;
+        Playing = false;
+        CloseMacroFiles();
+        event.What = evNothing;
+        MessageBox("Kann Makrodatei nicht schreiben.\n\rFehler Nummer 092", mfError | mfOKButton);
+    }
+}
+
+void TMacroApplication::PlayEvent(TEvent& event)
+{
+    // A command that a replayed key or click puts as the pending event (a menu's hot key,
+    // a button) was recorded as the event after it and comes from the macro next; the
+    // pending copy is dropped, or it would run a second time once playback ends.
+    PutEvent(TEvent{});
+    TEvent key;
+    GetKeyEvent(key);
+    if (key.What == evKeyDown && key.KeyCode == kbEsc) {
+        AbortPrompting = true;
+        const uint16_t answer =
+            MessageBox("Abspielen des Makros abbrechen?", mfWarning | mfYesButton | mfNoButton | mfCancelButton);
+        AbortPrompting = false;
+        if (answer == cmYes) {
+            StopPlayback();
+            event = TEvent{};
+            PutEvent(event);
+            return;
+        }
+    }
+    if (CurrentQueue != nullptr && CurrentQueue->NonEmpty()) {
+        const std::unique_ptr<TMacroEventRecord> record = CurrentQueue->Get();
+        event = RecordToEvent(*record);
+        return;
+    }
+    CurrentQueue.reset();
+    ResumeOuterMacro();
+    event = TEvent{};
+}

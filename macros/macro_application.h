@@ -7,6 +7,19 @@ class TMacroApplication : public TApplication {
 public:
     using TApplication::TApplication;
 
-    // The recorder's and player's event fetch; with neither running, the framework's.
+    // One of three cases, tested in this order:
+    //  - pass-through (the abort question is open, or nothing records or plays): the
+    //    framework's fetch;
+    //  - recording: the framework's fetch, and every event that is not empty is appended
+    //    to the data file (message 092 and the end of the recording when that fails);
+    //  - playing: the keyboard alone is read, and a real Esc asks whether to stop
+    //    playback; otherwise the macro's next event is delivered (command events with
+    //    info 0), or, when it has run out, the interrupted outer macro resumes (or
+    //    playback ends) and the event is empty. Keys typed meanwhile are lost, the mouse
+    //    is not read, and the idle pass does not run.
     void GetEvent(TEvent& event) override;
+
+private:
+    void RecordEvent(TEvent& event);
+    void PlayEvent(TEvent& event);
 };

@@ -1,0 +1,112 @@
+#include "macros/macro_commands.h"
+
+#include "framework/dialogs/message_box.h"
+#include "framework/views/program.h"
+#include "macros/macro_dialogs.h"
+#include "macros/macro_files.h"
+
+namespace {
+// Help contexts of the macro commands.
+constexpr uint16_t kRecordHelp = 91;
+constexpr uint16_t kDeleteHelp = 92;
+constexpr uint16_t kPlayHelp = 93;
+
+// Starts a recording under name: both files open, the data file at its end.
+void StartRecording(const std::string& name)
+{
+    // A running recording is abandoned here, before any message, whose events it would
+    // otherwise record into files about to be reopened.
+    Recording = false;
+    CurrentMacro.Name = name;
+    CurrentMacro.Count = 0;
+    if (!OpenMacroFiles()) return;
+    const int64_t size = MacroFile.Size();
+    if (size < 0 || size > kMacroLastRecord || !MacroFile.Seek(size)) {
+        CloseMacroFiles();
+        MessageBox(size > kMacroLastRecord ? "Die Makrodatei ist voll: sie fasst h\x94" "chstens 32768 Ereignisse.\r"
+                                             "L\x94schen Sie Makros, die Sie nicht mehr brauchen."
+                                           : "Kann Makrodatei nicht lesen.",
+                   mfError | mfOKButton);
+        return;
+    }
+    CurrentMacro.Start = static_cast<int16_t>(size);
+    Recording = true;
+}
+
+// Ends the recording and writes its index record; false when that write failed (the
+// user has been told).
+bool EndRecording()
+{
+    Recording = false;
+    const TMacroIndexBytes bytes = IndexToBytes(CurrentMacro);
+    const int64_t end = MacroIndexFile.Size();
+    const bool written = end >= 0 && MacroIndexFile.Seek(end) && MacroIndexFile.Write(bytes.data());
+    CloseMacroFiles();
+    if (!written) MessageBox("Kann Makro-Indexdatei nicht schreiben.\rDas Makro ist nicht gespeichert.", mfError | mfOKButton);
+    return written;
+}
+}  // namespace
+
+void RecordMacro()
+{
+    TProgram* app = TProgram::Application;
+    if (app == nullptr) return;
+    TMacroNameDialog* dialog = MakeMacroNameDialog();
+    dialog->HelpCtx = kRecordHelp;
+    TMacroNameRec data;
+    if (app->ExecuteDialog(dialog, &data) == cmOK && data.Name[0] != '\0') StartRecording(data.Name);
+}
+
+void StopRecording()
+{
+    if (Recording && !Playing) EndRecording();
+}
+
+void FinishFullRecording()
+{
+    if (EndRecording())
+        MessageBox("Die Aufnahme ist beendet und gespeichert:\rmehr Ereignisse fassen die Makrodateien nicht.",
+                   mfInformation | mfOKButton);
+}
+
+void PlayMacro()
+{
+    int16_t recordNo = 0;
+    if (!SelectMacro(recordNo, kPlayHelp)) return;
+    auto queue = std::make_unique<TMacroQueue>();
+    {
+        TMacroFilesAccess files;
+        if (!files.Ok()) return;
+        if (!LoadMacro(recordNo, *queue)) {
+            MessageBox("Kann Makrodatei nicht lesen.", mfError | mfOKButton);
+            return;
+        }
+    }
+    if (CurrentQueue != nullptr) QueueStack.Push(std::move(CurrentQueue));
+    CurrentQueue = std::move(queue);
+    Playing = true;
+}
+
+void DeleteMacro()
+{
+    if (Recording || Playing) return;
+    int16_t recordNo = 0;
+    if (!SelectMacro(recordNo, kDeleteHelp)) return;
+    if (MessageBox("Makro wirklich l\x94schen?", mfConfirmation | mfYesButton | mfNoButton | mfCancelButton) != cmYes)
+        return;
+    if (!OpenMacroFiles()) return;
+    if (!RemoveMacroFromFiles(recordNo)) MessageBox("Fehler beim L\x94schen des Makros.\n\rFehler Nummer 091", mfError | mfOKButton);
+}
+
+void ResumeOuterMacro()
+{
+    CurrentQueue = QueueStack.Pop();
+    if (CurrentQueue == nullptr) Playing = false;
+}
+
+void StopPlayback()
+{
+    CurrentQueue.reset();
+    while (QueueStack.NonEmpty()) QueueStack.Pop();
+    Playing = false;
+}
