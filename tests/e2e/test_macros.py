@@ -1,0 +1,259 @@
+"""Macros in a real terminal: recording typing and a menu command and playing it into
+another window, a macro that plays another one, Esc during playback answered with Nein
+and with Ja, the message for an empty macro list, and deleting a macro."""
+
+import os
+import re
+import sys
+import time
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
+import klxtest  # noqa: E402
+from klxtest import check, check_equal, TmuxSession, private_program  # noqa: E402
+
+suite = klxtest.Suite(__doc__)
+
+STATUS = " F1 Hilfe  F2 Speichern"
+INDEX_RECORD = 55
+EVENT_RECORD = 12
+LIST_TITLE = "═ Makros ═"
+
+
+def start(tmux, klx, args=()):
+    tmux.start(klx, list(args))
+    return tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[24].startswith(STATUS))
+
+
+def path(tmux, name):
+    return os.path.join(tmux.workdir, name)
+
+
+def read(tmux, name):
+    with open(path(tmux, name), "rb") as f:
+        return f.read()
+
+
+def write(tmux, name, data):
+    with open(path(tmux, name), "wb") as f:
+        f.write(data)
+
+
+def wait_file(tmux, name, condition, description, timeout=5.0):
+    """Waits until the file's bytes satisfy condition; returns them."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            data = read(tmux, name)
+        except FileNotFoundError:
+            data = None
+        if data is not None and condition(data):
+            return data
+        if time.monotonic() >= deadline:
+            raise klxtest.Failure(klxtest._with_screen(f"{name}: {description}; found {data!r}", tmux))
+        time.sleep(0.05)
+
+
+def index_names(data):
+    return [data[i + 1:i + 1 + data[i]].decode("cp850") for i in range(0, len(data), INDEX_RECORD)]
+
+
+def record(tmux, name, keys):
+    """Records a macro: Shift-F10, the name typed, then keys() sends the macro's input,
+    and Ctrl-F10 stops it; waits until its index record is written."""
+    try:
+        before = len(read(tmux, "KLX.NDX"))
+    except FileNotFoundError:
+        before = 0
+    tmux.send_keys("S-F10")
+    tmux.wait_for("Makro Name")
+    tmux.send_text(name)
+    tmux.send_keys("Enter")
+    tmux.wait_for(lambda lines: not any("Makro Name" in line for line in lines))
+    keys()
+    tmux.send_keys("C-F10")
+    wait_file(tmux, "KLX.NDX", lambda d: len(d) == before + INDEX_RECORD, "one more index record")
+
+
+def play(tmux, search=""):
+    """Alt-F10, then the list search typed, then Enter."""
+    tmux.send_keys("M-F10")
+    tmux.wait_for(LIST_TITLE)
+    if search:
+        tmux.send_text(search)
+    tmux.send_keys("Enter")
+
+
+def position(lines):
+    """Line and column of the front window's position indicator."""
+    for line in reversed(lines[:24]):
+        if "╚" in line:
+            found = re.search(r" (\d+):(\d+) ", line)
+            if found:
+                return int(found.group(1)), int(found.group(2))
+    return None
+
+
+def quit_discarding(tmux):
+    tmux.send_keys("M-x")
+    for _ in range(10):
+        code = tmux.poll_exit(0.5)
+        if code is not None:
+            return code
+        if any("speichern?" in line.lower() for line in tmux.capture()):
+            tmux.send_keys("n")
+    return tmux.wait_exit()
+
+
+@suite.tmux_test
+def typing_and_a_menu_command_play_back_into_another_window(klx):
+    with TmuxSession() as tmux:
+        write(tmux, "a.txt", b"")
+        write(tmux, "b.txt", b"")
+        start(tmux, private_program(klx), ["a.txt", "b.txt"])
+        tmux.wait_for(path(tmux, "b.txt"))
+
+        def keys():
+            tmux.send_text("Hallo Welt")
+            tmux.send_keys("Enter")
+            tmux.send_text("zweite Zeile")
+            tmux.send_keys("M-s")  # Suchen
+            tmux.wait_for("Textanfang")
+            tmux.send_keys("a")
+            tmux.send_text("X")
+            tmux.wait_for("XHallo Welt")
+
+        tmux.send_keys("S-F10")
+        tmux.wait_for("Makro Name")
+        tmux.send_text("my macro")
+        tmux.wait_for("MY_MACRO")  # capitals and an underscore as it is typed
+        tmux.send_keys("Enter")
+        tmux.wait_for(lambda lines: not any("Makro Name" in line for line in lines))
+        keys()
+        tmux.send_keys("C-F10")
+        index = wait_file(tmux, "KLX.NDX", lambda d: len(d) == INDEX_RECORD, "one index record")
+        check_equal(index_names(index), ["MY_MACRO"], "the name in the index", tmux)
+        count = int.from_bytes(index[53:55], "little")
+        check_equal(len(read(tmux, "KLX.MAC")), count * EVENT_RECORD, "Count events in the data file", tmux)
+        tmux.send_keys("F2")
+        recorded = wait_file(tmux, "b.txt", lambda d: d == b"XHallo Welt\r\nzweite Zeile", "the recorded text")
+
+        tmux.send_keys("M-2")
+        tmux.wait_for(lambda lines: path(tmux, "a.txt") in lines[1] and "XHallo" not in lines[2])
+        play(tmux)
+        tmux.wait_for(lambda lines: "XHallo Welt" in lines[2] and LIST_TITLE not in "".join(lines))
+        tmux.send_keys("F2")
+        wait_file(tmux, "a.txt", lambda d: d == recorded, "the played text, byte for byte")
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "nothing left unsaved", tmux)
+
+
+@suite.tmux_test
+def a_macro_that_plays_another_one(klx):
+    with TmuxSession() as tmux:
+        start(tmux, private_program(klx))
+        tmux.send_keys("M-n")
+        tmux.wait_for(" Unbenannt ")
+        record(tmux, "b", lambda: tmux.send_text("b"))
+
+        def outer():
+            tmux.send_text("a1")
+            play(tmux, "b")  # played while recording: not recorded, played by reference
+            tmux.wait_for("ba1b")
+            tmux.send_text("a2")
+
+        record(tmux, "a", outer)
+        tmux.wait_for("ba1ba2")
+        tmux.send_keys("M-n")
+        tmux.wait_for(lambda lines: "ba1ba2" not in lines[2])  # the new window, in front
+        play(tmux, "a")
+        lines = tmux.wait_for(lambda lines: any(line.startswith("║a1ba2 ") for line in lines))
+        check(not any("ba1ba2" in line for line in lines[2:4]), "the new window holds only A's text", tmux)
+        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+
+
+@suite.tmux_test
+def esc_during_playback_asks_nein_goes_on_ja_stops(klx):
+    # A macro that plays itself runs until it is stopped. Wrapping is off, so that its
+    # ever longer line stays one line.
+    ini = b"[Konfiguration]\r\nAutoZeilenumbruch=False\r\n"
+    with TmuxSession() as tmux:
+        write(tmux, "x.txt", b"")
+        start(tmux, private_program(klx, files={"KLX.INI": ini}), ["x.txt"])
+        tmux.wait_for(path(tmux, "x.txt"))
+        record(tmux, "z", lambda: None)  # an empty macro, first in the list for now
+
+        def itself():
+            tmux.send_text("x")
+            play(tmux)  # plays Z now; once A is stored, A comes first in the list
+            tmux.wait_for(lambda lines: not any(LIST_TITLE in line for line in lines))
+
+        record(tmux, "a", itself)
+        tmux.send_keys("Home", "C-y")  # the line of the recording goes
+        tmux.wait_for(lambda lines: position(lines) == (1, 1))
+
+        play(tmux)
+        tmux.send_keys("Escape")
+        lines = tmux.wait_for("Abspielen des Makros abbrechen?")
+        first = position(lines)
+        check(first is not None and first[1] > 1, "x typed before the question", tmux)
+        tmux.send_keys("n")
+        tmux.send_keys("Escape")
+        # The question comes again, after more x: playback went on.
+        lines = tmux.wait_for(lambda lines: any("Abspielen des Makros abbrechen?" in line for line in lines)
+                              and position(lines) is not None and position(lines)[1] > first[1])
+        tmux.send_keys("j")
+        lines = tmux.wait_for(lambda lines: not any("abbrechen?" in line for line in lines))
+        if any(LIST_TITLE in line for line in lines):
+            tmux.send_keys("Escape")  # stopped while the list was open: it stays for the user
+            lines = tmux.wait_for(lambda lines: not any(LIST_TITLE in line for line in lines))
+        stopped = position(lines)
+        tmux.send_text("y")
+        tmux.wait_for(lambda lines: position(lines) == (1, stopped[1] + 1))
+        tmux.send_keys("F2")
+        wait_file(tmux, "x.txt", lambda d: d == b"x" * (stopped[1] - 1) + b"y",
+                  "the x of the macro and then what was typed")
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+
+
+@suite.tmux_test
+def an_empty_list_says_so_and_a_macro_is_deleted_after_the_question(klx):
+    with TmuxSession() as tmux:
+        start(tmux, private_program(klx))
+        tmux.send_keys("M-F10")
+        tmux.wait_for("Keine Makros zum Anwählen")
+        tmux.wait_for("Fehler Nummer 095")
+        tmux.send_keys("Enter")
+        tmux.wait_for(lambda lines: not any("095" in line for line in lines))
+        tmux.send_keys("M-m")
+        tmux.wait_for("Aufnahme stoppen")
+        tmux.send_keys("l")
+        tmux.wait_for("Fehler Nummer 095")
+        tmux.send_keys("Enter")
+        check_equal(read(tmux, "KLX.NDX"), b"", "the files are made, empty", tmux)
+
+        tmux.send_keys("M-n")
+        tmux.wait_for(" Unbenannt ")
+        record(tmux, "weg", lambda: tmux.send_text("q"))
+        record(tmux, "bleibt", lambda: tmux.send_text("r"))
+        for answer in ("n", "j"):
+            tmux.send_keys("M-m")
+            tmux.wait_for("Aufnahme stoppen")
+            tmux.send_keys("l")
+            tmux.wait_for(LIST_TITLE)
+            tmux.send_text("w")
+            tmux.send_keys("Enter")
+            tmux.wait_for("Makro wirklich löschen?")
+            tmux.send_keys(answer)
+            tmux.wait_for(lambda lines: not any("löschen?" in line for line in lines))
+        index = wait_file(tmux, "KLX.NDX", lambda d: len(d) == INDEX_RECORD, "one record left")
+        check_equal(index_names(index), ["BLEIBT"], "the other macro stays", tmux)
+        check_equal(int.from_bytes(index[51:53], "little"), 0, "it starts at the first event now", tmux)
+        count = int.from_bytes(index[53:55], "little")
+        check_equal(len(read(tmux, "KLX.MAC")), count * EVENT_RECORD, "only its events are left", tmux)
+        check(not os.path.exists(path(tmux, "TEMP.MAC")) and not os.path.exists(path(tmux, "TEMP.NDX")),
+              "no temporary file is left", tmux)
+        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+
+
+suite.main()
