@@ -375,8 +375,7 @@ TEST_F(MacroCommandsTest, DeletingFromTheMenuAsksFirst)
     EXPECT_EQ(index[1].Name, "DREI");
     EXPECT_EQ(index[1].Start, 1);
     EXPECT_EQ(EventNumbers(dir.Read("KLX.MAC")), (std::vector<int>{0, 3}));
-    EXPECT_FALSE(dir.Exists("TEMP.MAC"));
-    EXPECT_FALSE(dir.Exists("TEMP.NDX"));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"KLX.MAC", "KLX.NDX"}));
 }
 
 TEST_F(MacroCommandsTest, NoDeletionWhileRecordingOrPlaying)
@@ -604,7 +603,7 @@ TEST_F(MacroCommandsTest, DamagedMacroFilesNeverCrash)
     ASSERT_TRUE(BuildMacroList(list));
     const int count = list->Count();
     for (int item = 0; item < count; ++item) {
-        OpenEditor((dir / "a.txt").string(), true);
+        OpenEditor(dir / "a.txt", true);
         // Whatever the macro leaves open is closed once it has ended.
         Input().OnIdle = [](THeadlessBackend& b) {
             if (!Playing && TView::TheTopView != nullptr && !TEventQueue::HasEvent()) b.PushKey(kbEsc);

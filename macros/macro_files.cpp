@@ -1,14 +1,10 @@
 #include "macros/macro_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <string>
 
-#include "framework/core/cp850.h"
 #include "framework/dialogs/message_box.h"
+#include "framework/system/file_service.h"
 
 TRecordFile MacroFile(kMacroEventSize);
 TRecordFile MacroIndexFile(kMacroIndexSize);
@@ -84,44 +80,6 @@ bool ReadIndexRecord(TMacroIndexRecord& r)
     return true;
 }
 
-// Writes bytes as the whole new content of the macro file target: first to the temporary
-// file temporaryName beside it, flushed to the disk, which then takes target's name in one
-// step (a rename over it), so that target is the old file or the new one, never a part of
-// either. A failure removes the temporary file. Names are code page 850.
-bool WriteMacroFile(const std::string& target, const char* temporaryName, const std::string& bytes)
-{
-    const std::string to = Cp850ToUtf8(target);
-    const size_t slash = to.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : to.substr(0, slash + 1);
-    const std::string from = dir + temporaryName;
-    const int fd = ::open(from.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put > 0)
-            done += static_cast<size_t>(put);
-        else if (put < 0 && errno == EINTR)
-            continue;
-        else
-            ok = false;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(from.c_str(), to.c_str()) == 0;
-    if (!ok) {
-        ::unlink(from.c_str());
-        return false;
-    }
-    const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
-}
-
 // The macro files' contents without the macro of index record recordNo (see
 // RemoveMacroFromFiles), and the old index as read; false when a file cannot be read.
 bool CollectWithout(int64_t recordNo, std::string& oldIndex, std::string& newIndex, std::string& newData)
@@ -176,9 +134,9 @@ bool RemoveMacroFromFiles(int64_t recordNo)
     std::string newData;
     const bool collected = CollectWithout(recordNo, oldIndex, newIndex, newData);
     CloseMacroFiles();
-    if (!collected || !WriteMacroFile(MacroIndexFileName(), "TEMP.NDX", newIndex)) return false;
-    if (WriteMacroFile(MacroFileName(), "TEMP.MAC", newData)) return true;
+    if (!collected || !WriteFileSafely(MacroIndexFileName(), {newIndex}).Ok()) return false;
+    if (WriteFileSafely(MacroFileName(), {newData}).Ok()) return true;
     // The old index fits the old data again.
-    WriteMacroFile(MacroIndexFileName(), "TEMP.NDX", oldIndex);
+    WriteFileSafely(MacroIndexFileName(), {oldIndex});
     return false;
 }

@@ -54,7 +54,6 @@ bool LoadMacro(int64_t recordNo, TMacroQueue& queue);
 // macros keep their order; each one's events are read from its Start (as far as the data
 // file holds them) and given the Start of their new place, so events that no index record
 // points at are left behind. The new index and then the new data file each replace their
-// file in one step, through TEMP.NDX and TEMP.MAC beside them; should the data file fail
-// after the index, the old index is put back. Closes the macro files. False when a step
-// failed; no temporary file is left.
+// file whole, through the file service; should the data file fail after the index, the
+// old index is put back. Closes the macro files. False when a step failed.
 bool RemoveMacroFromFiles(int64_t recordNo);

@@ -1,8 +1,10 @@
 // The macro files: opening and creating them, loading a macro (also from damaged
-// records), and deleting one through the temporary files.
+// records), and deleting one.
 #include "macros/macro_files.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include "macros/macro_test_support.h"
 
@@ -132,8 +134,7 @@ TEST(MacroFiles, DeletingTheFirstMiddleOrLastOfThree)
         }
         EXPECT_EQ(dir.Read("KLX.NDX").size(), c.Index.size() * kMacroIndexSize);
         EXPECT_EQ(EventNumbers(dir.Read("KLX.MAC")), c.Events) << c.Deleted;
-        EXPECT_FALSE(dir.Exists("TEMP.MAC"));
-        EXPECT_FALSE(dir.Exists("TEMP.NDX"));
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"KLX.MAC", "KLX.NDX"}));  // no temporary file
     }
 }
 
@@ -171,30 +172,29 @@ TEST(MacroFiles, DeletionReadsEachMacroFromItsStartAndLeavesOrphansBehind)
 
 TEST(MacroFiles, AFailedDeletionLeavesTheMacroFilesAsTheyWere)
 {
-    // The new index cannot be written: nothing changes.
+    // A pipe opens like a file but cannot be replaced by one.
+    // The new index cannot take its place: nothing changes.
     {
         TMacroDir dir;
-        WriteThreeMacros(dir);
-        const std::string index = dir.Read("KLX.NDX");
-        fs::create_directory(dir / "TEMP.NDX");
+        dir.Write("KLX.MAC", EventRun(0, 3));
+        ASSERT_EQ(::mkfifo((dir / "KLX.NDX").c_str(), 0600), 0);
         ASSERT_TRUE(OpenMacroFiles());
-        EXPECT_FALSE(RemoveMacroFromFiles(1));
+        EXPECT_FALSE(RemoveMacroFromFiles(0));
         EXPECT_FALSE(MacroFile.IsOpen());
-        EXPECT_EQ(dir.Read("KLX.NDX"), index);
-        EXPECT_EQ(dir.Read("KLX.MAC"), EventRun(0, 21));
-        EXPECT_FALSE(dir.Exists("TEMP.MAC"));
+        EXPECT_EQ(dir.Read("KLX.MAC"), EventRun(0, 3));
+        EXPECT_TRUE(fs::is_fifo(dir.Path() / "KLX.NDX"));
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"KLX.MAC", "KLX.NDX"}));
     }
-    // The new index has been put in place when the data file fails: the old one comes back.
+    // The new index has taken its place when the data file fails: the old one comes back.
     {
         TMacroDir dir;
-        WriteThreeMacros(dir);
-        const std::string index = dir.Read("KLX.NDX");
-        fs::create_directory(dir / "TEMP.MAC");
+        const std::string index = IndexBytes("A", 0, 1) + IndexBytes("B", 1, 1);
+        dir.Write("KLX.NDX", index);
+        ASSERT_EQ(::mkfifo((dir / "KLX.MAC").c_str(), 0600), 0);
         ASSERT_TRUE(OpenMacroFiles());
         EXPECT_FALSE(RemoveMacroFromFiles(0));
         EXPECT_EQ(dir.Read("KLX.NDX"), index);
-        EXPECT_EQ(dir.Read("KLX.MAC"), EventRun(0, 21));
-        EXPECT_FALSE(dir.Exists("TEMP.NDX"));
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"KLX.MAC", "KLX.NDX"}));
     }
 }
 

@@ -1,17 +1,12 @@
 #pragma once
 // Shared by the macro tests: a scratch directory that holds the macro files (the base
 // name points there), and the files' records written and read as raw bytes.
-#include <gtest/gtest.h>
-
-#include <stdlib.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "framework/testing/temp_directory.h"
 #include "macros/macro_records.h"
 #include "macros/macro_state.h"
 
@@ -21,40 +16,14 @@ namespace fs = std::filesystem;
 
 // A fresh directory; the macro files are its KLX.MAC and KLX.NDX. Nothing records or
 // plays at the start, and the files are closed at the end.
-class TMacroDir {
+class TMacroDir : public TTempDirectory {
 public:
-    TMacroDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "klx-macros-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-        InitMacros(path_.string() + "/KLX");
-    }
-    ~TMacroDir()
-    {
-        InitMacros("KLX");
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TMacroDir(const TMacroDir&) = delete;
-    TMacroDir& operator=(const TMacroDir&) = delete;
+    TMacroDir() { InitMacros(*this / "KLX"); }
+    ~TMacroDir() { InitMacros("KLX"); }
 
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& Path() const { return path_; }
-
-    void Write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(path_ / name, std::ios::binary | std::ios::trunc) << bytes;
-    }
-    std::string Read(const std::string& name) const
-    {
-        std::ifstream in(path_ / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    bool Exists(const std::string& name) const { return fs::exists(path_ / name); }
-
-private:
-    fs::path path_;
+    void Write(const std::string& name, const std::string& bytes) const { File(name, bytes); }
+    std::string Read(const std::string& name) const { return ReadWholeFile(Path() / name); }
+    bool Exists(const std::string& name) const { return fs::exists(Path() / name); }
 };
 
 // Raw bytes of records.

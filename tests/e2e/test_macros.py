@@ -251,8 +251,7 @@ def an_empty_list_says_so_and_a_macro_is_deleted_after_the_question(klx):
         check_equal(int.from_bytes(index[51:53], "little"), 0, "it starts at the first event now", tmux)
         count = int.from_bytes(index[53:55], "little")
         check_equal(len(read(tmux, "KLX.MAC")), count * EVENT_RECORD, "only its events are left", tmux)
-        check(not os.path.exists(path(tmux, "TEMP.MAC")) and not os.path.exists(path(tmux, "TEMP.NDX")),
-              "no temporary file is left", tmux)
+        check_equal(sorted(os.listdir(tmux.workdir)), ["KLX.MAC", "KLX.NDX"], "no temporary file is left", tmux)
         check_equal(quit_discarding(tmux), 0, "exit code", tmux)
 
 
