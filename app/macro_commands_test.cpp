@@ -149,6 +149,26 @@ TEST_F(MacroCommandsTest, NameDialogWritesNamesAsTheListShowsThem)
     EXPECT_EQ(CurrentMacro.Start, 0);
 }
 
+TEST_F(MacroCommandsTest, OnASmallDesktopTheDialogsMoveToFit)
+{
+    dir.Write("KLX.NDX", IndexBytes("EINS", 0, 0));
+    Input().SetSize(60, 14);  // a desktop of 60 by 12
+    Run();
+    std::vector<TRect> bounds;
+    Input().OnIdle = [&](THeadlessBackend& b) {
+        if (TopDialog() == nullptr || TEventQueue::HasEvent() || bounds.size() >= 2) return;
+        bounds.push_back(TopDialog()->GetBounds());
+        b.PushKey(kbEsc);
+    };
+    Input().PushKey(kbShiftF10);
+    Run();
+    Input().PushKey(kbAltF10);
+    Run();
+    ASSERT_EQ(bounds.size(), 2u);
+    EXPECT_EQ(bounds[0], TRect(0, 5, 72, 12));  // "Makro", 72 by 7: as far left and up as needed
+    EXPECT_EQ(bounds[1], TRect(0, 0, 61, 14));  // "Makros", 61 by 14, larger than the desktop
+}
+
 TEST_F(MacroCommandsTest, NoNameNoRecording)
 {
     const struct {

@@ -20,15 +20,6 @@ bool TRecordFile::OpenOrCreate(const std::string& name)
     return true;
 }
 
-bool TRecordFile::Create(const std::string& name)
-{
-    Close();
-    auto stream = std::make_unique<TDosStream>(name, stCreate);
-    if (stream->Status != stOk) return false;
-    stream_ = std::move(stream);
-    return true;
-}
-
 void TRecordFile::Close() { stream_.reset(); }
 
 int64_t TRecordFile::Size()

@@ -21,8 +21,6 @@ public:
     // Opens the file for reading and writing; when there is no file of that name, creates
     // it empty. An existing file that cannot be opened is never replaced.
     bool OpenOrCreate(const std::string& name);
-    // Creates the file empty for reading and writing, replacing a file of that name.
-    bool Create(const std::string& name);
     void Close();
     bool IsOpen() const { return stream_ != nullptr; }
 
