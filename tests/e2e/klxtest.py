@@ -375,6 +375,41 @@ class TmuxSession:
                 return code
             time.sleep(POLL_INTERVAL)
 
+    def wait_file(self, name, expected, timeout=DEFAULT_TIMEOUT):
+        """Waits until the file name in the working directory holds expected (bytes) or its
+        bytes satisfy expected (a predicate); the program writes it a moment later. Returns
+        the bytes; fails with the file's bytes and the screen on timeout."""
+        if isinstance(expected, bytes):
+            predicate = lambda data: data == expected  # noqa: E731
+            description = f"expected {expected!r}"
+        else:
+            predicate = expected
+            description = f"expected {getattr(expected, '__name__', 'the condition')}"
+        file_path = os.path.join(self.workdir, name)
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                with open(file_path, "rb") as f:
+                    data = f.read()
+            except FileNotFoundError:
+                data = None
+            if data is not None and predicate(data):
+                return data
+            if time.monotonic() >= deadline:
+                raise Failure(_with_screen(f"{name}: {description}, found {data!r}", self))
+            time.sleep(POLL_INTERVAL)
+
+    def quit_discarding(self):
+        """Alt-X, answering "Nein" to every question whether to save; returns the exit code."""
+        self.send_keys("M-x")
+        for _ in range(10):
+            code = self.poll_exit(0.5)
+            if code is not None:
+                return code
+            if any("speichern?" in line.lower() for line in self.capture()):
+                self.send_keys("n")
+        return self.wait_exit()
+
     def resize(self, width, height):
         self._tmux("resize-window", "-t", self.target, "-x", str(width), "-y", str(height))
 

@@ -7,7 +7,6 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
 import klxtest  # noqa: E402
@@ -37,43 +36,12 @@ def read(tmux, name):
         return f.read()
 
 
-def wait_file(tmux, name, content, timeout=5.0):
-    """Waits until the file holds content (the program writes it a moment later)."""
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            if read(tmux, name) == content:
-                return
-        except FileNotFoundError:
-            pass
-        if time.monotonic() >= deadline:
-            try:
-                actual = read(tmux, name)
-            except FileNotFoundError:
-                actual = None
-            raise klxtest.Failure(klxtest._with_screen(
-                f"{name}: expected {content!r}, found {actual!r}", tmux))
-        time.sleep(0.05)
-
-
 def top_frame_row(lines):
     """The row of the front window's top frame (double line), or None."""
     for y, line in enumerate(lines[1:24], start=1):
         if "╔" in line:
             return y
     return None
-
-
-def quit_discarding(tmux):
-    tmux.send_keys("M-x")
-    for _ in range(10):
-        code = tmux.poll_exit(0.5)
-        if code is not None:
-            return code
-        lines = tmux.capture()
-        if any("speichern?" in line.lower() for line in lines):
-            tmux.send_keys("n")
-    return tmux.wait_exit()
 
 
 @suite.tmux_test
@@ -89,7 +57,7 @@ def two_files_from_the_command_line_open_cascaded_as_windows_2_and_3(klx):
         check("3" in lines[top][-12:], "window number 3 in the frame", tmux)
         check(path(tmux, "eins.txt") in lines[1], "the first window behind, at the top", tmux)
         check("2" in lines[1][-12:], "window number 2", tmux)
-        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
 
 @suite.tmux_test
@@ -99,7 +67,7 @@ def a_missing_name_opens_an_empty_window_and_creates_the_file(klx):
         lines = tmux.wait_for(path(tmux, "neu.txt"))
         check(os.path.exists(path(tmux, "neu.txt")), "the file exists at once", tmux)
         check_equal(os.path.getsize(path(tmux, "neu.txt")), 0, "empty file", tmux)
-        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
         check_equal(read(tmux, "neu.txt"), b"", "still empty after leaving without typing", tmux)
 
 
@@ -114,7 +82,7 @@ def typing_and_saving_writes_cr_lf(klx):
         tmux.send_text("zweite Zeile")
         tmux.wait_for("zweite Zeile")
         tmux.send_keys("F2")
-        wait_file(tmux, "text.txt", b"Hallo Welt\r\nzweite Zeile")
+        tmux.wait_file("text.txt", b"Hallo Welt\r\nzweite Zeile")
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "no question after saving", tmux)
 
@@ -128,7 +96,7 @@ def typed_umlauts_are_stored_in_code_page_850(klx):
         tmux.send_text("Grüße, Ärger")
         tmux.wait_for("Grüße, Ärger")
         tmux.send_keys("F2")
-        wait_file(tmux, "gruss.txt", "Grüße, Ärger".encode("cp850"))
+        tmux.wait_file("gruss.txt", "Grüße, Ärger".encode("cp850"))
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "exit code", tmux)
 
@@ -144,7 +112,7 @@ def f3_opens_a_file_through_the_dialog(klx):
         tmux.send_keys("Enter")
         lines = tmux.wait_for("Sehr geehrte Damen")
         check(any(path(tmux, "brief.txt") in line for line in lines), "title with full path", tmux)
-        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
 
 @suite.tmux_test
@@ -168,14 +136,14 @@ def new_text_and_save_as_with_the_overwrite_question(klx):
         tmux.send_text("anders.txt")
         tmux.send_keys("Enter")
         tmux.wait_for(path(tmux, "anders.txt"))  # the title changes at once
-        wait_file(tmux, "anders.txt", b"neuer Text")
+        tmux.wait_file("anders.txt", b"neuer Text")
         tmux.send_keys("M-F2")
         tmux.wait_for("Speichern als")
         tmux.send_text("da.txt")
         tmux.send_keys("Enter")
         tmux.wait_for("existiert bereits")
         tmux.send_keys("j")
-        wait_file(tmux, "da.txt", b"neuer Text")
+        tmux.wait_file("da.txt", b"neuer Text")
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "exit code", tmux)
 
@@ -196,7 +164,7 @@ def save_prompts_on_close_and_quit(klx):
         tmux.send_keys("M-F3")
         tmux.wait_for("wurde verändert. Speichern?")
         tmux.send_keys("j")
-        wait_file(tmux, "a.txt", b"x")
+        tmux.wait_file("a.txt", b"x")
         tmux.wait_for(lambda l: not any(path(tmux, "a.txt") in line for line in l))
 
         tmux.send_keys("M-n")
@@ -224,11 +192,11 @@ def backups_after_the_first_and_second_save(klx):
         tmux.send_keys("End")
         tmux.send_text("2")
         tmux.send_keys("F2")
-        wait_file(tmux, "text.txt", b"eins2")
+        tmux.wait_file("text.txt", b"eins2")
         check_equal(read(tmux, "text.BAK"), b"eins", "backup of the first save", tmux)
         tmux.send_text("3")
         tmux.send_keys("F2")
-        wait_file(tmux, "text.txt", b"eins23")
+        tmux.wait_file("text.txt", b"eins23")
         check_equal(read(tmux, "text.BAK"), b"eins2", "backup of the second save", tmux)
         check(not any("Fehler" in line for line in tmux.capture()), "no message", tmux)
         tmux.send_keys("M-x")
@@ -248,7 +216,7 @@ def size_limit_61000_bytes(klx):
         check(any(path(tmux, "gross.txt") in line for line in lines), "61,000 bytes open", tmux)
         check(not any("zugross" in line for line in lines), "61,001 bytes open no window", tmux)
         check_equal(os.path.getsize(path(tmux, "zugross.txt")), 61001, "the refused file is untouched", tmux)
-        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
 
 @suite.tmux_test
@@ -261,7 +229,7 @@ def masks_open_every_match_or_say_so_once(klx):
         text = "\n".join(lines)
         check(all(path(tmux, n) in text for n in ("a.txt", "b.txt", "c.txt")), "three windows", tmux)
         check("d.doc" not in text, "no window for d.doc", tmux)
-        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
         start(tmux, private_program(klx), ["*.xyz"])
         lines = tmux.wait_for("nicht gefunden!")
@@ -292,7 +260,7 @@ def ctrl_f3_opens_several_files_by_mask(klx):
         lines = tmux.wait_for("Fensterliste")
         check(not any("y.txt" in line for line in lines), "y.txt not opened", tmux)
         tmux.send_keys("Escape")
-        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
 
 @suite.tmux_test
@@ -311,7 +279,7 @@ def clipboard_window_shows_and_hides(klx):
         tmux.send_keys("M-z")
         lines = tmux.wait_for(" Zwischenablage ")
         check(any("Block" in line for line in lines), "the same text again", tmux)
-        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
 
 @suite.tmux_test
@@ -323,11 +291,11 @@ def ctrl_k_p_prints_through_klx_printer(klx):
         tmux.wait_for("Druck")
         tmux.send_keys("C-k")
         tmux.send_keys("p")
-        wait_file(tmux, "drucker.out", b"Druck\r\nmich\x0c\r\n")
+        tmux.wait_file("drucker.out", b"Druck\r\nmich\x0c\r\n")
         os.remove(out)
         tmux.send_keys("F4")  # the menu's printing does the same
-        wait_file(tmux, "drucker.out", b"Druck\r\nmich\x0c\r\n")
-        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+        tmux.wait_file("drucker.out", b"Druck\r\nmich\x0c\r\n")
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
 
 @suite.tmux_test
@@ -359,7 +327,7 @@ def failures_of_loading_and_saving(klx):
         tmux.send_keys("Enter")
         lines = tmux.wait_for(lambda l: not any("023" in line for line in l))
         check(lines[23].startswith("╚═\u263c"), "the modified mark stays", tmux)
-        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
         # A write that fails midway (a full file system): the old file stays byte for byte.
         full = path(tmux, "voll")
@@ -379,7 +347,7 @@ def failures_of_loading_and_saving(klx):
             tmux.send_keys("Enter")
             check_equal(read(tmux, "voll/text.txt"), old, "the old file byte for byte", tmux)
             check_equal(sorted(os.listdir(full)), ["text.txt"], "no temporary file left", tmux)
-            check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+            check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
         finally:
             subprocess.run(["umount", "-l", full], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 

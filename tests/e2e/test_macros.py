@@ -5,7 +5,6 @@ and with Ja, the message for an empty macro list, and deleting a macro."""
 import os
 import re
 import sys
-import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
 import klxtest  # noqa: E402
@@ -38,21 +37,6 @@ def write(tmux, name, data):
         f.write(data)
 
 
-def wait_file(tmux, name, condition, description, timeout=5.0):
-    """Waits until the file's bytes satisfy condition; returns them."""
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            data = read(tmux, name)
-        except FileNotFoundError:
-            data = None
-        if data is not None and condition(data):
-            return data
-        if time.monotonic() >= deadline:
-            raise klxtest.Failure(klxtest._with_screen(f"{name}: {description}; found {data!r}", tmux))
-        time.sleep(0.05)
-
-
 def index_names(data):
     return [data[i + 1:i + 1 + data[i]].decode("cp850") for i in range(0, len(data), INDEX_RECORD)]
 
@@ -71,7 +55,7 @@ def record(tmux, name, keys):
     tmux.wait_for(lambda lines: not any("Makro Name" in line for line in lines))
     keys()
     tmux.send_keys("C-F10")
-    wait_file(tmux, "KLX.NDX", lambda d: len(d) == before + INDEX_RECORD, "one more index record")
+    tmux.wait_file("KLX.NDX", lambda d: len(d) == before + INDEX_RECORD)
 
 
 def play(tmux, search=""):
@@ -91,17 +75,6 @@ def position(lines):
             if found:
                 return int(found.group(1)), int(found.group(2))
     return None
-
-
-def quit_discarding(tmux):
-    tmux.send_keys("M-x")
-    for _ in range(10):
-        code = tmux.poll_exit(0.5)
-        if code is not None:
-            return code
-        if any("speichern?" in line.lower() for line in tmux.capture()):
-            tmux.send_keys("n")
-    return tmux.wait_exit()
 
 
 @suite.tmux_test
@@ -130,19 +103,19 @@ def typing_and_a_menu_command_play_back_into_another_window(klx):
         tmux.wait_for(lambda lines: not any("Makro Name" in line for line in lines))
         keys()
         tmux.send_keys("C-F10")
-        index = wait_file(tmux, "KLX.NDX", lambda d: len(d) == INDEX_RECORD, "one index record")
+        index = tmux.wait_file("KLX.NDX", lambda d: len(d) == INDEX_RECORD)
         check_equal(index_names(index), ["MY_MACRO"], "the name in the index", tmux)
         count = int.from_bytes(index[53:55], "little")
         check_equal(len(read(tmux, "KLX.MAC")), count * EVENT_RECORD, "Count events in the data file", tmux)
         tmux.send_keys("F2")
-        recorded = wait_file(tmux, "b.txt", lambda d: d == b"XHallo Welt\r\nzweite Zeile", "the recorded text")
+        recorded = tmux.wait_file("b.txt", b"XHallo Welt\r\nzweite Zeile")
 
         tmux.send_keys("M-2")
         tmux.wait_for(lambda lines: path(tmux, "a.txt") in lines[1] and "XHallo" not in lines[2])
         play(tmux)
         tmux.wait_for(lambda lines: "XHallo Welt" in lines[2] and LIST_TITLE not in "".join(lines))
         tmux.send_keys("F2")
-        wait_file(tmux, "a.txt", lambda d: d == recorded, "the played text, byte for byte")
+        tmux.wait_file("a.txt", recorded)  # the played text, byte for byte
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "nothing left unsaved", tmux)
 
@@ -168,7 +141,7 @@ def a_macro_that_plays_another_one(klx):
         play(tmux, "a")
         lines = tmux.wait_for(lambda lines: any(line.startswith("║a1ba2 ") for line in lines))
         check(not any("ba1ba2" in line for line in lines[2:4]), "the new window holds only A's text", tmux)
-        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
 
 @suite.tmux_test
@@ -210,8 +183,7 @@ def esc_during_playback_asks_nein_goes_on_ja_stops(klx):
         tmux.send_text("y")
         tmux.wait_for(lambda lines: position(lines) == (1, stopped[1] + 1))
         tmux.send_keys("F2")
-        wait_file(tmux, "x.txt", lambda d: d == b"x" * (stopped[1] - 1) + b"y",
-                  "the x of the macro and then what was typed")
+        tmux.wait_file("x.txt", b"x" * (stopped[1] - 1) + b"y")  # the macro's x, then what was typed
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "exit code", tmux)
 
@@ -246,13 +218,13 @@ def an_empty_list_says_so_and_a_macro_is_deleted_after_the_question(klx):
             tmux.wait_for("Makro wirklich löschen?")
             tmux.send_keys(answer)
             tmux.wait_for(lambda lines: not any("löschen?" in line for line in lines))
-        index = wait_file(tmux, "KLX.NDX", lambda d: len(d) == INDEX_RECORD, "one record left")
+        index = tmux.wait_file("KLX.NDX", lambda d: len(d) == INDEX_RECORD)  # one record left
         check_equal(index_names(index), ["BLEIBT"], "the other macro stays", tmux)
         check_equal(int.from_bytes(index[51:53], "little"), 0, "it starts at the first event now", tmux)
         count = int.from_bytes(index[53:55], "little")
         check_equal(len(read(tmux, "KLX.MAC")), count * EVENT_RECORD, "only its events are left", tmux)
         check_equal(sorted(os.listdir(tmux.workdir)), ["KLX.MAC", "KLX.NDX"], "no temporary file is left", tmux)
-        check_equal(quit_discarding(tmux), 0, "exit code", tmux)
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
 
 suite.main()
