@@ -63,7 +63,7 @@ TEST(MacroFiles, LoadMacroPlaysOnlyWhatTheDataFileHolds)
     };
     for (const auto& c : cases) {
         TMacroDir dir;
-        dir.Write("KLX.MAC", EventRun(0, 10) + "\x10\x00\x41");
+        dir.Write("KLX.MAC", EventRun(0, 10) + std::string("\x10\x00\x41", 3));
         dir.Write("KLX.NDX", IndexBytes("A", c.Start, c.Count));
         ASSERT_TRUE(OpenMacroFiles());
         TMacroQueue queue;

@@ -121,7 +121,7 @@ def typing_and_a_menu_command_play_back_into_another_window(klx):
 
 
 @suite.tmux_test
-def a_macro_that_plays_another_one(klx):
+def a_macro_plays_another_one_also_while_it_is_recorded(klx):
     with TmuxSession() as tmux:
         start(tmux, private_program(klx))
         tmux.send_keys("M-n")
