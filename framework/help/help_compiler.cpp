@@ -63,6 +63,14 @@ bool IsControl(char32_t c)
     return c < 0x20 || (c >= 0x7F && c < 0xA0);
 }
 
+// Whether "hc" + name is a C++ identifier.
+bool NamesAConstant(std::string_view name)
+{
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
 bool ValidName(std::u32string_view name)
 {
     if (name.empty()) return false;
@@ -176,7 +184,7 @@ void THelpCompiler::ReadTopicLine(const std::u32string& line, int lineNo)
     TSourceTopic& topic = sources_.back();
     topic.Line = lineNo;
 
-    // .topic NAME [= n, n ...]
+    // .topic NAME [= n, NAME = n ...]
     while (i < line.size() && IsBlank(line[i])) ++i;
     const size_t nameStart = i;
     while (i < line.size() && !IsBlank(line[i]) && line[i] != U'=') ++i;
@@ -189,13 +197,10 @@ void THelpCompiler::ReadTopicLine(const std::u32string& line, int lineNo)
         Error(lineNo, "'" + ToUtf8(name) + "' is no valid topic name (no blanks or = , { } : ; \\)");
         return;
     }
-    topic.Name = ToUtf8(name);
-    for (size_t t = 0; t + 1 < sources_.size(); ++t)
-        if (sources_[t].Name == topic.Name) {
-            Error(lineNo, "topic name '" + topic.Name + "' is already used at line " + std::to_string(sources_[t].Line));
-            topic.Name.clear();
-            break;
-        }
+    if (const int used = LineUsingName(ToUtf8(name)))
+        Error(lineNo, "topic name '" + ToUtf8(name) + "' is already used at line " + std::to_string(used));
+    else
+        topic.Name = ToUtf8(name);
 
     while (i < line.size() && IsBlank(line[i])) ++i;
     if (i == line.size()) return;
@@ -203,18 +208,61 @@ void THelpCompiler::ReadTopicLine(const std::u32string& line, int lineNo)
         Error(lineNo, "expected '=' and help contexts after the topic name");
         return;
     }
-    ++i;
-    for (;;) {
+    ReadContexts(line, i + 1, lineNo);
+}
+
+int THelpCompiler::LineUsingName(const std::string& name) const
+{
+    for (const TSourceTopic& topic : sources_) {
+        if (topic.Name == name) return topic.Line;
+        if (std::find(topic.ContextNames.begin(), topic.ContextNames.end(), name) != topic.ContextNames.end())
+            return topic.Line;
+    }
+    return 0;
+}
+
+void THelpCompiler::ReadContexts(const std::u32string& line, size_t i, int lineNo)
+{
+    TSourceTopic& topic = sources_.back();
+    // A word up to a blank or one of the stops.
+    auto word = [&](std::u32string_view stops) {
         while (i < line.size() && IsBlank(line[i])) ++i;
         const size_t start = i;
-        while (i < line.size() && line[i] != U',' && !IsBlank(line[i])) ++i;
-        const std::u32string number = line.substr(start, i - start);
+        while (i < line.size() && !IsBlank(line[i]) && stops.find(line[i]) == std::u32string_view::npos) ++i;
+        return line.substr(start, i - start);
+    };
+    auto skipBlanks = [&] {
+        while (i < line.size() && IsBlank(line[i])) ++i;
+    };
+
+    for (bool first = true;; first = false) {
+        std::u32string token = word(U",=");  // a number, or a name before '='
+        std::string name = first ? topic.Name : std::string();
+        skipBlanks();
+        if (i < line.size() && line[i] == U'=') {
+            // NAME = n
+            if (first) {
+                Error(lineNo, "the first help context is named after the topic; only further ones take a name");
+                return;
+            }
+            if (!ValidName(token)) {
+                Error(lineNo, "'" + ToUtf8(token) + "' is no valid name for a help context");
+                return;
+            }
+            name = ToUtf8(token);
+            if (const int used = LineUsingName(name)) {
+                Error(lineNo, "name '" + name + "' is already used at line " + std::to_string(used));
+                return;
+            }
+            ++i;
+            token = word(U",=");
+        }
         long value = -1;
-        if (!number.empty() && number.size() <= 6 &&
-            std::all_of(number.begin(), number.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; }))
-            value = std::stol(ToUtf8(number));
+        if (!token.empty() && token.size() <= 6 &&
+            std::all_of(token.begin(), token.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; }))
+            value = std::stol(ToUtf8(token));
         if (value < 1 || value >= kHelpFirstAutoContext) {
-            Error(lineNo, "help context '" + ToUtf8(number) + "' is no number from 1 to " +
+            Error(lineNo, "help context '" + ToUtf8(token) + "' is no number from 1 to " +
                               std::to_string(kHelpFirstAutoContext - 1));
             return;
         }
@@ -227,8 +275,16 @@ void THelpCompiler::ReadTopicLine(const std::u32string& line, int lineNo)
                 taken = true;
                 break;
             }
-        if (!taken) topic.Contexts.push_back(context);
-        while (i < line.size() && IsBlank(line[i])) ++i;
+        if (!taken && name.empty() && !first) {
+            Error(lineNo, "help context " + std::to_string(context) + " needs a name of its own (write NAME = " +
+                              std::to_string(context) + ")");
+            return;
+        }
+        if (!taken) {
+            topic.Contexts.push_back(context);
+            topic.ContextNames.push_back(name);
+        }
+        skipBlanks();
         if (i == line.size()) return;
         if (line[i] != U',') {
             Error(lineNo, "expected ',' between help contexts");
@@ -371,7 +427,10 @@ void THelpCompiler::Build()
     size_t contextCount = 0;
     std::map<std::string, uint16_t> targets;
     for (TSourceTopic& s : sources_) {
-        if (s.Contexts.empty()) s.Contexts.push_back(nextAuto++);
+        if (s.Contexts.empty()) {
+            s.Contexts.push_back(nextAuto++);
+            s.ContextNames.push_back(s.Name);
+        }
         contextCount += s.Contexts.size();
         targets[s.Name] = s.Contexts.front();
     }
@@ -385,6 +444,7 @@ void THelpCompiler::Build()
         out.Name = s.Name;
         out.Line = s.Line;
         out.Contexts = s.Contexts;
+        out.ContextNames = s.ContextNames;
         int refCount = 0;
         for (const TSourceParagraph& p : s.Paragraphs) {
             std::string text;
@@ -436,4 +496,30 @@ bool THelpCompiler::Write(TStream& out)
         return false;
     }
     return true;
+}
+
+bool THelpCompiler::WriteContextHeader(std::string& out)
+{
+    out.clear();
+    if (topics_.empty()) return false;  // nothing compiled
+    const std::string source = fileName_.substr(fileName_.find_last_of('/') + 1);
+    out = "// The help contexts of " + source + ", named after their topics. Written by klxhelpc; do not edit.\n"
+          "#pragma once\n"
+          "#include <cstdint>\n\n";
+    bool ok = true;
+    for (const THelpSourceTopic& t : topics_) {
+        for (size_t k = 0; k < t.Contexts.size(); ++k) {
+            if (t.Contexts[k] >= kHelpFirstAutoContext) continue;  // numbered anew on every change
+            const std::string& name = t.ContextNames[k];
+            if (!NamesAConstant(name)) {
+                errors_.push_back(fileName_ + ":" + std::to_string(t.Line) + ": '" + name +
+                                  "' cannot name a constant (letters A-Z and a-z, digits and _ only)");
+                ok = false;
+                continue;
+            }
+            out += "constexpr uint16_t hc" + name + " = " + std::to_string(t.Contexts[k]) + ";\n";
+        }
+    }
+    if (!ok) out.clear();
+    return ok;
 }

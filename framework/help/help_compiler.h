@@ -6,7 +6,10 @@
 // tab in a fixed line advances to the next multiple of 8 columns, elsewhere it is a blank.
 //
 //   ; a comment                 a line whose first character is ';' (anywhere)
-//   .topic NAME = 27, 33        a topic: its name and the help contexts it serves
+//   .topic NAME = 27            a topic: its name and the help context it serves
+//   .topic NAME = 40, OTHER = 42
+//                               a topic serving several contexts: the first is named
+//                               after the topic, each further one gets a name of its own
 //   .topic NAME                 a topic reached only by cross references; it gets a
 //                               context of its own from 61440 upward
 //   Text of a paragraph, which  consecutive lines that start with a non-blank form one
@@ -19,13 +22,20 @@
 //   and {Index}.                topic OPEN; {Index} leads to the topic named Index
 //
 // Names are case-sensitive and consist of any characters but blanks and = , { } : ; \.
-// Explicit contexts are 1 to 61439; each belongs to one topic. A cross reference leads to
+// Explicit contexts are 1 to 61439; each belongs to one topic. Topic names and the names of
+// further contexts are one set of names: each is used once. A cross reference leads to
 // the first context of its target and must end on the line it starts on; a reference text
 // may contain ':' when the part after the last ':' is the target name. A backslash makes
 // the next character plain text: \\ \{ \} \: \; \. (so "\." starts a text line with a
 // dot). Leading and trailing blank lines of a topic are dropped; a topic needs text.
 //
 // Errors are reported as "file:line: message"; any error means no output.
+//
+// Besides the help file, the compiler writes a C++ header that names the explicit contexts,
+// so that a program asks for help by name: "constexpr uint16_t hcNAME = 27;" for every
+// context and its name (a topic's first, a further one's own). For it, each such name may
+// hold letters A-Z and a-z, digits and '_' only. Topics without an explicit context get no
+// constant: their numbers change whenever such a topic is added.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,6 +52,7 @@ struct THelpSourceTopic {
     std::string Name;
     int Line = 0;  // of its .topic line
     std::vector<uint16_t> Contexts;
+    std::vector<std::string> ContextNames;  // one per context: Name, then the further ones' own
     THelpTopic Topic;
 };
 
@@ -54,6 +65,9 @@ public:
     const std::vector<THelpSourceTopic>& Topics() const { return topics_; }
     // Writes the compiled file of the last successful Compile.
     bool Write(TStream& out);
+    // The header naming the explicit contexts of the last successful Compile, in source
+    // order; false, with messages in Errors, when a name cannot name a constant.
+    bool WriteContextHeader(std::string& out);
 
 private:
     // A line of text as read: code page 850 bytes and its references (Paragraph and Ref
@@ -74,12 +88,17 @@ private:
         std::string Name;
         int Line = 0;
         std::vector<uint16_t> Contexts;
+        std::vector<std::string> ContextNames;
         std::vector<TSourceParagraph> Paragraphs;
     };
 
     void Error(int line, const std::string& message);
     void ReadLine(std::string_view raw, int lineNo);
     void ReadTopicLine(const std::u32string& line, int lineNo);
+    // Reads the contexts after "=", from line[i] on.
+    void ReadContexts(const std::u32string& line, size_t i, int lineNo);
+    // The line of the topic that already uses name for itself or a context, or 0.
+    int LineUsingName(const std::string& name) const;
     bool ReadText(const std::u32string& line, bool fixed, int lineNo, TTextLine& out);
     void FinishTopic();
     void Build();

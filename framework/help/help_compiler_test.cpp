@@ -18,7 +18,7 @@ Tasten:
   F3	{Öffnen:OPEN}
   Umsch-F1 Index
 
-.topic OPEN = 27, 28
+.topic OPEN = 27, OPEN_DIALOG = 28
 Öffnet eine Datei; \{keine Referenz\} und ein Doppelpunkt\: hier.
 {Mehr: Details:Details}
 
@@ -52,6 +52,7 @@ TEST(HelpCompiler, BuildsTopicsParagraphsAndReferences)
     EXPECT_EQ(topics[0].Topic.CrossRefs(), indexRefs);
 
     EXPECT_EQ(topics[1].Contexts, (std::vector<uint16_t>{27, 28}));
+    EXPECT_EQ(topics[1].ContextNames, (std::vector<std::string>{"OPEN", "OPEN_DIALOG"}));
     EXPECT_EQ(topics[1].Topic.Paragraphs()[0].Text,
               "\x99" "ffnet eine Datei; {keine Referenz} und ein Doppelpunkt: hier. Mehr: Details");
     // The last ':' separates the target; the reference goes to an automatic context.
@@ -96,6 +97,13 @@ TEST(HelpCompiler, FaultySourcesGiveMessagesWithLineNumbers)
         {".topic A = 0\nx\n", "1: help context '0' is no number from 1 to 61439"},
         {".topic A = 61440\nx\n", "1: help context '61440' is no number from 1 to 61439"},
         {".topic A = 1 2\nx\n", "1: expected ',' between help contexts"},
+        {".topic A = 1, 2\nx\n", "1: help context 2 needs a name of its own (write NAME = 2)"},
+        {".topic A = B = 1\nx\n", "1: the first help context is named after the topic; only further ones take a name"},
+        {".topic A = 1, A = 2\nx\n", "1: name 'A' is already used at line 1"},
+        {".topic A = 1, B = 2\nx\n.topic C = 3, B = 4\ny\n", "3: name 'B' is already used at line 1"},
+        {".topic A = 1, B = 2\nx\n.topic B = 3\ny\n", "3: topic name 'B' is already used at line 1"},
+        {".topic A = 1, B:C = 2\nx\n", "1: 'B:C' is no valid name for a help context"},
+        {".topic A = 1, B = x\nx\n", "1: help context 'x' is no number from 1 to 61439"},
         {".topic A = 1,\nx\n", "1: help context '' is no number from 1 to 61439"},
         {".topic A 1\nx\n", "1: expected '=' and help contexts after the topic name"},
         {".topic\nx\n", "1: the .topic line needs a topic name"},
@@ -138,6 +146,35 @@ TEST(HelpCompiler, ReportsEveryErrorInLineOrder)
                               "h.txt:3: help context 1 is already given to topic 'A' at line 1",
                               "h.txt:4: unterminated '{' (column 6)",
                           }));
+}
+
+TEST(HelpCompiler, ContextHeaderNamesTheExplicitContextsInSourceOrder)
+{
+    THelpCompiler c;
+    ASSERT_TRUE(c.Compile(kSource, "/irgendwo/test.txt"));
+    std::string header;
+    ASSERT_TRUE(c.WriteContextHeader(header));
+    // Details reached only by references has no constant.
+    EXPECT_EQ(header,
+              "// The help contexts of test.txt, named after their topics. Written by klxhelpc; do not edit.\n"
+              "#pragma once\n"
+              "#include <cstdint>\n\n"
+              "constexpr uint16_t hcIndex = 1;\n"
+              "constexpr uint16_t hcOPEN = 27;\n"
+              "constexpr uint16_t hcOPEN_DIALOG = 28;\n"
+              "constexpr uint16_t hcSuchen = 73;\n");
+
+    // A name the help file takes but a constant cannot.
+    ASSERT_TRUE(c.Compile(".topic Index = 1\nx\n.topic Gr\xC3\xB6\xC3\x9F" "e = 2, Zwei-Drei = 3\ny\n", "h.txt"));
+    EXPECT_FALSE(c.WriteContextHeader(header));
+    EXPECT_EQ(header, "");
+    EXPECT_EQ(c.Errors(), (std::vector<std::string>{
+                              "h.txt:3: 'Gr\xC3\xB6\xC3\x9F" "e' cannot name a constant (letters A-Z and a-z, digits and _ only)",
+                              "h.txt:3: 'Zwei-Drei' cannot name a constant (letters A-Z and a-z, digits and _ only)",
+                          }));
+
+    EXPECT_FALSE(c.Compile(".topic A = 1\n", "h.txt"));
+    EXPECT_FALSE(c.WriteContextHeader(header));  // nothing compiled
 }
 
 TEST(HelpCompiler, AcceptsWindowsLineEndsAndAByteOrderMark)
