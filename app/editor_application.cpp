@@ -22,6 +22,7 @@
 #include "framework/dialogs/message_box.h"
 #include "framework/help/help_file.h"
 #include "framework/views/desktop.h"
+#include "help/help_contexts.h"
 #include "macros/macro_commands.h"
 #include "tools/time_view.h"
 
@@ -136,9 +137,9 @@ void TEditorApplication::ShowHelp(uint16_t command)
     if (file->Status() != hsOk) {
         MessageBox("Kann Hilfedatei nicht finden!\rFehler Nummer 050", mfError | mfOKButton);
     } else {
-        uint16_t context = command == cmHelpIndex ? 1 : command == cmHelpOnHelp ? 145 : GetHelpCtx();
+        uint16_t context = command == cmHelpIndex ? hcIndex : command == cmHelpOnHelp ? hcHilfeZurHilfe : GetHelpCtx();
         // Where nothing has a context of its own (the empty desktop), the index helps most.
-        if (context == hcNoContext) context = 1;
+        if (context == hcNoContext) context = hcIndex;
         RunHelpWindow(std::move(file), context);
     }
     HelpInUse = false;

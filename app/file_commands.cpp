@@ -10,6 +10,7 @@
 #include "config/ascii_ini_file.h"
 #include "config/group_names.h"
 #include "dialogs/file_dialog_runner.h"
+#include "dialogs/history_ids.h"
 #include "framework/dialogs/file/file_dialog.h"
 #include "editor/editor_flags.h"
 #include "editor/editor_globals.h"
@@ -19,6 +20,7 @@
 #include "framework/dialogs/message_box.h"
 #include "framework/platform/directory.h"
 #include "framework/views/desktop.h"
+#include "help/help_contexts.h"
 
 TEditorWindow* ClipWindow = nullptr;
 
@@ -92,7 +94,7 @@ void OpenGroup(const std::string& number)
 void GroupOpenDialog()
 {
     TProgram* app = TProgram::Application;
-    app->HelpCtx = 31;
+    app->HelpCtx = hcGruppeOeffnenEingabe;
     std::string number = "0";
     if (InputBox("Gruppe \x94" "ffnen", "Nummer:", number, 3) != cmCancel) OpenGroup(number);
     app->HelpCtx = hcNoContext;
@@ -101,7 +103,7 @@ void GroupOpenDialog()
 void OpenSeveralDialog()
 {
     TProgram* app = TProgram::Application;
-    app->HelpCtx = 29;
+    app->HelpCtx = hcDiverseOeffnenEingabe;
     std::string mask = "*.*";
     if (InputBox("Diverse \x94" "ffnen", "Dateimaske:", mask, 79) != cmCancel) OpenWildcard(mask);
     app->HelpCtx = hcNoContext;
@@ -110,7 +112,8 @@ void OpenSeveralDialog()
 void OpenFileDialog()
 {
     std::string fileName = "*.*";
-    if (ExecuteFileDialog(fileName, "*.*", "\x99" "ffnen", fdOpenButton, 100) != cmCancel) OpenEditor(fileName, true);
+    if (ExecuteFileDialog(fileName, "*.*", "\x99" "ffnen", fdOpenButton, hiOpenFile) != cmCancel)
+        OpenEditor(fileName, true);
 }
 
 void ProcessCommandLine(const std::vector<std::string>& params)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/windows/run_dialog.h"
+#include "dialogs/history_ids.h"
 #include "dialogs/klx_file_dialog.h"
 #include "dialogs/word_input_line.h"
 #include "editor/editor_dialog_hook.h"
@@ -19,25 +20,9 @@
 #include "framework/dialogs/static_text.h"
 #include "framework/views/desktop.h"
 #include "framework/views/program.h"
+#include "help/help_contexts.h"
 
 namespace {
-
-// Help contexts of the dialogs and their controls.
-constexpr uint16_t hcFindDialog = 73;
-constexpr uint16_t hcReplaceDialog = 76;
-constexpr uint16_t hcGotoLineInput = 81;
-constexpr uint16_t hcOKButton = 51;
-constexpr uint16_t hcCancelButton = 50;
-constexpr uint16_t hcCharCodeDialog = 117;
-constexpr uint16_t hcRightMarginInput = 123;
-constexpr uint16_t hcOpenFileDialog = 47;
-
-// History lists.
-constexpr uint8_t hiFindText = 10;
-constexpr uint8_t hiReplaceText = 11;
-constexpr uint8_t hiRightMargin = 13;
-constexpr uint8_t hiOpenFile = 100;
-constexpr uint8_t hiSaveAs = 104;
 
 constexpr int kTextLength = 80;  // find and replacement texts
 constexpr int kNumberLength = 5;  // line, column and character code
@@ -142,7 +127,7 @@ uint16_t RunOpenFileDialog(std::string* wildCard)
     TProgram* app = TProgram::Application;
     if (app == nullptr || TProgram::DeskTop == nullptr) return cmCancel;
     auto* dialog = new TKlxFileDialog(StringInfo(wildCard), "\x99" "ffnen", "~N~ame", fdOpenButton, hiOpenFile);
-    dialog->HelpCtx = hcOpenFileDialog;
+    dialog->HelpCtx = hcDateiUnterCursor;
     if (app->ValidView(dialog) == nullptr) return cmCancel;
     const uint16_t result = TProgram::DeskTop->ExecView(dialog);
     if (result != cmCancel && wildCard != nullptr) *wildCard = dialog->GetFileName();
@@ -160,7 +145,7 @@ uint16_t ShowReplacePrompt(const void* info)
 
 TDialog* MakeFindDialog()
 {
-    TDialog* d = CentredDialog(38, 12, "Suchen", hcFindDialog);
+    TDialog* d = CentredDialog(38, 12, "Suchen", hcSuchen);
     TInputLine* text = AddWordInput(d, TRect(3, 3, 32, 4), kTextLength);
     d->Insert(new TLabel(TRect(2, 2, 15, 3), "~S~uchtext", text));
     d->Insert(new THistory(TRect(32, 3, 35, 4), text, hiFindText));
@@ -172,7 +157,7 @@ TDialog* MakeFindDialog()
 
 TDialog* MakeReplaceDialog()
 {
-    TDialog* d = CentredDialog(40, 16, "Ersetzen", hcReplaceDialog);
+    TDialog* d = CentredDialog(40, 16, "Ersetzen", hcErsetzen);
     TInputLine* find = AddWordInput(d, TRect(3, 3, 34, 4), kTextLength);
     d->Insert(new TLabel(TRect(2, 2, 15, 3), "~S~uchtext", find));
     d->Insert(new THistory(TRect(34, 3, 37, 4), find, hiFindText));
@@ -189,18 +174,18 @@ TDialog* MakeReplaceDialog()
 TDialog* MakeGotoLineDialog()
 {
     TDialog* d = CentredDialog(28, 8, "Gehe zu", hcNoContext);
-    TInputLine* line = AddWordInput(d, TRect(5, 3, 12, 4), kNumberLength, hcGotoLineInput);
+    TInputLine* line = AddWordInput(d, TRect(5, 3, 12, 4), kNumberLength, hcGeheZuEingabe);
     d->Insert(new TLabel(TRect(4, 2, 17, 3), "~Z~eile", line));
-    TInputLine* column = AddWordInput(d, TRect(16, 3, 23, 4), kNumberLength, hcGotoLineInput);
+    TInputLine* column = AddWordInput(d, TRect(16, 3, 23, 4), kNumberLength, hcGeheZuEingabe);
     d->Insert(new TLabel(TRect(15, 2, 22, 3), "~S~palte", column));
-    AddButton(d, TRect(2, 5, 13, 7), "O~K~", cmOK, bfDefault, hcOKButton);
-    AddButton(d, TRect(15, 5, 26, 7), "Abbruch", cmCancel, bfNormal, hcCancelButton);
+    AddButton(d, TRect(2, 5, 13, 7), "O~K~", cmOK, bfDefault, hcOK);
+    AddButton(d, TRect(15, 5, 26, 7), "Abbruch", cmCancel, bfNormal, hcAbbruch);
     return Finish(d);
 }
 
 TDialog* MakeCharCodeDialog()
 {
-    TDialog* d = CentredDialog(30, 8, "Ascii-Code eingeben", hcCharCodeDialog);
+    TDialog* d = CentredDialog(30, 8, "Ascii-Code eingeben", hcAsciiCodeEingebenDialog);
     TInputLine* code = AddWordInput(d, TRect(10, 3, 18, 4), kNumberLength);
     d->Insert(new TLabel(TRect(4, 2, 17, 3), "~Z~eichencode", code));
     AddButton(d, TRect(2, 5, 13, 7), "O~K~", cmOK, bfDefault);
@@ -218,11 +203,11 @@ TDialog* MakeRightMarginDialog()
     auto* d = new TDialog(r, "Rechter Rand");
     d->Insert(new TStaticText(TRect(3, 2, 12, 3), "Position:"));
     auto* margin = new TInputLine(TRect(13, 2, 18, 3), kMarginLength);
-    margin->HelpCtx = hcRightMarginInput;
+    margin->HelpCtx = hcRechterRandEingabe;
     d->Insert(margin);
     d->Insert(new THistory(TRect(18, 2, 21, 3), margin, hiRightMargin));
-    AddButton(d, TRect(2, 4, 12, 6), "OK", cmOK, bfDefault, hcOKButton);
-    AddButton(d, TRect(13, 4, 24, 6), "~A~bbruch", cmCancel, bfNormal, hcCancelButton);
+    AddButton(d, TRect(2, 4, 12, 6), "OK", cmOK, bfDefault, hcOK);
+    AddButton(d, TRect(13, 4, 24, 6), "~A~bbruch", cmCancel, bfNormal, hcAbbruch);
     return Finish(d);
 }
 

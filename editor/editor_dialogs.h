@@ -18,10 +18,10 @@ uint16_t ShowEditorDialog(int kind, void* info);
 // The dialogs, built for one run (centred unless said otherwise; the first control has
 // the focus). Their data records are TFindDialogRec, TReplaceDialogRec, TGotoLineRec,
 // TCharCodeRec and TRightMarginRec.
-TDialog* MakeFindDialog();         // "Suchen", 38 x 12, help context 73
-TDialog* MakeReplaceDialog();      // "Ersetzen", 40 x 16, help context 76
+TDialog* MakeFindDialog();         // "Suchen", 38 x 12, help context hcSuchen
+TDialog* MakeReplaceDialog();      // "Ersetzen", 40 x 16, help context hcErsetzen
 TDialog* MakeGotoLineDialog();     // "Gehe zu", 28 x 8
-TDialog* MakeCharCodeDialog();     // "Ascii-Code eingeben", 30 x 8, help context 117
+TDialog* MakeCharCodeDialog();     // "Ascii-Code eingeben", 30 x 8, help context hcAsciiCodeEingebenDialog
 // "Rechter Rand" at (27,3)-(53,10) of the desktop, moved up and left where the desktop is
 // too small for it there.
 TDialog* MakeRightMarginDialog();

@@ -2,14 +2,11 @@
 
 #include "framework/dialogs/message_box.h"
 #include "framework/views/program.h"
+#include "help/help_contexts.h"
 #include "macros/macro_dialogs.h"
 #include "macros/macro_files.h"
 
 namespace {
-// Help contexts of the macro commands.
-constexpr uint16_t kRecordHelp = 91;
-constexpr uint16_t kDeleteHelp = 92;
-constexpr uint16_t kPlayHelp = 93;
 
 // Starts a recording under name: both files open, the data file at its end.
 void StartRecording(const std::string& name)
@@ -52,7 +49,7 @@ void RecordMacro()
     TProgram* app = TProgram::Application;
     if (app == nullptr) return;
     TMacroNameDialog* dialog = MakeMacroNameDialog();
-    dialog->HelpCtx = kRecordHelp;
+    dialog->HelpCtx = hcMakroAufnehmen;
     TMacroNameRec data;
     if (app->ExecuteDialog(dialog, &data) == cmOK && data.Name[0] != '\0') StartRecording(data.Name);
 }
@@ -72,7 +69,7 @@ void FinishFullRecording()
 void PlayMacro()
 {
     int16_t recordNo = 0;
-    if (!SelectMacro(recordNo, kPlayHelp)) return;
+    if (!SelectMacro(recordNo, hcMakroAbspielen)) return;
     auto queue = std::make_unique<TMacroQueue>();
     {
         TMacroFilesAccess files;
@@ -91,7 +88,7 @@ void DeleteMacro()
 {
     if (Recording || Playing) return;
     int16_t recordNo = 0;
-    if (!SelectMacro(recordNo, kDeleteHelp)) return;
+    if (!SelectMacro(recordNo, hcMakroLoeschen)) return;
     if (MessageBox("Makro wirklich l\x94schen?", mfConfirmation | mfYesButton | mfNoButton | mfCancelButton) != cmYes)
         return;
     if (!OpenMacroFiles()) return;

@@ -10,6 +10,7 @@
 #include "framework/dialogs/label.h"
 #include "framework/views/desktop.h"
 #include "framework/views/program.h"
+#include "help/help_contexts.h"
 
 TWindowListBox::TWindowListBox(const TRect& bounds, TScrollBar* scrollBar)
     : TListBox(bounds, 1, scrollBar), Windows(new TCollection<TWindow>(5, 2, false))
@@ -67,7 +68,7 @@ void ShowWindowList()
 {
     auto* dialog = new TDialog(TRect(0, 0, 51, 15), "Fensterliste");
     dialog->Options |= ofCentered;
-    dialog->HelpCtx = 104;
+    dialog->HelpCtx = hcFensterlisteDialog;
     auto* bar = new TTrackingScrollBar(TRect(36, 3, 37, 13));
     dialog->Insert(bar);
     auto* list = new TWindowListBox(TRect(3, 3, 36, 13), bar);
