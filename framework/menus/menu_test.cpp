@@ -379,6 +379,23 @@ TEST_F(MenuTest, HotLettersInAnOpenBox)
     EXPECT_FALSE(DateiBoxOpen(shots[4]));
 }
 
+TEST_F(MenuTest, InsideABoxBoundKeysChooseAndItsOwnTitleLetterKeepsIt)
+{
+    Start();
+    Run({{Key(kbAltD)},
+         {Key(kbCtrlX)},               // the WordStar key for Down
+         {Key(kbAltD)},                // the box's own title: nothing changes
+         {Key(kbAltA)},                // bound by an item of a nested box: chosen at once
+         {Key(kbAltD), Key(kbF3)}});   // bound by an item of this box
+    EXPECT_EQ(HighlightedRow(shots[0]), 2);
+    EXPECT_EQ(HighlightedRow(shots[1]), 5);
+    EXPECT_TRUE(DateiBoxOpen(shots[2]));
+    EXPECT_EQ(HighlightedRow(shots[2]), 5);
+    EXPECT_FALSE(DateiBoxOpen(shots[3]));
+    EXPECT_FALSE(DateiBoxOpen(shots[4]));
+    EXPECT_EQ(Commands(), (std::vector<uint16_t>{cmAsciiTable, cmOpenFile}));
+}
+
 TEST_F(MenuTest, MovingBetweenMenusWithArrowsAltLettersAndEsc)
 {
     Start();

@@ -145,163 +145,194 @@ bool TMenuView::MouseInMenus(TPoint where)
     return p != nullptr;
 }
 
+// What a running menu has seen so far, and what the event in hand asks of it.
+struct TMenuView::TRun {
+    enum TAction { Nothing, Select, Return };  // what the event in hand asks for
+    TAction Action = Nothing;
+    bool AutoSelect = false;   // open the highlighted item's box without Enter (the bar once it is pressed)
+    bool MouseActive = false;  // the mouse has been on an item of this menu
+    uint16_t Result = 0;       // the command chosen by the event in hand, or 0
+};
+
 uint16_t TMenuView::Execute()
 {
-    enum class Action { Nothing, Select, Return };
-    bool autoSelect = false;
-    bool mouseActive = false;
-    uint16_t result = 0;
-    const TMenuItem* itemShown = nullptr;
+    TRun run;
     TEvent e;
-
     // The command set may have changed since the last broadcast reached the menu.
     if (Menu != nullptr) UpdateMenu(*Menu);
     Current = DefaultItem();
     DrawView();
-    itemShown = Current;
+    const TMenuItem* itemShown = Current;
 
-    Action action;
     do {
-        action = Action::Nothing;
+        run.Action = TRun::Nothing;
         GetEvent(e);
         switch (e.What) {
         case evMouseDown:
-            if (MouseInView(e.Where) || MouseInOwner(e.Where)) {
-                mouseActive = TrackMouse(e.Where) || mouseActive;
-                if (Size.Y == 1) autoSelect = true;
-            } else {
-                action = Action::Return;
-            }
-            break;
         case evMouseUp:
-            mouseActive = TrackMouse(e.Where) || mouseActive;
-            if (MouseInOwner(e.Where)) {
-                Current = DefaultItem();
-            } else if (Current != nullptr && !Current->IsLine()) {
-                action = Action::Select;
-            } else if (mouseActive || MouseInView(e.Where)) {
-                action = Action::Return;
-            } else {
-                Current = DefaultItem();
-            }
-            break;
         case evMouseMove:
-            if (e.Buttons != 0) {
-                mouseActive = TrackMouse(e.Where) || mouseActive;
-                if (!(MouseInView(e.Where) || MouseInOwner(e.Where)) && MouseInMenus(e.Where))
-                    action = Action::Return;
-            }
+            FollowMouse(e, run);
             break;
         case evKeyDown:
-            switch (CtrlToArrow(e.KeyCode)) {
-            case kbUp:
-            case kbDown:
-                if (Size.Y != 1)
-                    TrackKey(CtrlToArrow(e.KeyCode) == kbDown);
-                else if (e.KeyCode == kbDown)
-                    autoSelect = true;
-                break;
-            case kbLeft:
-            case kbRight:
-                if (ParentMenu == nullptr)
-                    TrackKey(CtrlToArrow(e.KeyCode) == kbRight);
-                else
-                    action = Action::Return;  // the bar moves on to the next menu
-                break;
-            case kbHome:
-            case kbEnd:
-                if (Size.Y != 1) {
-                    TMenuItem* keep = Current;
-                    Current = nullptr;
-                    TrackKey(e.KeyCode == kbHome);
-                    if (Current == nullptr) Current = keep;
-                }
-                break;
-            case kbEnter:
-                if (Size.Y == 1) autoSelect = true;
-                action = Action::Select;
-                break;
-            case kbEsc:
-                action = Action::Return;
-                // A box straight under the bar passes Esc on, so that the whole menu closes.
-                if (ParentMenu == nullptr || ParentMenu->Size.Y != 1) ClearEvent(e);
-                break;
-            default: {
-                TMenuView* target = this;
-                char ch = GetAltChar(e.KeyCode);
-                if (ch == 0)
-                    ch = static_cast<char>(e.CharCode());
-                else
-                    target = TopMenu();
-                TMenuItem* p = target->FindItem(ch);
-                if (p == nullptr) {
-                    p = TopMenu()->HotKey(e.KeyCode);
-                    if (p != nullptr && CommandEnabled(p->Command)) {
-                        result = p->Command;
-                        action = Action::Return;
-                    }
-                } else if (target == this) {
-                    if (Size.Y == 1) autoSelect = true;
-                    action = Action::Select;
-                    Current = p;
-                } else if (ParentMenu != target || ParentMenu->Current != p) {
-                    action = Action::Return;
-                }
-                break;
-            }
-            }
+            FollowKey(e, run);
             break;
         case evCommand:
+            // A command from elsewhere closes the menus; cmMenu closes the boxes down to the bar.
             if (e.Command == cmMenu) {
-                autoSelect = false;
-                if (ParentMenu != nullptr) action = Action::Return;
+                run.AutoSelect = false;
+                if (ParentMenu != nullptr) run.Action = TRun::Return;
             } else {
-                action = Action::Return;
+                run.Action = TRun::Return;
             }
             break;
         default:
             break;
         }
-
         if (itemShown != Current) {
             itemShown = Current;
             DrawView();
         }
-
-        if ((action == Action::Select || (action == Action::Nothing && autoSelect)) && Current != nullptr &&
-            Current->Selectable()) {
-            if (Current->Command == 0) {
-                if (Current->SubMenu != nullptr && Owner != nullptr) {
-                    // The box sees the mouse event that opened it, to follow the drag.
-                    if ((e.What & (evMouseDown | evMouseMove)) != 0) PutEvent(e);
-                    TRect r = GetItemRect(Current);
-                    r.A.X += Origin.X;
-                    r.A.Y = r.B.Y + Origin.Y;
-                    r.B = Owner->Size;
-                    if (Size.Y == 1) --r.A.X;
-                    std::unique_ptr<TMenuView> box = TopMenu()->NewSubView(r, Current->SubMenu.get(), this);
-                    result = Owner->ExecView(box.get());
-                }
-            } else if (action == Action::Select) {
-                result = Current->Command;
-            }
-        }
-
-        if (result != 0 && CommandEnabled(result)) {
-            action = Action::Return;
+        if (run.Action == TRun::Select || (run.Action == TRun::Nothing && run.AutoSelect))
+            ChooseCurrent(e, run);
+        if (run.Result != 0 && CommandEnabled(run.Result)) {
+            run.Action = TRun::Return;
             ClearEvent(e);
         } else {
-            result = 0;
+            run.Result = 0;
         }
-    } while (action != Action::Return);
+    } while (run.Action != TRun::Return);
 
+    // A box hands what closed it to the menu above; a command goes on to the program.
     if (e.What != evNothing && (ParentMenu != nullptr || e.What == evCommand)) PutEvent(e);
     if (Current != nullptr) {
         Menu->Default = static_cast<int>(Current - Menu->Items.data());
         Current = nullptr;
         DrawView();
     }
-    return result;
+    return run.Result;
+}
+
+void TMenuView::FollowMouse(TEvent& e, TRun& run)
+{
+    switch (e.What) {
+    case evMouseDown:
+        if (MouseInView(e.Where) || MouseInOwner(e.Where)) {
+            run.MouseActive = TrackMouse(e.Where) || run.MouseActive;
+            if (Size.Y == 1) run.AutoSelect = true;
+        } else {
+            run.Action = TRun::Return;
+        }
+        break;
+    case evMouseUp:
+        run.MouseActive = TrackMouse(e.Where) || run.MouseActive;
+        if (MouseInOwner(e.Where)) {
+            Current = DefaultItem();
+        } else if (Current != nullptr && !Current->IsLine()) {
+            run.Action = TRun::Select;
+        } else if (run.MouseActive || MouseInView(e.Where)) {
+            run.Action = TRun::Return;
+        } else {
+            Current = DefaultItem();
+        }
+        break;
+    case evMouseMove:
+        if (e.Buttons != 0) {
+            run.MouseActive = TrackMouse(e.Where) || run.MouseActive;
+            // Dragged onto a menu above: that one takes over.
+            if (!(MouseInView(e.Where) || MouseInOwner(e.Where)) && MouseInMenus(e.Where))
+                run.Action = TRun::Return;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TMenuView::FollowKey(TEvent& e, TRun& run)
+{
+    switch (CtrlToArrow(e.KeyCode)) {
+    case kbUp:
+    case kbDown:
+        if (Size.Y != 1)
+            TrackKey(CtrlToArrow(e.KeyCode) == kbDown);
+        else if (e.KeyCode == kbDown)
+            run.AutoSelect = true;
+        break;
+    case kbLeft:
+    case kbRight:
+        if (ParentMenu == nullptr)
+            TrackKey(CtrlToArrow(e.KeyCode) == kbRight);
+        else
+            run.Action = TRun::Return;  // the bar moves on to the next menu
+        break;
+    case kbHome:
+    case kbEnd:
+        if (Size.Y != 1) {
+            TMenuItem* keep = Current;
+            Current = nullptr;
+            TrackKey(e.KeyCode == kbHome);
+            if (Current == nullptr) Current = keep;
+        }
+        break;
+    case kbEnter:
+        if (Size.Y == 1) run.AutoSelect = true;
+        run.Action = TRun::Select;
+        break;
+    case kbEsc:
+        run.Action = TRun::Return;
+        // A box straight under the bar passes Esc on, so that the whole menu closes.
+        if (ParentMenu == nullptr || ParentMenu->Size.Y != 1) ClearEvent(e);
+        break;
+    default:
+        FollowLetter(e, run);
+        break;
+    }
+}
+
+void TMenuView::FollowLetter(TEvent& e, TRun& run)
+{
+    // A plain letter is this menu's hot letter; Alt + letter a title's of the bar.
+    TMenuView* target = this;
+    char ch = GetAltChar(e.KeyCode);
+    if (ch == 0)
+        ch = static_cast<char>(e.CharCode());
+    else
+        target = TopMenu();
+    TMenuItem* p = target->FindItem(ch);
+    if (p == nullptr) {
+        // No hot letter: a key some item of the menus binds chooses that item.
+        p = TopMenu()->HotKey(e.KeyCode);
+        if (p != nullptr && CommandEnabled(p->Command)) {
+            run.Result = p->Command;
+            run.Action = TRun::Return;
+        }
+    } else if (target == this) {
+        if (Size.Y == 1) run.AutoSelect = true;
+        run.Action = TRun::Select;
+        Current = p;
+    } else if (ParentMenu != target || ParentMenu->Current != p) {
+        // Another title of the bar: the boxes close down to the bar, which opens that one.
+        run.Action = TRun::Return;
+    }
+}
+
+void TMenuView::ChooseCurrent(TEvent& e, TRun& run)
+{
+    if (Current == nullptr || !Current->Selectable()) return;
+    if (Current->Command != 0) {
+        if (run.Action == TRun::Select) run.Result = Current->Command;
+        return;
+    }
+    if (Current->SubMenu == nullptr || Owner == nullptr) return;
+    // The box sees the mouse event that opened it, to follow the drag.
+    if ((e.What & (evMouseDown | evMouseMove)) != 0) PutEvent(e);
+    TRect r = GetItemRect(Current);
+    r.A.X += Origin.X;
+    r.A.Y = r.B.Y + Origin.Y;
+    r.B = Owner->Size;
+    if (Size.Y == 1) --r.A.X;
+    std::unique_ptr<TMenuView> box = TopMenu()->NewSubView(r, Current->SubMenu.get(), this);
+    run.Result = Owner->ExecView(box.get());
 }
 
 void TMenuView::DoSelect(TEvent& event)

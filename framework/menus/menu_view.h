@@ -42,7 +42,17 @@ protected:
     TMenuItem* DefaultItem();
 
 private:
+    struct TRun;
+
     void DoSelect(TEvent& event);
+    // The steps of Execute for one event: they move Current and say in run what the event
+    // asks for (choose the highlighted item, close the menu, a command).
+    void FollowMouse(TEvent& e, TRun& run);
+    void FollowKey(TEvent& e, TRun& run);
+    void FollowLetter(TEvent& e, TRun& run);  // hot letters and keys that items bind
+    // Runs the box of the highlighted submenu item, or takes the highlighted item's command
+    // when the event chose it; the command goes to run.Result.
+    void ChooseCurrent(TEvent& e, TRun& run);
     void TrackKey(bool findNext);
     bool TrackMouse(TPoint where);
     bool MouseInOwner(TPoint where);
