@@ -89,130 +89,143 @@ void TInputLine::HandleEvent(TEvent& event)
 {
     TView::HandleEvent(event);
     if ((State & sfSelected) == 0) return;
-    const int len = static_cast<int>(Data.size());
-
     if (event.What == evMouseDown) {
-        auto mouseDelta = [&] {
-            const TPoint m = MakeLocal(event.Where);
-            return m.X <= 0 ? -1 : m.X >= Size.X - 1 ? 1 : 0;
-        };
-        auto mousePos = [&] {
-            const TPoint m = MakeLocal(event.Where);
-            return std::clamp(std::max(m.X, 1) + FirstPos - 1, 0, static_cast<int>(Data.size()));
-        };
-        int delta = mouseDelta();
-        if (CanScroll(delta)) {
-            // A press on an arrow scrolls, and keeps scrolling while the button is held.
-            do {
-                if (CanScroll(delta)) {
-                    FirstPos += delta;
-                    DrawView();
-                }
-            } while (MouseEvent(event, evMouseAuto));
-        } else if (event.Double) {
+        const int delta = MouseDelta(event.Where);
+        if (CanScroll(delta))
+            ScrollWhileHeld(event, delta);
+        else if (event.Double)
             SelectAll(true);
-        } else {
-            const int anchor = mousePos();
-            do {
-                if (event.What == evMouseAuto) {
-                    delta = mouseDelta();
-                    if (CanScroll(delta)) FirstPos += delta;
-                }
-                CurPos = mousePos();
-                SelStart = std::min(anchor, CurPos);
-                SelEnd = std::max(anchor, CurPos);
-                DrawView();
-            } while (MouseEvent(event, evMouseMove | evMouseAuto));
-        }
-        ClearEvent(event);
-        return;
-    }
-
-    if (event.What != evKeyDown) return;
-    const uint16_t key = CtrlToArrow(event.KeyCode);
-    bool extendBlock = false;
-    int anchor = 0;
-    if (IsPadKey(static_cast<uint8_t>(key >> 8)) && (event.ShiftState & kbShift) != 0) {
-        extendBlock = true;
-        // Extend the selection from its end away from the cursor; without one, from the
-        // cursor.
-        if (SelStart == SelEnd)
-            anchor = CurPos;
         else
-            anchor = CurPos == SelEnd ? SelStart : SelEnd;
+            SelectWithMouse(event);
+        ClearEvent(event);
+    } else if (event.What == evKeyDown) {
+        const uint16_t key = CtrlToArrow(event.KeyCode);
+        // Shift with a cursor key selects from the selection's end away from the cursor;
+        // without a selection, from the cursor.
+        const bool extend = IsPadKey(static_cast<uint8_t>(key >> 8)) && (event.ShiftState & kbShift) != 0;
+        const int anchor = SelStart == SelEnd ? CurPos : CurPos == SelEnd ? SelStart : SelEnd;
+        if (!EditKey(key, event.CharCode(), extend)) return;
+        SelStart = extend ? std::min(anchor, CurPos) : 0;
+        SelEnd = extend ? std::max(anchor, CurPos) : 0;
+        ShowCursorPos();
+        ClearEvent(event);
     }
-    auto deleteSelect = [&] {
-        if (SelStart < SelEnd) {
-            Data.erase(static_cast<size_t>(SelStart), static_cast<size_t>(SelEnd - SelStart));
-            CurPos = SelStart;
-        }
-    };
+}
 
+int TInputLine::MouseDelta(TPoint where) const
+{
+    const TPoint m = MakeLocal(where);
+    return m.X <= 0 ? -1 : m.X >= Size.X - 1 ? 1 : 0;
+}
+
+int TInputLine::MousePos(TPoint where) const
+{
+    const TPoint m = MakeLocal(where);
+    return std::clamp(std::max(m.X, 1) + FirstPos - 1, 0, static_cast<int>(Data.size()));
+}
+
+void TInputLine::ScrollWhileHeld(TEvent& event, int delta)
+{
+    do {
+        if (CanScroll(delta)) {
+            FirstPos += delta;
+            DrawView();
+        }
+    } while (MouseEvent(event, evMouseAuto));
+}
+
+void TInputLine::SelectWithMouse(TEvent& event)
+{
+    const int anchor = MousePos(event.Where);
+    do {
+        // Held beyond an edge, the text scrolls on.
+        if (event.What == evMouseAuto) {
+            const int delta = MouseDelta(event.Where);
+            if (CanScroll(delta)) FirstPos += delta;
+        }
+        CurPos = MousePos(event.Where);
+        SelStart = std::min(anchor, CurPos);
+        SelEnd = std::max(anchor, CurPos);
+        DrawView();
+    } while (MouseEvent(event, evMouseMove | evMouseAuto));
+}
+
+bool TInputLine::EditKey(uint16_t key, uint8_t ch, bool extend)
+{
+    const int len = static_cast<int>(Data.size());
     switch (key) {
     case kbLeft:
         if (CurPos > 0) --CurPos;
-        break;
+        return true;
     case kbRight:
         if (CurPos < len) ++CurPos;
-        break;
+        return true;
     case kbHome:
         CurPos = 0;
-        break;
+        return true;
     case kbEnd:
         CurPos = len;
-        break;
+        return true;
     case kbBack:
         if (SelStart < SelEnd) {
-            deleteSelect();
+            DeleteSelect();
         } else if (CurPos > 0) {
             Data.erase(static_cast<size_t>(CurPos - 1), 1);
             --CurPos;
             if (FirstPos > 0) --FirstPos;
         }
-        break;
+        return true;
     case kbDel:
         if (SelStart == SelEnd && CurPos < len) {
             SelStart = CurPos;
             SelEnd = CurPos + 1;
         }
-        deleteSelect();
-        break;
+        DeleteSelect();
+        return true;
     case kbIns:
         SetState(sfCursorIns, (State & sfCursorIns) == 0);
-        break;
-    default: {
-        const uint8_t c = event.CharCode();
-        if (c >= ' ' && !extendBlock) {
-            if ((State & sfCursorIns) != 0 && SelStart == SelEnd) {
-                // Overwriting: the character under the cursor goes.
-                if (CurPos < static_cast<int>(Data.size())) Data.erase(static_cast<size_t>(CurPos), 1);
-            } else {
-                deleteSelect();
-            }
-            if (static_cast<int>(Data.size()) < MaxLen) {
-                if (FirstPos > CurPos) FirstPos = CurPos;
-                Data.insert(static_cast<size_t>(CurPos), 1, static_cast<char>(c));
-                ++CurPos;
-            }
-        } else if (c == 0x19) {  // Ctrl-Y clears the line
+        return true;
+    default:
+        if (ch >= ' ' && !extend) {
+            InsertChar(ch);
+            return true;
+        }
+        if (ch == 0x19) {  // Ctrl-Y clears the line
             Data.clear();
             CurPos = 0;
-        } else {
-            return;
+            return true;
         }
-        break;
+        return false;
     }
+}
+
+void TInputLine::DeleteSelect()
+{
+    if (SelStart < SelEnd) {
+        Data.erase(static_cast<size_t>(SelStart), static_cast<size_t>(SelEnd - SelStart));
+        CurPos = SelStart;
     }
-    if (extendBlock) {
-        SelStart = std::min(anchor, CurPos);
-        SelEnd = std::max(anchor, CurPos);
+}
+
+void TInputLine::InsertChar(uint8_t ch)
+{
+    if ((State & sfCursorIns) != 0 && SelStart == SelEnd) {
+        // Overwriting: the character under the cursor goes.
+        if (CurPos < static_cast<int>(Data.size())) Data.erase(static_cast<size_t>(CurPos), 1);
     } else {
-        SelStart = 0;
-        SelEnd = 0;
+        DeleteSelect();
     }
+    if (static_cast<int>(Data.size()) < MaxLen) {
+        if (FirstPos > CurPos) FirstPos = CurPos;
+        Data.insert(static_cast<size_t>(CurPos), 1, static_cast<char>(ch));
+        ++CurPos;
+    }
+}
+
+void TInputLine::ShowCursorPos()
+{
     CurPos = std::clamp(CurPos, 0, static_cast<int>(Data.size()));
     if (FirstPos > CurPos) FirstPos = CurPos;
     FirstPos = std::clamp(std::max(FirstPos, CurPos - Size.X + 2), 0, CurPos);
     DrawView();
-    ClearEvent(event);
 }

@@ -39,4 +39,23 @@ public:
 protected:
     // Whether text lies beyond the left (delta < 0) or right (delta > 0) edge.
     bool CanScroll(int delta) const;
+
+private:
+    // The edge a mouse position (global) lies on or beyond: -1 left, 1 right, else 0.
+    int MouseDelta(TPoint where) const;
+    // The text position under a mouse position (global), within the text.
+    int MousePos(TPoint where) const;
+    // A press on an arrow: scrolls that way while the button is held.
+    void ScrollWhileHeld(TEvent& event, int delta);
+    // A press on the text: places the cursor, and a drag selects (scrolling beyond an edge).
+    void SelectWithMouse(TEvent& event);
+    // Carries out a key (CtrlToArrow applied) or typed character ch; extend: Shift selects,
+    // so ch is not typed. False for a key the line does not take.
+    bool EditKey(uint16_t key, uint8_t ch, bool extend);
+    void DeleteSelect();
+    // Types ch: over the selection or, in overwrite mode, the character under the cursor;
+    // nothing is added to a full line.
+    void InsertChar(uint8_t ch);
+    // Keeps the cursor within the text and scrolls as little as needed to show it.
+    void ShowCursorPos();
 };

@@ -158,6 +158,16 @@ TEST_F(InputLineTest, InsShowsTheOverwriteModeAsABlockCursor)
     EXPECT_FALSE(TScreen::Cursor.Block);
 }
 
+TEST_F(InputLineTest, OverwritingReplacesASelectionWhole)
+{
+    Keys({kbIns});
+    SetMarked(*Line, "a[bc]|d");
+    Type("X");
+    EXPECT_EQ(Marked(*Line), "aX|d");
+    Type("Y");  // without a selection the character under the cursor goes
+    EXPECT_EQ(Marked(*Line), "aXY|");
+}
+
 TEST_F(InputLineTest, StopsAtMaxLen)
 {
     Type("abcdefghijklmnopqrstuvwxyz");
@@ -226,6 +236,22 @@ TEST_F(InputLineTest, MouseClickDragAndDoubleClick)
     Click(Line, {5, 0});
     EXPECT_TRUE(Line->GetState(sfFocused));
     EXPECT_EQ(Marked(*Line), "Hall|o Welt");
+}
+
+TEST_F(InputLineTest, DraggingPastTheEdgeScrollsWhileTheButtonIsHeld)
+{
+    Type("abcdefghijklmnopqrst");
+    Keys({kbHome});
+    // Pressed on "b", dragged onto the right arrow and held there: the text scrolls to its
+    // end and the selection follows the mouse.
+    Backend.PushMouse(evMouseDown, Line->MakeGlobal({2, 0}));
+    Backend.PushMouse(evMouseMove, Line->MakeGlobal({9, 0}));
+    Backend.PushDelay(2000);
+    Backend.PushMouse(evMouseUp, Line->MakeGlobal({9, 0}));
+    Pump(App);
+    EXPECT_EQ(Line->FirstPos, 12);
+    EXPECT_EQ(Marked(*Line), "a[bcdefghijklmnopqrst]|");
+    EXPECT_EQ(Cells(), "\x11" "mnopqrst ");
 }
 
 TEST_F(InputLineTest, DataRecordIsANulTerminatedStringOfMaxLenPlusOne)
