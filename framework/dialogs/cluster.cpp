@@ -120,104 +120,93 @@ void TCluster::DrawMultiBox(std::string_view icon, std::string_view marker)
     SetCursor(Column(Sel) + 2, Row(Sel));
 }
 
-void TCluster::MoveSel(int tries, int s)
-{
-    if (tries > Count()) return;
-    Sel = s;
-    MovedTo(Sel);
-    DrawView();
-}
-
 void TCluster::HandleEvent(TEvent& event)
 {
     TView::HandleEvent(event);
     if ((Options & ofSelectable) == 0) return;
+    if (event.What == evMouseDown) {
+        PressWithMouse(event);
+        ClearEvent(event);
+    } else if (event.What == evKeyDown) {
+        const uint16_t key = CtrlToArrow(event.KeyCode);
+        if (key == kbUp || key == kbDown || key == kbLeft || key == kbRight)
+            MoveWithArrow(event, key);
+        else if (!PressHotKey(event))
+            PressWithSpace(event);
+    }
+}
+
+void TCluster::PressWithMouse(TEvent& event)
+{
+    const int i = FindSel(MakeLocal(event.Where));
+    if (i != -1 && ButtonState(i)) Sel = i;
+    DrawView();
+    // The cursor shows whether releasing the button here would press the item.
+    do {
+        if (FindSel(MakeLocal(event.Where)) == Sel)
+            ShowCursor();
+        else
+            HideCursor();
+    } while (MouseEvent(event, evMouseMove));
+    ShowCursor();
+    if (FindSel(MakeLocal(event.Where)) == Sel && ButtonState(Sel)) {
+        Press(Sel);
+        DrawView();
+    }
+}
+
+int TCluster::Neighbour(int s, uint16_t arrow) const
+{
     const int count = Count();
     const int rows = Rows();
-
-    if (event.What == evMouseDown) {
-        TPoint mouse = MakeLocal(event.Where);
-        const int i = FindSel(mouse);
-        if (i != -1 && ButtonState(i)) Sel = i;
-        DrawView();
-        // The cursor shows whether releasing the button here would press the item.
-        do {
-            mouse = MakeLocal(event.Where);
-            if (FindSel(mouse) == Sel)
-                ShowCursor();
-            else
-                HideCursor();
-        } while (MouseEvent(event, evMouseMove));
-        ShowCursor();
-        mouse = MakeLocal(event.Where);
-        if (FindSel(mouse) == Sel && ButtonState(Sel)) {
-            Press(Sel);
-            DrawView();
+    switch (arrow) {
+    case kbUp:
+        return s > 0 ? s - 1 : count - 1;
+    case kbDown:
+        return s + 1 < count ? s + 1 : 0;
+    case kbRight:
+        s += rows;
+        if (s >= count) {
+            // Past the last column: the next row of the first column.
+            s = (s + 1) % rows;
+            if (s >= count) s = 0;
         }
-        ClearEvent(event);
-        return;
+        return s;
+    default:  // kbLeft
+        if (s <= 0) return count - 1;
+        s -= rows;
+        if (s < 0) {
+            // Before the first column: the previous row of the last column.
+            s = ((count + rows - 1) / rows) * rows + s - 1;
+            if (s >= count) s = count - 1;
+        }
+        return s;
     }
-    if (event.What != evKeyDown) return;
+}
 
-    const bool focused = (State & sfFocused) != 0;
+void TCluster::MoveWithArrow(TEvent& event, uint16_t arrow)
+{
+    // Only the focused cluster moves; in the other phases the arrows are another view's.
+    const int count = Count();
+    if ((State & sfFocused) == 0 || count == 0) return;
     int s = Sel;
     int tries = 0;
-    switch (CtrlToArrow(event.KeyCode)) {
-    case kbUp:
-        if (!focused || count == 0) return;
-        do {
-            ++tries;
-            if (--s < 0) s = count - 1;
-        } while (!(ButtonState(s) || tries > count));
-        MoveSel(tries, s);
-        ClearEvent(event);
-        return;
-    case kbDown:
-        if (!focused || count == 0) return;
-        do {
-            ++tries;
-            if (++s >= count) s = 0;
-        } while (!(ButtonState(s) || tries > count));
-        MoveSel(tries, s);
-        ClearEvent(event);
-        return;
-    case kbRight:
-        if (!focused || count == 0) return;
-        do {
-            ++tries;
-            s += rows;
-            if (s >= count) {
-                // Past the last column: the next row of the first column.
-                s = (s + 1) % rows;
-                if (s >= count) s = 0;
-            }
-        } while (!(ButtonState(s) || tries > count));
-        MoveSel(tries, s);
-        ClearEvent(event);
-        return;
-    case kbLeft:
-        if (!focused || count == 0) return;
-        do {
-            ++tries;
-            if (s > 0) {
-                s -= rows;
-                if (s < 0) {
-                    // Before the first column: the previous row of the last column.
-                    s = ((count + rows - 1) / rows) * rows + s - 1;
-                    if (s >= count) s = count - 1;
-                }
-            } else {
-                s = count - 1;
-            }
-        } while (!(ButtonState(s) || tries > count));
-        MoveSel(tries, s);
-        ClearEvent(event);
-        return;
-    default:
-        break;
+    do {
+        ++tries;
+        s = Neighbour(s, arrow);
+    } while (!(ButtonState(s) || tries > count));
+    if (tries <= count) {  // else no item is enabled
+        Sel = s;
+        MovedTo(Sel);
+        DrawView();
     }
+    ClearEvent(event);
+}
 
-    for (int i = 0; i < count; ++i) {
+bool TCluster::PressHotKey(TEvent& event)
+{
+    const bool focused = (State & sfFocused) != 0;
+    for (int i = 0; i < Count(); ++i) {
         const uint8_t c = HotKey(Strings[i]);
         if (IsAltHotKey(event, c) ||
             (((Owner != nullptr && Owner->Phase == phPostProcess) || focused) && IsCharHotKey(event, c))) {
@@ -230,10 +219,15 @@ void TCluster::HandleEvent(TEvent& event)
                 }
                 ClearEvent(event);
             }
-            return;
+            return true;
         }
     }
-    if (event.CharCode() == ' ' && focused && ButtonState(Sel)) {
+    return false;
+}
+
+void TCluster::PressWithSpace(TEvent& event)
+{
+    if (event.CharCode() == ' ' && (State & sfFocused) != 0 && ButtonState(Sel)) {
         Press(Sel);
         DrawView();
         ClearEvent(event);

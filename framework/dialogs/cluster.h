@@ -57,5 +57,15 @@ protected:
 private:
     int Rows() const;
     int Count() const { return static_cast<int>(Strings.size()); }
-    void MoveSel(int tries, int s);
+    // The steps of HandleEvent. A press selects the item under the mouse and presses it
+    // when released on it.
+    void PressWithMouse(TEvent& event);
+    // The item next to s in the direction of an arrow key, wrapping at the ends.
+    int Neighbour(int s, uint16_t arrow) const;
+    // Moves Sel to the next enabled item that way.
+    void MoveWithArrow(TEvent& event, uint16_t arrow);
+    // Focuses the cluster and presses the item whose hot key the event is; false when it
+    // is no item's hot key.
+    bool PressHotKey(TEvent& event);
+    void PressWithSpace(TEvent& event);
 };

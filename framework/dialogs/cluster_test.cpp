@@ -124,6 +124,25 @@ TEST_F(CheckBoxesTest, HotKeysFromOtherControls)
     EXPECT_TRUE(D->Commands.empty());
 }
 
+TEST_F(CheckBoxesTest, ArrowsAndSpaceAreTheFocusedControlsOnly)
+{
+    // The cluster sees every key before and after the focused control, but moves and
+    // presses only while focused itself.
+    Keys({kbTab});
+    Keys({kbDown, kbUp, kbRight, kbLeft});
+    Type(" ");
+    EXPECT_EQ(Cluster->Sel, 0);
+    EXPECT_EQ(Cluster->Value, 0);
+    EXPECT_EQ(Input->Data, " ");
+    Keys({kbTab});  // to the button, which takes Space
+    EXPECT_TRUE(Button->GetState(sfFocused));
+    Keys({kbDown});
+    Type(" ");
+    EXPECT_EQ(Cluster->Sel, 0);
+    EXPECT_EQ(Cluster->Value, 0);
+    EXPECT_EQ(D->Commands, std::vector<uint16_t>{cmOK});
+}
+
 TEST_F(CheckBoxesTest, MouseClickTogglesTheItemUnderIt)
 {
     Keys({kbTab});
