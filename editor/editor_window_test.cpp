@@ -57,7 +57,7 @@ protected:
     }
     static void Type(TFileTextEditor* e, const std::string& text)
     {
-        ASSERT_TRUE(e->InsertChars(text.data(), static_cast<uint32_t>(text.size()), false));
+        ASSERT_TRUE(e->InsertChars(text, false));
     }
 
     TTestScreen screen;

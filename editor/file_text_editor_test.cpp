@@ -47,7 +47,7 @@ protected:
     static void InsertAt(TFileTextEditor& e, uint32_t at, const std::string& text)
     {
         e.SelectRange(at, at, false);
-        ASSERT_TRUE(e.InsertChars(text.data(), static_cast<uint32_t>(text.size()), false));
+        ASSERT_TRUE(e.InsertChars(text, false));
     }
     static std::string Text(const TFileTextEditor& e)
     {
@@ -305,7 +305,7 @@ TEST_F(FileEditorTest, AWritableFileInAWriteProtectedDirectoryIsWrittenInPlace)
             BecomeOrdinaryUser();
             auto e = Open(name);
             e->SelectRange(0, e->TextLength, false);
-            e->InsertChars("neu", 3, false);
+            e->InsertChars("neu", false);
             // No backup can be made there; that is told, and the save goes on.
             ChildResult(e->SaveFile() && !e->Modified && Hook.Script.Kinds() == std::vector<int>{dkBackupFailed},
                         "expected a save with message 24 only");
@@ -398,7 +398,7 @@ TEST_F(FileEditorTest, AFileWithSeveralHardLinksKeepsThem)
     ASSERT_EQ(::stat((Dir / "a.txt").c_str(), &before), 0);
     auto e = Open(Dir / "a.txt");
     e->SelectRange(0, e->TextLength, false);
-    ASSERT_TRUE(e->InsertChars("neu", 3, false));
+    ASSERT_TRUE(e->InsertChars("neu", false));
     ASSERT_TRUE(e->SaveFile());
     struct stat after {};
     ASSERT_EQ(::stat((Dir / "a.txt").c_str(), &after), 0);

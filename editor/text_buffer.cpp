@@ -368,9 +368,11 @@ bool TTextBuffer::InsertBytes(const uint8_t* source, uint32_t offset, uint32_t l
     return true;
 }
 
-bool TTextBuffer::InsertChars(const void* bytes, uint32_t length, bool selectNew)
+bool TTextBuffer::InsertChars(std::string_view text, bool selectNew)
 {
-    return InsertBytes(static_cast<const uint8_t*>(bytes), 0, length, UndoEnabled, selectNew);
+    // A text beyond 4 GiB is cut to a length that is still refused whole.
+    const auto length = static_cast<uint32_t>(std::min<size_t>(text.size(), UINT32_MAX));
+    return InsertBytes(reinterpret_cast<const uint8_t*>(text.data()), 0, length, UndoEnabled, selectNew);
 }
 
 bool TTextBuffer::InsertFromEditor(const TTextBuffer& other)

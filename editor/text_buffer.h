@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "framework/core/geometry.h"
 
@@ -139,11 +140,12 @@ public:
     // result. The source may lie in this buffer's own array.
     bool InsertBytes(const uint8_t* source, uint32_t offset, uint32_t length, bool allowUndo,
                      bool selectNew);
-    bool InsertChars(const void* bytes, uint32_t length, bool selectNew);
+    // The same for the bytes of text (code page 850), undo as UndoEnabled says.
+    bool InsertChars(std::string_view text, bool selectNew);
     // Replaces the selection by a copy of other's selection (selected here when this is
     // the clipboard).
     virtual bool InsertFromEditor(const TTextBuffer& other);
-    bool DeleteSelection() { return InsertChars(nullptr, 0, false); }
+    bool DeleteSelection() { return InsertChars({}, false); }
     // Deletes [start, end) around the cursor (start <= cursor <= end; other values are
     // clamped to that) as two edits at the cursor, forward first, so that the deleted
     // bytes join the current undoable edit. With useSelection a non-empty selection is

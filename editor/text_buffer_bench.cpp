@@ -70,7 +70,7 @@ void TypeThousand(benchmark::State& state, bool atEnd)
         state.ResumeTiming();
         for (int i = 0; i < 1000; ++i) {
             const char c = i % 60 == 59 ? '\r' : static_cast<char>('a' + i % 26);
-            b.InsertChars(&c, 1, false);
+            b.InsertChars(std::string_view(&c, 1), false);
         }
         benchmark::DoNotOptimize(b.TextLength);
     }

@@ -386,7 +386,7 @@ TEST(TextBufferPrimitives, WordMovement)
 
 void TypeText(TestBuffer& b, std::string_view s)
 {
-    for (char c : s) EXPECT_TRUE(b.InsertChars(&c, 1, false));
+    for (char c : s) EXPECT_TRUE(b.InsertChars(std::string_view(&c, 1), false));
 }
 void Backspace(TestBuffer& b) { b.DeleteSpan(b.PrevCharPos(b.CursorOfs), b.CursorOfs, true); }
 void Delete(TestBuffer& b) { b.DeleteSpan(b.CursorOfs, b.NextCharPos(b.CursorOfs), true); }
@@ -420,12 +420,12 @@ TEST(TextBufferUndo, EditsAndTheirUndo)
              b.DeleteSpan(b.LineStartOf(b.CursorOfs), b.NextLineStart(b.CursorOfs), false);
          },
          "x\r\n|y", "x\r\n[abcd\r\n|]y"},
-        {"insert selected", "ab|cd", [](TestBuffer& b) { b.InsertChars("XY", 2, true); },
+        {"insert selected", "ab|cd", [](TestBuffer& b) { b.InsertChars("XY", true); },
          "ab[XY|]cd", "ab|cd"},
         {"type over an empty selection away from the cursor", "ab|cd",
          [](TestBuffer& b) {
              b.SelEnd = b.SelStart = 0;  // as a refused insertion leaves it
-             b.InsertChars("XY", 2, true);
+             b.InsertChars("XY", true);
          },
          "ab[XY|]cd", "ab|cd"},
     };
@@ -624,20 +624,20 @@ TEST(TextBufferCapacity, FixedArrayRefusesGrowth)
     HookRecorder hook;
     TestBuffer b({.capacity = 8});
     Place(b, "abcd|efg");
-    EXPECT_TRUE(b.InsertChars("x", 1, false));
-    EXPECT_FALSE(b.InsertChars("y", 1, false));
+    EXPECT_TRUE(b.InsertChars("x", false));
+    EXPECT_FALSE(b.InsertChars("y", false));
     EXPECT_EQ(Render(b), "abcdx|efg");
     ASSERT_EQ(hook.calls().size(), 1u);
     EXPECT_EQ(hook.calls()[0].kind, dkOutOfMemory);
     EXPECT_EQ(hook.calls()[0].info, nullptr);
     // Saved undo bytes count: replacing one byte by one needs a byte for the saved one.
     Place(b, "abcdefg[x|]");
-    EXPECT_FALSE(b.InsertChars("y", 1, false));
+    EXPECT_FALSE(b.InsertChars("y", false));
     EXPECT_EQ(Render(b), "abcdefgx|");  // text kept, selection emptied at its start
     EXPECT_EQ(b.SelStart, 7u);
     b.UndoEnabled = false;
     b.SelectRange(7, 8, false);
-    EXPECT_TRUE(b.InsertChars("y", 1, false));
+    EXPECT_TRUE(b.InsertChars("y", false));
     EXPECT_EQ(Render(b), "abcdefgy|");
     EXPECT_EQ(b.Capacity, 8u);
 }
@@ -647,9 +647,9 @@ TEST(TextBufferCapacity, GrowingPolicyStepsBy4096)
     TestBuffer b({.growing = true});
     EXPECT_EQ(b.Capacity, 4096u);
     const std::string block(4096, 'a');
-    EXPECT_TRUE(b.InsertChars(block.data(), 4096, false));
+    EXPECT_TRUE(b.InsertChars(block, false));
     EXPECT_EQ(b.Capacity, 4096u);
-    EXPECT_TRUE(b.InsertChars("\r\nb", 3, false));
+    EXPECT_TRUE(b.InsertChars("\r\nb", false));
     EXPECT_EQ(b.Capacity, 8192u);
     b.SelectRange(10, 10, false);
     EXPECT_EQ(b.Capacity, 8192u);  // 4,099 bytes
@@ -674,7 +674,7 @@ TEST(TextBufferCapacity, GrowingPolicyStepsBy4096)
         EXPECT_EQ(b.Capacity, s.capacity) << s.request;
     }
     const std::string front(1000, 'c');
-    EXPECT_TRUE(b.InsertChars(front.data(), 1000, false));
+    EXPECT_TRUE(b.InsertChars(front, false));
     EXPECT_EQ(b.Capacity, 8192u);
     EXPECT_FALSE(b.GrowingResize(100));  // 5,095 bytes do not fit in 4,096: nothing changes
     EXPECT_EQ(b.Capacity, 8192u);
@@ -707,7 +707,7 @@ TEST(TextBufferCapacity, OwnBytesSurviveTheArrayMoving)
     Load(b, original);
     b.SelectRange(1000, 1300, false);
     const std::string repl(200, '#');
-    EXPECT_TRUE(b.InsertChars(repl.data(), 200, false));
+    EXPECT_TRUE(b.InsertChars(repl, false));
     EXPECT_EQ(b.Capacity, 8192u);  // 3,900 text bytes and 300 saved ones
     b.UndoLastEdit();  // 4,000 bytes again: the array shrinks afterwards
     EXPECT_EQ(Text(b), original);
@@ -735,14 +735,14 @@ TEST(TextBufferCapacity, InsertionBeyond61440BytesIsRefused)
     Load(b, full);
     b.SelectRange(30000, 30000, false);
     EXPECT_EQ(b.Capacity, 61440u);
-    EXPECT_FALSE(b.InsertChars("y", 1, false));
+    EXPECT_FALSE(b.InsertChars("y", false));
     ASSERT_EQ(hook.calls().size(), 1u);
     EXPECT_EQ(hook.calls()[0].kind, dkOutOfMemory);
     EXPECT_EQ(Text(b), full);
     EXPECT_FALSE(b.Modified);
     CheckInvariants(b);
     b.SelectRange(30000, 30010, true);
-    EXPECT_FALSE(b.InsertChars("yy", 2, false));
+    EXPECT_FALSE(b.InsertChars("yy", false));
     EXPECT_EQ(b.SelStart, b.SelEnd);
     EXPECT_EQ(Text(b), full);
     Delete(b);  // deleting needs no room
@@ -760,7 +760,7 @@ TEST(TextBufferCapacity, FailedAllocationAtConstruction)
     EXPECT_EQ(b.Capacity, 0u);
     EXPECT_FALSE(b.BufferValid);
     CheckInvariants(b);
-    EXPECT_FALSE(b.InsertChars("x", 1, false));
+    EXPECT_FALSE(b.InsertChars("x", false));
     EXPECT_EQ(b.TextLength, 0u);
     EXPECT_EQ(b.LineEndOf(0), 0u);
     EXPECT_EQ(b.MoveLines(0, 3), 0u);
@@ -785,11 +785,11 @@ TEST(TextBufferCapacity, FailedAllocationWhileGrowingOrShrinking)
     Place(b, text + "|bc");
     b.failAllocations = true;
     const std::string more(200, 'z');
-    EXPECT_FALSE(b.InsertChars(more.data(), 200, false));  // needs 8,192 bytes
+    EXPECT_FALSE(b.InsertChars(more, false));  // needs 8,192 bytes
     EXPECT_EQ(hook.calls().size(), 1u);
     EXPECT_EQ(Text(b), text + "bc");
     b.failAllocations = false;
-    EXPECT_TRUE(b.InsertChars(more.data(), 200, false));
+    EXPECT_TRUE(b.InsertChars(more, false));
     EXPECT_EQ(b.Capacity, 8192u);
     b.failAllocations = true;
     b.SelectRange(0, 200, false);
@@ -957,7 +957,7 @@ TEST_P(TextBufferModel, RandomEditsMatchAPlainString)
             b.ScrollPos.Y = static_cast<int>(below(static_cast<uint32_t>(b.Extent.Y)));
             what = "insert " + std::to_string(n);
             const size_t calls = hook.calls().size();
-            const bool ok = b.InsertChars(bytes.data(), n, selectNew);
+            const bool ok = b.InsertChars(bytes, selectNew);
             ASSERT_EQ(ok, m.Replace(bytes, selectNew)) << what;
             ASSERT_EQ(hook.calls().size(), calls + (ok ? 0 : 1));
             refusals += ok ? 0 : 1;

@@ -35,11 +35,12 @@ constexpr TUmlautSpelling Umlauts[] = {
     {0x84, "ae"}, {0x94, "oe"}, {0x81, "ue"}, {0x8E, "Ae"}, {0x99, "Oe"}, {0x9A, "Ue"}, {0xE1, "ss"},
 };
 
-const char* UmlautSpelling(uint8_t ch)
+// The two letters, or nothing for a character that is no umlaut.
+std::string_view UmlautSpelling(uint8_t ch)
 {
     for (const TUmlautSpelling& u : Umlauts)
         if (u.Typed == ch) return u.Text;
-    return nullptr;
+    return {};
 }
 
 // The commands the active editor always enables (it disables them when it goes).
@@ -416,12 +417,11 @@ void TTextEditor::TypeChar(uint8_t ch, bool centre)
     } else if (HasSelection()) {
         SelectRange(CursorOfs, CursorOfs, false);  // typing never deletes a marked block
     }
-    const char* spelling = UmlautConversion ? UmlautSpelling(ch) : nullptr;
-    if (spelling != nullptr)
-        InsertChars(spelling, 2, false);  // one edit: one undo step, one wrap check
-    else
-        InsertChars(&ch, 1, false);
-    TypedLength = spelling != nullptr ? 2 : 1;
+    const char typed = static_cast<char>(ch);
+    std::string_view text = UmlautConversion ? UmlautSpelling(ch) : std::string_view();
+    if (text.empty()) text = std::string_view(&typed, 1);
+    InsertChars(text, false);  // a spelling is one edit: one undo step, one wrap check
+    TypedLength = static_cast<uint8_t>(text.size());
     if (WordWrap && RightMargin < CursorPos.X) WrapAtMargin();
     TypedLength = 1;
     ScrollToCursor(centre);
@@ -475,24 +475,20 @@ bool TTextEditor::ExecuteCommand(uint16_t command, uint8_t mode)
     case cmEdCharCode: CharCodeDialog(); break;
     case cmEdUmlautMode: UmlautConversion = !UmlautConversion; break;
     case cmEdQuoteColorMode: QuoteColoring = !QuoteColoring; break;
-    case cmEdInsertFormFeed: InsertText("\x0C", 1); break;
-    case cmEdInsertEscape: InsertText("\x1B[", 2); break;
+    case cmEdInsertFormFeed: InsertText("\x0C"); break;
+    case cmEdInsertEscape: InsertText("\x1B["); break;
     case cmEdInsertDate: InsertDateTime(false); break;
     case cmEdInsertTime: InsertDateTime(true); break;
-    case cmEdInsertVersion: InsertText("Kalix Version 3.5", 17); break;
+    case cmEdInsertVersion: InsertText("Kalix Version 3.5"); break;
     case cmEdInsertBraces:
         // The cursor ends on the blank between the braces.
-        if (InsertText("{ }", 3)) MoveCursorTo(PrevCharPos(CursorOfs - 1), mode);
+        if (InsertText("{ }")) MoveCursorTo(PrevCharPos(CursorOfs - 1), mode);
         break;
     case cmEdInsertComment:
-        if (InsertText("/* */", 5)) MoveCursorTo(PrevCharPos(CursorOfs - 2), mode);
+        if (InsertText("/* */")) MoveCursorTo(PrevCharPos(CursorOfs - 2), mode);
         break;
-    case cmEdInsertPi: InsertText("3.141592654", 11); break;
-    case cmEdInsertRemark: {
-        static constexpr char remark[] = "BW? ...mu\xE1 nicht sein!";
-        InsertText(remark, sizeof remark - 1);
-        break;
-    }
+    case cmEdInsertPi: InsertText("3.141592654"); break;
+    case cmEdInsertRemark: InsertText("BW? ...mu\xE1 nicht sein!"); break;
     case cmEdPrintText: PrintText(); break;
     case cmEdOpenWordFile: OpenWordFile(); break;
     default: return false;
@@ -526,10 +522,10 @@ void TTextEditor::UpdateCommandStates()
 
 // ---- editing
 
-bool TTextEditor::InsertText(const void* text, uint32_t length)
+bool TTextEditor::InsertText(std::string_view text)
 {
     LockUpdates();
-    const bool ok = InsertChars(text, length, false);
+    const bool ok = InsertChars(text, false);
     ScrollToCursor(false);
     UnlockUpdates();
     return ok;
@@ -541,7 +537,7 @@ void TTextEditor::InsertDateTime(bool time)
     char text[32];
     const int n = time ? std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.Hour, t.Minute, t.Second)
                        : std::snprintf(text, sizeof text, "%02d.%02d.%d", t.Day, t.Month, t.Year);
-    if (n > 0) InsertText(text, static_cast<uint32_t>(std::min<int>(n, sizeof text - 1)));
+    if (n > 0) InsertText(std::string_view(text, std::min<size_t>(static_cast<size_t>(n), sizeof text - 1)));
 }
 
 bool TTextEditor::TrimLineEnd(uint8_t mode)
@@ -567,8 +563,8 @@ void TTextEditor::BreakLine(uint8_t mode)
     for (uint32_t i = start; i < CursorOfs && (CharAt(i) == Blank || CharAt(i) == Tab); ++i)
         indent += static_cast<char>(CharAt(i));
     LockUpdates();
-    if (InsertChars("\r\n", 2, false)) {
-        if (AutoIndent && !indent.empty()) InsertChars(indent.data(), static_cast<uint32_t>(indent.size()), false);
+    if (InsertChars("\r\n", false)) {
+        if (AutoIndent && !indent.empty()) InsertChars(indent, false);
         const uint32_t length = TextLength;
         const uint32_t cursor = CursorOfs;
         MoveCursorTo(MoveLines(CursorOfs, -1), mode);

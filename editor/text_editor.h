@@ -13,6 +13,7 @@
 // but allocates nothing, and calls InitBuffer() as the last step of its own constructor,
 // when its overrides are in place (a base constructor cannot reach them).
 #include <cstdint>
+#include <string_view>
 
 #include "editor/text_buffer.h"
 #include "framework/core/event.h"
@@ -113,7 +114,7 @@ public:
     void ToggleOverwrite();
     // Inserts bytes at the cursor in place of the selection and keeps the cursor in view.
     // False when the buffer had no room (the text is unchanged).
-    bool InsertText(const void* text, uint32_t length);
+    bool InsertText(std::string_view text);
 
     // ---- search, replace and go-to (text_editor_search.cpp). They manage their own
     // update lock and scrolling, and the blank rule does not follow them.

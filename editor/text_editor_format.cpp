@@ -137,8 +137,7 @@ void TTextEditor::CenterLine(uint8_t /*mode*/)
     // As many blanks as the margin asks for, also beyond 80 for a wide margin.
     const uint32_t blanks = (margin - length) / 2;
     if (blanks > 0) {
-        const std::string fill(blanks, static_cast<char>(Blank));
-        InsertChars(fill.data(), blanks, false);
+        InsertChars(std::string(blanks, static_cast<char>(Blank)), false);
     }
     MoveCursorTo(LineEndOf(CursorOfs), 0);
     UnlockUpdates();
@@ -169,6 +168,6 @@ bool TTextEditor::CharCodeDialog()
     if (!code || *code < 0 || *code > 0xFF) return false;
     // The byte goes in as it is: no umlaut conversion, no word wrap, and CR or LF enter
     // the text as single bytes.
-    const auto byte = static_cast<uint8_t>(*code);
-    return InsertText(&byte, 1);
+    const auto byte = static_cast<char>(*code);
+    return InsertText(std::string_view(&byte, 1));
 }

@@ -136,7 +136,7 @@ void TTextEditor::RunSearchReplace()
         // A replacement that does not fit is reported by the insertion; the cursor still
         // stands behind the occurrence, so the next search does not find it again.
         LockUpdates();
-        InsertChars(ReplacementText.data(), static_cast<uint32_t>(ReplacementText.size()), false);
+        InsertChars(ReplacementText, false);
         ScrollToCursor(false);
         UnlockUpdates();
     } while (answer != cmCancel && (EditorFlags & efReplaceAll) != 0);
