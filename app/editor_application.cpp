@@ -1,9 +1,12 @@
 #include "app/editor_application.h"
 
+#include <algorithm>
+
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/file_commands.h"
 #include "app/saved_desktop.h"
+#include "app/tool_commands.h"
 #include "app/user_screen.h"
 #include "app/windows/window_list.h"
 #include "config/app_palette.h"
@@ -24,6 +27,12 @@
 #include "framework/views/desktop.h"
 #include "help/help_contexts.h"
 #include "macros/macro_commands.h"
+#include "tools/ascii_table_window.h"
+#include "tools/calculator_dialog.h"
+#include "tools/credits_view.h"
+#include "tools/file_info.h"
+#include "tools/info_boxes.h"
+#include "tools/month_window.h"
 #include "tools/time_view.h"
 
 std::unique_ptr<TAsciiIniFile> IniFile;
@@ -162,6 +171,39 @@ void TEditorApplication::HandleEvent(TEvent& event)
     case cmOpenGroup:
         GroupOpenDialog();
         break;
+    case cmChangeDirectory:
+        ChangeDirectoryDialog();
+        break;
+    case cmShell:
+        StartShell();
+        break;
+    case cmCalculator:
+        CalculatorOpen();
+        break;
+    case cmCalendar:
+        CalendarOpen();
+        break;
+    case cmAsciiTable:
+        AsciiTableOpen();
+        break;
+    case cmAbout:
+        AboutBox();
+        break;
+    case cmDistributionTerms:
+        DistributionTermsBox();
+        break;
+    case cmMemoryInfo:
+        MemoryInfoBox();
+        break;
+    case cmFileInfo:
+        ShowFileInfo();
+        break;
+    case cmNotepad:
+        OpenNotepad();
+        break;
+    case cmExternalProgram:
+        RunExternalProgram();
+        break;
     case cmShowClipboard:
         if (ClipWindow != nullptr) {
             ClipWindow->Select();
@@ -207,9 +249,17 @@ void TEditorApplication::HandleEvent(TEvent& event)
 void TEditorApplication::Idle()
 {
     TMacroApplication::Idle();
+    if (ActiveCredits != nullptr) ActiveCredits->Step();
     AutoIndentSetting = LastAutoIndent;
     AutoWrapSetting = LastWordWrap;
     if (ClockView != nullptr && !UserScreenShown) ClockView->Tick();
+}
+
+int TEditorApplication::IdleTimeoutMs()
+{
+    // The credits move every half second: wake often enough to keep their pace.
+    const int timeout = TMacroApplication::IdleTimeoutMs();
+    return ActiveCredits != nullptr ? std::min(timeout, 50) : timeout;
 }
 
 void TEditorApplication::OutOfMemory()

@@ -42,6 +42,7 @@ public:
     const TPalette& GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     void Idle() override;
+    int IdleTimeoutMs() override;
     void OutOfMemory() override;
 
 private:

@@ -50,6 +50,10 @@ public:
     // again; after Resume the next Flush sends every cell.
     virtual void Suspend() = 0;
     virtual void Resume() = 0;
+    // While suspended: waits until the user presses a key on the terminal and takes it
+    // (a "press any key" after a program's output on the user's screen). Returns at once
+    // when not suspended or when there is no terminal to read from.
+    virtual void WaitForKeySuspended() = 0;
 
     // Whether the display shows colours; one without them runs in the monochrome mode.
     virtual bool HasColors() { return true; }

@@ -126,6 +126,11 @@ void THeadlessBackend::Suspend()
     ++suspendCount_;
 }
 
+void THeadlessBackend::WaitForKeySuspended()
+{
+    if (suspended_) ++keyWaits_;
+}
+
 void THeadlessBackend::Resume()
 {
     if (!suspended_) return;

@@ -35,6 +35,8 @@ public:
     // A display with colours unless told otherwise before the application starts.
     bool HasColors() override { return hasColors_; }
     void SetHasColors(bool hasColors) { hasColors_ = hasColors; }
+    // Only counts the wait (KeyWaits); the test's queued input stays for the program.
+    void WaitForKeySuspended() override;
     uint64_t NowMs() override { return nowMs_; }
     // The time set with SetTime plus the fake time passed since.
     TLocalTime LocalTime() override;
@@ -71,6 +73,7 @@ public:
     int FlushCount() const { return flushCount_; }
     int SuspendCount() const { return suspendCount_; }
     int ResumeCount() const { return resumeCount_; }
+    int KeyWaits() const { return keyWaits_; }
     bool Suspended() const { return suspended_; }
     int IdleWaits() const { return idleWaits_; }
 
@@ -97,6 +100,7 @@ private:
     int flushCount_ = 0;
     int suspendCount_ = 0;
     int resumeCount_ = 0;
+    int keyWaits_ = 0;
     bool suspended_ = false;
     bool hasColors_ = true;
 };

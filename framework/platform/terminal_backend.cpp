@@ -506,6 +506,31 @@ void TTerminalBackend::Resume()
     repaintAll_ = true;
 }
 
+void TTerminalBackend::WaitForKeySuspended()
+{
+    termios saved{};
+    if (!Ok() || !suspended_ || tcgetattr(inFd_, &saved) != 0) return;
+    // One key, unechoed; Ctrl-C is a key like any other here.
+    termios t = saved;
+    t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(inFd_, TCSANOW, &t);
+    unsigned char c;
+    ssize_t n;
+    do {
+        n = read(inFd_, &c, 1);
+    } while (n < 0 && errno == EINTR);
+    // The rest of a key's sequence (ESC [ A for an arrow) goes with it.
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 1;
+    tcsetattr(inFd_, TCSANOW, &t);
+    unsigned char rest[64];
+    while (n > 0 && (n = read(inFd_, rest, sizeof rest)) > 0) {
+    }
+    tcsetattr(inFd_, TCSANOW, &saved);
+}
+
 uint64_t TTerminalBackend::NowMs()
 {
     using namespace std::chrono;

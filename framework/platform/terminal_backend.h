@@ -50,6 +50,7 @@ public:
     bool Wait(int timeoutMs, std::deque<TEvent>& out, bool& resized) override;
     void Suspend() override;
     void Resume() override;
+    void WaitForKeySuspended() override;
     uint64_t NowMs() override;
     TLocalTime LocalTime() override;
 

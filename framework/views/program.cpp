@@ -9,6 +9,7 @@
 #include "framework/core/screen.h"
 #include "framework/menus/menu_bar.h"
 #include "framework/menus/status_line.h"
+#include "framework/system/command_processor.h"
 #include "framework/views/desktop.h"
 #include "framework/views/window.h"
 
@@ -294,19 +295,17 @@ void TApplication::WriteShellMsg()
 
 void TApplication::DosShell()
 {
+    RunOnUserScreen([this] {
+        WriteShellMsg();
+        [[maybe_unused]] const int rc = std::system(ShellQuoted(CommandProcessor()).c_str());
+    });
+}
+
+void TApplication::RunOnUserScreen(const std::function<void()>& run)
+{
     if (TScreen::Backend == nullptr) return;
     TScreen::Backend->Suspend();
-    WriteShellMsg();
-    // The command processor: COMSPEC when set, else SHELL, else /bin/sh.
-    std::string command = "/bin/sh";
-    for (const char* name : {"COMSPEC", "SHELL"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') {
-            command = value;
-            break;
-        }
-    }
-    [[maybe_unused]] const int rc = std::system(command.c_str());
+    run();
     TScreen::Backend->Resume();
     TScreen::Buffer.Invalidate();
     Redraw();

@@ -3,6 +3,7 @@
 // event fetch (pending event, mouse, keyboard, idle), the application palette and modal
 // execution of dialogs. TApplication adds tiling, cascading and the shell.
 #include <cstdint>
+#include <functional>
 
 #include "framework/views/group.h"
 
@@ -88,9 +89,14 @@ public:
                  TDeskTopFactory deskTop = &TProgram::InitDeskTop);
 
     virtual void Cascade();
+    // The classic shell: the user's screen, the command processor until it ends, then
+    // the desktop again.
     virtual void DosShell();
     virtual void GetTileRect(TRect& r);
     void HandleEvent(TEvent& event) override;
     virtual void Tile();
     virtual void WriteShellMsg();
+    // Gives the terminal back to the user while run runs (a shell, a command line that
+    // writes to the terminal), then takes it again and redraws everything.
+    void RunOnUserScreen(const std::function<void()>& run);
 };

@@ -1,0 +1,78 @@
+#include "app/tool_commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/editor_application.h"
+#include "app/file_commands.h"
+#include "dialogs/klx_chdir_dialog.h"
+#include "framework/core/cp850.h"
+#include "framework/core/screen.h"
+#include "framework/dialogs/message_box.h"
+#include "framework/system/command_processor.h"
+#include "platform/shell_session.h"
+
+namespace {
+
+bool HasText(const std::string& s) { return s.find_first_not_of(' ') != std::string::npos; }
+
+}  // namespace
+
+void OpenNotepad() { OpenEditor(ProgramFile("NOTIZ.KLX"), true); }
+
+void ChangeDirectoryDialog()
+{
+    TProgram* app = TProgram::Application;
+    if (app == nullptr) return;
+    auto* dialog = new TKlxChDirDialog(cdNormal, 0);
+    dialog->HelpCtx = 44;
+    app->ExecuteDialog(dialog, nullptr);
+}
+
+std::string ShellStartErrorText(const std::string& processor)
+{
+    return "Der Befehlsinterpreter\r\x03" + Utf8ToCp850(processor) + "\r\x03kann nicht gestartet werden.";
+}
+
+void StartShell()
+{
+    auto* app = dynamic_cast<TApplication*>(TProgram::Application);
+    if (app == nullptr) return;
+    const std::string processor = CommandProcessor();
+    const std::string program = FindProgram(processor);
+    if (program.empty()) {
+        MessageBox(ShellStartErrorText(processor), mfError | mfOKButton);
+        return;
+    }
+    if (InsideTmux() && !FindProgram("tmux").empty()) {
+        if (StartTmuxWindow(program) != 0) MessageBox(ShellStartErrorText(processor), mfError | mfOKButton);
+        return;
+    }
+    app->DosShell();
+}
+
+void RunExternalProgram()
+{
+    auto* app = dynamic_cast<TApplication*>(TProgram::Application);
+    if (app == nullptr) return;
+    std::string command;
+    app->HelpCtx = 125;
+    const bool given = InputBox("Externes Programm", "Befehl:", command, 255) != cmCancel && HasText(command);
+    app->HelpCtx = hcNoContext;
+    if (!given) return;
+    const std::string processor = CommandProcessor();
+    if (FindProgram(processor).empty()) {
+        MessageBox(ShellStartErrorText(processor), mfError | mfOKButton);
+        return;
+    }
+    const std::string line = ShellQuoted(processor) + " -c " + ShellQuoted(Cp850ToUtf8(command));
+    app->RunOnUserScreen([&line] {
+        std::fflush(stdout);
+        [[maybe_unused]] const int rc = std::system(line.c_str());
+        std::fputs(Cp850ToUtf8("\nWeiter mit einer beliebigen Taste...").c_str(), stdout);
+        std::fflush(stdout);
+        TScreen::Backend->WaitForKeySuspended();
+        std::fputs("\n", stdout);
+        std::fflush(stdout);
+    });
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The command processor, the program that runs a shell or a command line for the user,
+// and whether a program can be started at all. Names here are the file system's own
+// (UTF-8), as the environment holds them.
+#include <string>
+#include <string_view>
+
+// The environment's COMSPEC when set and not empty, else SHELL, else "/bin/sh".
+std::string CommandProcessor();
+
+// The file that running program would execute: program itself when it holds a "/", else
+// the first match in the directories of PATH. Empty when there is no such regular file
+// that the user may execute.
+std::string FindProgram(std::string_view program);
+
+// program quoted for /bin/sh, so that blanks and quotes in it stay its own.
+std::string ShellQuoted(std::string_view program);

@@ -1,0 +1,99 @@
+#include "tools/file_info.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string_view>
+
+#include "dialogs/file_dialog_runner.h"
+#include "framework/core/cp850.h"
+#include "framework/dialogs/button.h"
+#include "framework/dialogs/dialog.h"
+#include "framework/dialogs/file/file_dialog.h"
+#include "framework/dialogs/static_text.h"
+#include "framework/views/program.h"
+#include "tools/file_counter.h"
+#include "tools/notice_dialog.h"
+
+namespace {
+
+// An open regular file, closed when it goes; Fd() is -1 when it could not be opened.
+class TOpenFile {
+public:
+    explicit TOpenFile(const std::string& fileName)
+    {
+        fd_ = ::open(Cp850ToUtf8(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat st {};
+        // Devices and pipes are not counted: reading them may never end.
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) Close();
+        if (fd_ >= 0) size_ = static_cast<uint64_t>(st.st_size);
+    }
+    ~TOpenFile() { Close(); }
+    TOpenFile(const TOpenFile&) = delete;
+    TOpenFile& operator=(const TOpenFile&) = delete;
+
+    int Fd() const { return fd_; }
+    uint64_t Size() const { return size_; }
+
+private:
+    void Close()
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+    uint64_t size_ = 0;
+};
+
+// One counting pass over the file with its notice; 0 when the file cannot be opened.
+uint64_t CountingPass(const std::string& fileName, std::string_view notice, uint64_t (*count)(TByteSource&))
+{
+    TOpenFile file(fileName);
+    if (file.Fd() < 0) return 0;
+    ShowNotice(30, 5, notice);
+    TByteSource source(file.Fd());
+    const uint64_t n = count(source);
+    HideNotice();
+    return n;
+}
+
+}  // namespace
+
+TFileCounts CountFile(const std::string& fileName)
+{
+    TFileCounts counts;
+    {
+        TOpenFile file(fileName);
+        if (file.Fd() >= 0) counts.Size = file.Size();
+    }
+    counts.Pages = CountingPass(fileName, "\r   Moment, z\x84hle Seiten...", CountPages);
+    counts.Lines = CountingPass(fileName, "\r   Moment, z\x84hle Zeilen...", CountLines);
+    counts.Words = CountingPass(fileName, "\r   Moment, z\x84hle W\x94rter...", CountWords);
+    return counts;
+}
+
+std::string FileInfoText(const std::string& fileName, const TFileCounts& counts)
+{
+    return "\r\x03 Dateiname: " + fileName +                                   //
+           "\r\x03 Dateigr\x94\xE1" "e: " + GroupThousands(counts.Size) + " Bytes" +  //
+           "\r\x03 Anzahl W\x94rter: " + GroupThousands(counts.Words) +             //
+           "\r\x03 Anzahl Seiten: " + GroupThousands(counts.Pages) +                //
+           "\r\x03 Anzahl Zeilen: " + GroupThousands(counts.Lines);
+}
+
+void ShowFileInfo()
+{
+    TProgram* app = TProgram::Application;
+    if (app == nullptr) return;
+    std::string fileName = "*.*";
+    if (ExecuteFileDialog(fileName, "*.*", "\x99" "ffnen", fdOpenButton, 100, 40) == cmCancel) return;
+
+    auto* dialog = new TDialog(TRect(0, 0, 60, 11), "Dateiinformation");
+    dialog->HelpCtx = 42;
+    dialog->Options |= ofCentered;
+    const TFileCounts counts = CountFile(fileName);
+    dialog->Insert(new TStaticText(TRect(1, 1, 59, 7), FileInfoText(fileName, counts)));
+    dialog->Insert(new TButton(TRect(25, 8, 35, 10), "~O~K", cmOK, bfDefault));
+    app->ExecuteDialog(dialog, nullptr);
+}
