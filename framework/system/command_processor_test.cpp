@@ -1,0 +1,87 @@
+#include "framework/system/command_processor.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "framework/testing/temp_directory.h"
+
+namespace {
+
+// Sets an environment variable (or removes it) for the lifetime of the object.
+class TEnvVar {
+public:
+    TEnvVar(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~TEnvVar()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(CommandProcessor, ComspecThenShellThenBinSh)
+{
+    {
+        TEnvVar comspec("COMSPEC", "/opt/cmd");
+        TEnvVar shell("SHELL", "/bin/zsh");
+        EXPECT_EQ(CommandProcessor(), "/opt/cmd");
+    }
+    {
+        TEnvVar comspec("COMSPEC", "");
+        TEnvVar shell("SHELL", "/bin/zsh");
+        EXPECT_EQ(CommandProcessor(), "/bin/zsh");
+    }
+    {
+        TEnvVar comspec("COMSPEC", nullptr);
+        TEnvVar shell("SHELL", nullptr);
+        EXPECT_EQ(CommandProcessor(), "/bin/sh");
+    }
+}
+
+TEST(CommandProcessor, FindProgramNeedsAnExecutableRegularFile)
+{
+    TTempDirectory dir;
+    const std::string tool = dir.File("werkzeug", "#!/bin/sh\n").string();
+    const std::string data = dir.File("daten", "").string();
+    ::chmod(tool.c_str(), 0755);
+    dir.Directory("ordner");
+    EXPECT_EQ(FindProgram(tool), tool);
+    EXPECT_EQ(FindProgram(data), "") << "not executable";
+    EXPECT_EQ(FindProgram(dir / "ordner"), "") << "a directory";
+    EXPECT_EQ(FindProgram(dir / "fehlt"), "");
+    EXPECT_EQ(FindProgram(""), "");
+    // A bare name is looked for along PATH.
+    TEnvVar path("PATH", (dir.Dir() + "leer:" + dir.Path().string()).c_str());
+    EXPECT_EQ(FindProgram("werkzeug"), dir.Path().string() + "/werkzeug");
+    EXPECT_EQ(FindProgram("daten"), "");
+}
+
+TEST(CommandProcessor, ShellQuotingKeepsBlanksAndQuotes)
+{
+    EXPECT_EQ(ShellQuoted("/bin/sh"), "'/bin/sh'");
+    EXPECT_EQ(ShellQuoted("/mein ordner/it's"), "'/mein ordner/it'\\''s'");
+    // What the shell makes of it is the text itself.
+    TTempDirectory dir;
+    const std::string out = dir / "aus";
+    const std::string text = "a b'c\"$HOME`x`";
+    ASSERT_EQ(std::system(("printf %s " + ShellQuoted(text) + " > " + ShellQuoted(out)).c_str()), 0);
+    EXPECT_EQ(ReadWholeFile(out), text);
+}
+
+}  // namespace
