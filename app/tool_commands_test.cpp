@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <regex>
 
 #include "app/command_line.h"
@@ -17,6 +16,7 @@
 #include "editor/editor_window.h"
 #include "editor/file_text_editor.h"
 #include "framework/testing/app_fixture.h"
+#include "framework/testing/environment_variable.h"
 #include "framework/testing/temp_directory.h"
 #include "framework/views/desktop.h"
 #include "tools/ascii_table_window.h"
@@ -26,37 +26,13 @@
 
 namespace {
 
-// Sets an environment variable (or removes it) for the lifetime of the object.
-class TEnvVar {
-public:
-    TEnvVar(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~TEnvVar()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 class ToolCommandsTest : public ::testing::Test {
 protected:
     TTempDirectory dir;
     TTestScreen screen;
     std::unique_ptr<TEditorApplication> app;
     // Outside tmux, whatever runs the tests.
-    TEnvVar noTmux{"TMUX", nullptr};
+    TEnvironmentVariable noTmux{"TMUX", nullptr};
 
     void SetUp() override
     {
@@ -197,7 +173,7 @@ TEST_F(ToolCommandsTest, ChangingTheDirectoryMovesTheCurrentDirectory)
 
 TEST_F(ToolCommandsTest, AShellThatCannotStartIsReportedInGerman)
 {
-    TEnvVar comspec("COMSPEC", (dir.Dir() + "fehlt/cmd").c_str());
+    TEnvironmentVariable comspec("COMSPEC", (dir.Dir() + "fehlt/cmd").c_str());
     std::string seen;
     TInputScript script(screen.Backend);
     script.Then([&] { seen = Desktop(); }).Keys({kbEnter});
@@ -212,7 +188,7 @@ TEST_F(ToolCommandsTest, AShellThatCannotStartIsReportedInGerman)
 
 TEST_F(ToolCommandsTest, OutsideTmuxTheShellRunsOnTheUsersScreen)
 {
-    TEnvVar comspec("COMSPEC", "/bin/true");
+    TEnvironmentVariable comspec("COMSPEC", "/bin/true");
     screen.Backend.PushKey(kbAltD);
     screen.Backend.PushText("o");
     Pump(*app);
@@ -223,7 +199,7 @@ TEST_F(ToolCommandsTest, OutsideTmuxTheShellRunsOnTheUsersScreen)
 
 TEST_F(ToolCommandsTest, TheExternalProgramRunsThroughTheCommandProcessorAndWaitsForAKey)
 {
-    TEnvVar comspec("COMSPEC", "/bin/sh");
+    TEnvironmentVariable comspec("COMSPEC", "/bin/sh");
     TInputScript script(screen.Backend);
     script.Text("echo \"Hallo Welt\" > " + (dir / "aus.txt") + "\r");
     screen.Backend.PushKey(kbF9);

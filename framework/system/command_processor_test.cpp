@@ -4,52 +4,28 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
+#include "framework/testing/environment_variable.h"
 #include "framework/testing/temp_directory.h"
 
 namespace {
 
-// Sets an environment variable (or removes it) for the lifetime of the object.
-class TEnvVar {
-public:
-    TEnvVar(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~TEnvVar()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(CommandProcessor, ComspecThenShellThenBinSh)
 {
     {
-        TEnvVar comspec("COMSPEC", "/opt/cmd");
-        TEnvVar shell("SHELL", "/bin/zsh");
+        TEnvironmentVariable comspec("COMSPEC", "/opt/cmd");
+        TEnvironmentVariable shell("SHELL", "/bin/zsh");
         EXPECT_EQ(CommandProcessor(), "/opt/cmd");
     }
     {
-        TEnvVar comspec("COMSPEC", "");
-        TEnvVar shell("SHELL", "/bin/zsh");
+        TEnvironmentVariable comspec("COMSPEC", "");
+        TEnvironmentVariable shell("SHELL", "/bin/zsh");
         EXPECT_EQ(CommandProcessor(), "/bin/zsh");
     }
     {
-        TEnvVar comspec("COMSPEC", nullptr);
-        TEnvVar shell("SHELL", nullptr);
+        TEnvironmentVariable comspec("COMSPEC", nullptr);
+        TEnvironmentVariable shell("SHELL", nullptr);
         EXPECT_EQ(CommandProcessor(), "/bin/sh");
     }
 }
@@ -67,7 +43,7 @@ TEST(CommandProcessor, FindProgramNeedsAnExecutableRegularFile)
     EXPECT_EQ(FindProgram(dir / "fehlt"), "");
     EXPECT_EQ(FindProgram(""), "");
     // A bare name is looked for along PATH.
-    TEnvVar path("PATH", (dir.Dir() + "leer:" + dir.Path().string()).c_str());
+    TEnvironmentVariable path("PATH", (dir.Dir() + "leer:" + dir.Path().string()).c_str());
     EXPECT_EQ(FindProgram("werkzeug"), dir.Path().string() + "/werkzeug");
     EXPECT_EQ(FindProgram("daten"), "");
 }
