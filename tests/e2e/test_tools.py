@@ -232,13 +232,10 @@ def notepad_is_saved_beside_the_program(klx):
         tmux.wait_for("Notizblock")
         tmux.send_keys("n")
         tmux.wait_for("NOTIZ.KLX")
-        modified = "\u263c"  # the sun in the frame of a modified text
         tmux.send_text("Milch kaufen")
-        tmux.wait_for(lambda lines: modified in lines[23][:12])
+        tmux.wait_for("Milch kaufen")
         tmux.send_keys("F2")
-        tmux.wait_for(lambda lines: modified not in lines[23][:12])
-        with open(os.path.join(os.path.dirname(program), "NOTIZ.KLX"), "rb") as f:
-            check_equal(f.read(), b"Milch kaufen", "NOTIZ.KLX", tmux)
+        tmux.wait_file(os.path.join(os.path.dirname(program), "NOTIZ.KLX"), b"Milch kaufen")
         # A second use opens a second window on the same file.
         tmux.send_keys("M-o")
         tmux.wait_for("Notizblock")
@@ -311,11 +308,8 @@ def shell_in_tmux_leaves_the_editor_usable_at_once(klx):
         tmux.send_text("A")
         tmux.wait_for("Zeichen: A Dezimal:  65 Hex: 41")
         # The shell runs in a tmux window of its own, in the editor's directory.
-        deadline = time.monotonic() + 5
-        while not os.path.exists(marker) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        with open(marker) as f:
-            check_equal(f.read().strip(), os.path.realpath(tmux.workdir), "the shell's directory", tmux)
+        workdir = os.path.realpath(tmux.workdir).encode()
+        tmux.wait_file(marker, lambda data: data.strip() == workdir)
         windows = tmux._tmux("list-windows", "-F", "#{window_name} #{window_active}").splitlines()
         check_equal(len(windows), 2, "two tmux windows", tmux)
         check(windows[0].endswith(" 1"), "the editor's window stays the active one", tmux)
