@@ -106,11 +106,37 @@ TEST_F(HelpContextsUsed, EveryContextTheProgramGivesHasATopic)
     Gather(cmMacroRecord, "Makro aufnehmen");
     Gather(cmHelpIndex, "Hilfe-Index");
     Gather(cmHelpOnHelp, "Hilfe zur Hilfe");
+    Gather(cmAbout, "\x9A" "ber Kalix");
+    Gather(cmDistributionTerms, "Lizenz-Info");
+    Gather(cmMemoryInfo, "Speicher");
+    Gather(cmChangeDirectory, "Verzeichnis wechseln");
+    Gather(cmExternalProgram, "Externes Programm");
+    Gather(cmFileInfo, "Dateiinformation");
+    // The result box of the file information, for a file chosen in its file dialog.
+    {
+        TInputScript script(screen.Backend);
+        script.Then([&](THeadlessBackend& b) { b.PushText((dir.Path() / "text.txt").string() + "\r"); })
+            .Then([&](THeadlessBackend& b) {
+                GatherTopView("Dateiinformation (Ergebnis)");
+                b.PushKey(kbEsc);
+            });
+        TProgram::Application->PutEvent(TEvent::Message(evCommand, cmFileInfo));
+        Pump(*app);
+        EXPECT_TRUE(script.Done());
+    }
+    // The tool windows stay open beside the others; their context is asked while in front.
+    for (uint16_t command : {cmCalculator, cmCalendar, cmAsciiTable}) {
+        TProgram::Application->PutEvent(TEvent::Message(evCommand, command));
+        Pump(*app);
+        Use(TProgram::Application->GetHelpCtx(), "Werkzeug " + std::to_string(command));
+    }
 
     // The gathering reaches menus, dialogs, their controls, input boxes and help windows.
     for (uint16_t c : {hcMenuDatei, hcSpeichernAls, hcSuchen, hcGeheZuEingabe, hcOK, hcRechterRandEingabe,
                        hcDateiUnterCursor, hcDiverseOeffnenEingabe, hcGruppeOeffnenEingabe, hcFensterlisteDialog,
-                       hcIndex, hcHilfeZurHilfe})
+                       hcIndex, hcHilfeZurHilfe, hcUeberKalix, hcLizenzInfo, hcSpeicher, hcVerzeichnis,
+                       hcExternesProgramm, hcDateiinformation, hcDateiinformationDialog, hcTaschenrechner,
+                       hcKalender, hcAsciiTabelle})
         EXPECT_TRUE(used.count(c)) << c;
     for (const auto& [context, where] : used)
         EXPECT_TRUE(helpContexts.count(context)) << where << " gives help context " << context << ": no topic";

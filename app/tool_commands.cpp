@@ -10,6 +10,7 @@
 #include "framework/core/screen.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/system/command_processor.h"
+#include "help/help_contexts.h"
 #include "platform/shell_session.h"
 
 namespace {
@@ -25,7 +26,7 @@ void ChangeDirectoryDialog()
     TProgram* app = TProgram::Application;
     if (app == nullptr) return;
     auto* dialog = new TKlxChDirDialog(cdNormal, 0);
-    dialog->HelpCtx = 44;
+    dialog->HelpCtx = hcVerzeichnis;
     app->ExecuteDialog(dialog, nullptr);
 }
 
@@ -56,7 +57,7 @@ void RunExternalProgram()
     auto* app = dynamic_cast<TApplication*>(TProgram::Application);
     if (app == nullptr) return;
     std::string command;
-    app->HelpCtx = 125;
+    app->HelpCtx = hcExternesProgramm;
     const bool given = InputBox("Externes Programm", "Befehl:", command, 255) != cmCancel && HasText(command);
     app->HelpCtx = hcNoContext;
     if (!given) return;

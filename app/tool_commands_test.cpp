@@ -19,6 +19,7 @@
 #include "framework/testing/environment_variable.h"
 #include "framework/testing/temp_directory.h"
 #include "framework/views/desktop.h"
+#include "help/help_contexts.h"
 #include "tools/ascii_table_window.h"
 #include "tools/calculator_dialog.h"
 #include "tools/credits_view.h"
@@ -68,7 +69,7 @@ TEST_F(ToolCommandsTest, ToolWindowsOpenByKeyAndByMenuWithTheirHelpContexts)
         char menuLetter;
         uint16_t help;
     };
-    const Tool tools[] = {{kbAltT, 't', 138}, {kbAltK, 'k', 139}, {kbAltA, 'a', 140}};
+    const Tool tools[] = {{kbAltT, 't', hcTaschenrechner}, {kbAltK, 'k', hcKalender}, {kbAltA, 'a', hcAsciiTabelle}};
     for (const Tool& t : tools) {
         SCOPED_TRACE(t.help);
         const TView* before = TProgram::DeskTop->Current;
@@ -99,13 +100,13 @@ TEST_F(ToolCommandsTest, ModalToolsShowTheirTextsAndHelpContexts)
         uint16_t help;
     };
     const Box boxes[] = {
-        {{kbAltSpace, kbEnter}, "Version 1.0 ALPHA 7", 23},
-        {{kbAltSpace, kbDown, kbEnter}, "weitergegeben werden", 24},
-        {{kbAltSpace, 's'}, "Speicher frei:", 25},
-        {{kbCtrlF1}, "\x99" "ffnen", 40},
-        {{kbAltD, 'z'}, "Verzeichnis wechseln", 44},
-        {{kbF9}, "Externes Programm", 125},
-        {{kbAltP}, "Befehl:", 125},
+        {{kbAltSpace, kbEnter}, "Version 1.0 ALPHA 7", hcUeberKalix},
+        {{kbAltSpace, kbDown, kbEnter}, "weitergegeben werden", hcLizenzInfo},
+        {{kbAltSpace, 's'}, "Speicher frei:", hcSpeicher},
+        {{kbCtrlF1}, "\x99" "ffnen", hcDateiinformation},
+        {{kbAltD, 'z'}, "Verzeichnis wechseln", hcVerzeichnis},
+        {{kbF9}, "Externes Programm", hcExternesProgramm},
+        {{kbAltP}, "Befehl:", hcExternesProgramm},
     };
     for (const Box& b : boxes) {
         SCOPED_TRACE(b.text);

@@ -6,6 +6,7 @@
 
 #include "framework/testing/app_fixture.h"
 #include "framework/views/desktop.h"
+#include "help/help_contexts.h"
 #include "tools/char_grid.h"
 #include "tools/char_info_line.h"
 
@@ -41,7 +42,7 @@ TEST_F(AsciiTableTest, WindowGridAndDivider)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->GetBounds(), TRect(0, 0, 34, 12));
     EXPECT_EQ(w->Title, "ASCII Tabelle");
-    EXPECT_EQ(w->HelpCtx, 140);
+    EXPECT_EQ(w->HelpCtx, hcAsciiTabelle);
     EXPECT_EQ(w->Flags & (wfGrow | wfZoom), 0);
     EXPECT_TRUE(w->Grid->GetState(sfFocused));
     // The desktop starts on screen row 1: the grid's rows are screen rows 2 to 9.

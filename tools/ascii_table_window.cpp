@@ -1,6 +1,7 @@
 #include "tools/ascii_table_window.h"
 
 #include "framework/views/program.h"
+#include "help/help_contexts.h"
 #include "tools/char_grid.h"
 #include "tools/char_info_line.h"
 
@@ -8,7 +9,7 @@ TAsciiTableWindow::TAsciiTableWindow() : TWindow(TRect(0, 0, 34, 12), "ASCII Tab
 {
     Flags &= static_cast<uint8_t>(~(wfGrow | wfZoom));
     Palette = wpGrayWindow;
-    HelpCtx = 140;
+    HelpCtx = hcAsciiTabelle;
     Grid = new TCharGrid(TRect(1, 1, 1 + TCharGrid::Columns, 1 + TCharGrid::Rows));
     Insert(Grid);
     InfoLine = new TCharInfoLine(TRect(1, 10, 33, 11));

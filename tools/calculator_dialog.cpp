@@ -4,6 +4,7 @@
 
 #include "framework/dialogs/button.h"
 #include "framework/views/program.h"
+#include "help/help_contexts.h"
 #include "tools/calc_display_view.h"
 
 const char CalcKeyChars[20] = {'\x94', '\x1B', '%', '\xF1', '7', '8', '9', '/', '4', '5',
@@ -12,7 +13,7 @@ const char CalcKeyChars[20] = {'\x94', '\x1B', '%', '\xF1', '7', '8', '9', '/', 
 TCalculatorDialog::TCalculatorDialog() : TDialog(TRect(25, 3, 49, 18), "Taschenrechner")
 {
     Options |= ofFirstClick;
-    HelpCtx = 138;
+    HelpCtx = hcTaschenrechner;
     for (int i = 0; i < 20; ++i) {
         const int x = (i % 4) * 5 + 2;
         const int y = (i / 4) * 2 + 4;

@@ -7,6 +7,7 @@
 #include "framework/dialogs/button.h"
 #include "framework/testing/app_fixture.h"
 #include "framework/views/desktop.h"
+#include "help/help_contexts.h"
 #include "tools/calculator_dialog.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST_F(CalculatorDialogTest, LayoutButtonsAndRightAlignedDisplay)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->GetBounds(), TRect(25, 3, 49, 18));
     EXPECT_EQ(d->Title, "Taschenrechner");
-    EXPECT_EQ(d->HelpCtx, 138);
+    EXPECT_EQ(d->HelpCtx, hcTaschenrechner);
     EXPECT_TRUE(d->Display->GetState(sfFocused));
     EXPECT_EQ(DisplayRow(d), std::string(16, ' ') + "0 ");
     // Display colour: application entry 50 through the dialog's entry 19.

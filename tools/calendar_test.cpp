@@ -6,6 +6,7 @@
 
 #include "framework/testing/app_fixture.h"
 #include "framework/views/desktop.h"
+#include "help/help_contexts.h"
 #include "tools/month_window.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(CalendarWindowTest, WindowAndTodaysMonth)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->GetBounds(), TRect(30, 6, 52, 16));
     EXPECT_EQ(w->Title, "Kalender");
-    EXPECT_EQ(w->HelpCtx, 139);
+    EXPECT_EQ(w->HelpCtx, hcKalender);
     EXPECT_EQ(w->Flags & (wfGrow | wfZoom), 0);
     EXPECT_EQ(Row(w, 0), "September 2024 \x1E  \x1F ");
     EXPECT_EQ(Row(w, 1), "So Mo Di Mi Do Fr Sa");

@@ -7,12 +7,14 @@
 #include <string_view>
 
 #include "dialogs/file_dialog_runner.h"
+#include "dialogs/history_ids.h"
 #include "framework/core/cp850.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/file/file_dialog.h"
 #include "framework/dialogs/static_text.h"
 #include "framework/views/program.h"
+#include "help/help_contexts.h"
 #include "tools/file_counter.h"
 #include "tools/notice_dialog.h"
 
@@ -87,10 +89,10 @@ void ShowFileInfo()
     TProgram* app = TProgram::Application;
     if (app == nullptr) return;
     std::string fileName = "*.*";
-    if (ExecuteFileDialog(fileName, "*.*", "\x99" "ffnen", fdOpenButton, 100, 40) == cmCancel) return;
+    if (ExecuteFileDialog(fileName, "*.*", "\x99" "ffnen", fdOpenButton, hiOpenFile, hcDateiinformation) == cmCancel) return;
 
     auto* dialog = new TDialog(TRect(0, 0, 60, 11), "Dateiinformation");
-    dialog->HelpCtx = 42;
+    dialog->HelpCtx = hcDateiinformationDialog;
     dialog->Options |= ofCentered;
     const TFileCounts counts = CountFile(fileName);
     dialog->Insert(new TStaticText(TRect(1, 1, 59, 7), FileInfoText(fileName, counts)));

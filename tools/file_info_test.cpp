@@ -8,6 +8,7 @@
 #include "framework/testing/app_fixture.h"
 #include "framework/testing/temp_directory.h"
 #include "framework/views/desktop.h"
+#include "help/help_contexts.h"
 #include "tools/notice_dialog.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST_F(FileInfoTest, AFileThatVanishedShowsZeros)
         })
         .Keys({kbEsc});
     ShowFileInfo();
-    EXPECT_EQ(help, 42);
+    EXPECT_EQ(help, hcDateiinformationDialog);
     EXPECT_NE(seen.find(" Dateigr\x94\xE1" "e: 0 Bytes"), std::string::npos) << seen;
     EXPECT_NE(seen.find(" Anzahl Zeilen: 0"), std::string::npos) << seen;
 }

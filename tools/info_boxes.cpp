@@ -5,6 +5,7 @@
 #include "framework/dialogs/message_box.h"
 #include "framework/dialogs/static_text.h"
 #include "framework/views/program.h"
+#include "help/help_contexts.h"
 #include "platform/memory_info.h"
 #include "tools/credit_lines.h"
 #include "tools/credits_dialog.h"
@@ -28,7 +29,7 @@ void AboutBox()
     TCreditLines lines(50, 5);
     AddCreditsText(lines);
     auto* dialog = new TCreditsDialog(kBoxBounds, "\x9A" "ber Kalix", &lines, TRect(1, 1, 41, 13));
-    dialog->HelpCtx = 23;
+    dialog->HelpCtx = hcUeberKalix;
     dialog->Insert(new TColorStaticText(TRect(7, 1, 37, 5), "\r\x03Kalix Editor \r\x03Version 1.0 ALPHA 7\r", 0x71));
     dialog->Insert(new TStaticText(TRect(7, 4, 37, 10),
                                    "\r\x03" "Copyright (C) 2026\r\x03" "Die Kalix-Entwickler\r\x03"
@@ -40,7 +41,7 @@ void DistributionTermsBox()
 {
     if (TProgram::Application == nullptr) return;
     auto* dialog = new TDialog(kBoxBounds, "Lizenz-Information");
-    dialog->HelpCtx = 24;
+    dialog->HelpCtx = hcLizenzInfo;
     dialog->Options |= ofCentered;
     dialog->Insert(new TStaticText(TRect(3, 2, 40, 10),
                                    "\r\x03" "Kalix darf frei benutzt und\r\x03"
@@ -59,7 +60,7 @@ void MemoryInfoBox()
     const int64_t kb = AvailableMemoryKb();
     // The box's F1 explains the figure.
     const uint16_t savedHelp = app->HelpCtx;
-    app->HelpCtx = 25;
+    app->HelpCtx = hcSpeicher;
     MessageBox("\r      Speicher frei: %d kB", {kb < 0 ? 0 : kb}, mfInformation | mfOKButton);
     app->HelpCtx = savedHelp;
 }

@@ -1,6 +1,7 @@
 #include "tools/month_window.h"
 
 #include "framework/views/program.h"
+#include "help/help_contexts.h"
 #include "tools/month_view.h"
 
 TMonthWindow::TMonthWindow() : TWindow(TRect(30, 6, 52, 16), "Kalender", wnNoNumber)
@@ -8,7 +9,7 @@ TMonthWindow::TMonthWindow() : TWindow(TRect(30, 6, 52, 16), "Kalender", wnNoNum
     Flags &= static_cast<uint8_t>(~(wfGrow | wfZoom));
     Palette = wpCyanWindow;
     GrowMode = 0;
-    HelpCtx = 139;
+    HelpCtx = hcKalender;
     TRect r = GetExtent();
     r.Grow(-1, -1);
     Month = new TMonthView(r);
