@@ -108,7 +108,7 @@ TEST_F(EditorDialogsTest, EachMessageKindShowsItsTextTitleAndButtons)
     const std::vector<std::string> yesNoCancel = {"~J~a", "~N~ein", "Abbruch"};
     struct Case {
         int Kind;
-        std::string Text;  // "\r" shows as a line break, read back as a blank
+        std::string Text;  // a line break ("\r", "\n\r") is read back as a blank
         const std::string& Title;
         const std::vector<std::string>& Buttons;
     };
@@ -148,6 +148,7 @@ TEST_F(EditorDialogsTest, EachMessageKindShowsItsTextTitleAndButtons)
         std::string fileName = "/d/a.txt";
         EXPECT_EQ(ShowEditorDialog(c.Kind, &fileName), cmCancel);
         std::string expected = c.Text;
+        for (size_t at; (at = expected.find("\n\r")) != std::string::npos;) expected.replace(at, 2, " ");
         for (char& ch : expected)
             if (ch == '\r') ch = ' ';
         EXPECT_EQ(text, expected);

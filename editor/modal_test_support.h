@@ -60,7 +60,7 @@ inline std::string MessageText()
     std::string text;
     for (int y = 2; y < d->Size.Y - 3; ++y) {
         const TPoint g = d->MakeGlobal({3, y});
-        std::string row = ScreenText(g.X, g.Y, d->Size.X - 6);
+        std::string row = ScreenText(g.X, g.Y, d->Size.X - 5);
         const size_t first = row.find_first_not_of(' ');
         if (first == std::string::npos) continue;
         row = row.substr(first, row.find_last_not_of(' ') - first + 1);

@@ -58,7 +58,7 @@ uint16_t MessageBoxRect(const TRect& bounds, std::string_view msg, uint16_t opti
     if (owner == nullptr) return cmCancel;
     auto* dialog = new TDialog(bounds, kTitles[options & 0x3]);
     const TPoint size = dialog->Size;
-    dialog->Insert(new TStaticText(TRect(3, 2, size.X - 3, size.Y - 3), "\x03" + std::string(msg)));
+    dialog->Insert(new TStaticText(TRect(3, 2, size.X - 2, size.Y - 3), std::string(msg)));
 
     int total = -kButtonGap;
     for (int i = 0; i < 4; ++i)

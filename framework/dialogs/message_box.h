@@ -4,9 +4,10 @@
 // afterwards. Their titles and buttons are the program's German texts: "Warnung",
 // "Fehler", "Information", "Best\x84tigung"; "~J~a", "~N~ein", "O~K~", "Abbruch".
 //
-// The message is a static text centred on its first lines: "\r" breaks a line (a "\n"
-// right after it is skipped) and ends the centring, long lines wrap at word boundaries,
-// and what does not fit into the box is cut off.
+// The message is a static text, left-aligned, 35 columns wide in the standard box (from
+// column 3 to two columns before the right edge): "\r", "\n", "\r\n" and "\n\r" each
+// break a line, a leading "\x03" centres the lines up to the next break, long lines wrap
+// at word boundaries, and what does not fit into the box is cut off.
 #include <cstdint>
 #include <initializer_list>
 #include <string>

@@ -38,7 +38,7 @@ protected:
 };
 
 // The box is 40 x 9, centred on the desktop (rows 1..23): screen columns 20..59, rows
-// 8..16. Its text runs over rows 10..13 from column 23, its buttons sit on row 14.
+// 8..16. Its text runs over rows 10..13 in columns 23..57, its buttons sit on row 14.
 constexpr int kBoxX = 20;
 constexpr int kBoxY = 8;
 
@@ -122,18 +122,45 @@ TEST_F(MessageBoxTest, KeysAndClicksGiveTheCommandOfTheirButton)
     }
 }
 
-TEST_F(MessageBoxTest, TextIsCentredUpToTheFirstLineBreak)
+// The text stands left-aligned from column 3 of the box, 35 columns wide; each form of
+// line break makes one break and shows no glyph; only the text's own centring mark centres.
+TEST_F(MessageBoxTest, TextIsLeftAlignedInThirtyFiveColumns)
 {
-    std::string rows[4];
-    WhenOpen(
-        [&] {
-            for (int i = 0; i < 4; ++i) rows[i] = ScreenText(kBoxX + 3, kBoxY + 2 + i, 34);
-        },
-        [](THeadlessBackend& b) { b.PushKey(kbEnter); });
-    EXPECT_EQ(MessageBox("Kann Datei nicht lesen.\r\nFehler Nummer %s", {"021"}, mfError | mfOKButton), cmOK);
-    EXPECT_EQ(rows[0], "     Kann Datei nicht lesen.      ");
-    EXPECT_EQ(rows[1], "Fehler Nummer 021                 ");
-    EXPECT_EQ(rows[2], std::string(34, ' '));
+    struct Case {
+        const char* What;
+        std::string Msg;
+        std::vector<std::string> Rows;  // the box's text rows 2..5, columns 3..37
+    };
+    const std::string blank(35, ' ');
+    auto row = [](std::string s) { return s + std::string(35 - s.size(), ' '); };
+    const Case cases[] = {
+        {"one line of exactly 35 columns", "Nicht genug freier Arbeitsspeicher!",
+         {"Nicht genug freier Arbeitsspeicher!", blank, blank, blank}},
+        {"CR", "Kann Datei nicht lesen.\rFehler Nummer 021",
+         {row("Kann Datei nicht lesen."), row("Fehler Nummer 021"), blank, blank}},
+        {"LF", "eins\nzwei", {row("eins"), row("zwei"), blank, blank}},
+        {"CR LF", "eins\r\nzwei", {row("eins"), row("zwei"), blank, blank}},
+        {"LF CR (message 073)", "Einf\x81gen ist an dieser Stelle leider nicht m\x94glich.\n\rFehler Nummer 073",
+         {row("Einf\x81gen ist an dieser Stelle"), row("leider nicht m\x94glich."), row("Fehler Nummer 073"), blank}},
+        {"an explicit centring mark", "\x03Information\rlinks",
+         {row(std::string(12, ' ') + "Information"), row("links"), blank, blank}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<std::string> rows;
+        std::string edges;
+        WhenOpen(
+            [&] {
+                for (int i = 0; i < 4; ++i) rows.push_back(ScreenText(kBoxX + 3, kBoxY + 2 + i, 35));
+                // Column 2 and the two columns before the frame stay empty.
+                for (int i = 0; i < 4; ++i)
+                    edges += ScreenText(kBoxX + 2, kBoxY + 2 + i, 1) + ScreenText(kBoxX + 38, kBoxY + 2 + i, 1);
+            },
+            [](THeadlessBackend& b) { b.PushKey(kbEnter); });
+        EXPECT_EQ(MessageBox(c.Msg, mfError | mfOKButton), cmOK);
+        EXPECT_EQ(rows, c.Rows);
+        EXPECT_EQ(edges, std::string(8, ' '));
+    }
 }
 
 TEST_F(MessageBoxTest, AMessageLongerThanTheBoxIsCutOff)

@@ -1,5 +1,9 @@
 #include "framework/dialogs/static_text.h"
 
+namespace {
+bool IsLineEnd(uint8_t c) { return c == 13 || c == 10; }
+}  // namespace
+
 TStaticText::TStaticText(const TRect& bounds, std::string text) : TView(bounds), Text(std::move(text)) {}
 
 const TPalette& TStaticText::GetPalette() const
@@ -35,16 +39,18 @@ void TStaticText::DrawText(uint8_t attr)
             do {
                 j = p;
                 while (p < l && at(p) == ' ') ++p;
-                while (p < l && at(p) != ' ' && at(p) != 13) ++p;
-            } while (p < l && p < i + width && at(p) != 13);
+                while (p < l && at(p) != ' ' && !IsLineEnd(at(p))) ++p;
+            } while (p < l && p < i + width && !IsLineEnd(at(p)));
             if (p > i + width) p = j > i ? j : i + width;
             const int start = center ? (width - p + i) / 2 : 0;
             b.MoveBytes(start, reinterpret_cast<const uint8_t*>(s.data()) + i, attr, p - i);
             while (p < l && at(p) == ' ') ++p;
-            if (p < l && at(p) == 13) {
+            if (p < l && IsLineEnd(at(p))) {
+                // One break for CR, LF, CR LF and LF CR alike: the other byte of a pair
+                // is skipped.
                 center = false;
-                ++p;
-                if (p < l && at(p) == 10) ++p;
+                const uint8_t first = at(p++);
+                if (p < l && IsLineEnd(at(p)) && at(p) != first) ++p;
             }
         }
         WriteLine(0, y, width, 1, b);

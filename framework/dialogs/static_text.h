@@ -1,8 +1,8 @@
 #pragma once
 // TStaticText: text laid out in the view's rectangle. Words wrap at the width (a word
-// longer than the width is cut, blanks at a wrap point are dropped); code 13 ends a line
-// and a code 10 right after it is skipped; code 3 at the start of a line centres that
-// line and the following ones up to the next line end.
+// longer than the width is cut, blanks at a wrap point are dropped). A line ends at CR,
+// LF, CR LF or LF CR (each pair is one break; no line-end byte is drawn); code 3 at the
+// start of a line centres that line and the following ones up to the next line end.
 // Palette: 1 text (the dialog's entry 6).
 #include <cstdint>
 #include <string>
