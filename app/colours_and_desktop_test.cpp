@@ -39,7 +39,12 @@ protected:
         Stop();
         ResetProgramPalettes();
     }
-    void Start() { app = std::make_unique<TEditorApplication>(); }
+    // The application, drawn as its first event fetch draws it.
+    void Start()
+    {
+        app = std::make_unique<TEditorApplication>();
+        app->Expose();
+    }
     void Stop()
     {
         app.reset();

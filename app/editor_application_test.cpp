@@ -35,7 +35,12 @@ protected:
         SetProgramDir(dir.string());
         EditorFlags = efConfirmReplace | efBackupFiles;
     }
-    void Start() { app = std::make_unique<TEditorApplication>(); }
+    // The application, drawn as its first event fetch draws it.
+    void Start()
+    {
+        app = std::make_unique<TEditorApplication>();
+        app->Expose();
+    }
     void TearDown() override
     {
         app.reset();
@@ -64,6 +69,30 @@ TEST_F(EditorApplicationTest, EditorCommandsStartDisabledOthersNot)
     screen.Backend.SetTime(t);
     app->Idle();
     EXPECT_EQ(ScreenText(71, 0, 9), "09:05:07 ");
+}
+
+// Nothing is drawn while the application object is built; the first frame shown comes
+// from the complete object and has the program's colours everywhere (the desktop's
+// background is entry 1, blue on black, not the framework's light grey).
+TEST_F(EditorApplicationTest, TheFirstFrameHasTheProgramsColours)
+{
+    app = std::make_unique<TEditorApplication>();
+    for (int y = 0; y < TScreen::Height(); ++y)
+        for (int x = 0; x < TScreen::Width(); ++x) ASSERT_EQ(TScreen::Buffer.At(x, y), TScreenCell{}) << x << "," << y;
+    EXPECT_EQ(screen.Backend.FlushCount(), 0);
+
+    std::vector<uint8_t> desktopAttrs;
+    std::string menuRow;
+    screen.Backend.OnIdle = [&](THeadlessBackend& b) {
+        if (b.FlushCount() != 1 || !desktopAttrs.empty()) return;
+        for (TPoint p : {TPoint{0, 1}, TPoint{40, 12}, TPoint{79, 23}}) desktopAttrs.push_back(b.Cell(p.X, p.Y).Attr);
+        menuRow = b.Text(0);
+        b.PushKey(kbAltX);
+    };
+    app->Run();
+    screen.Backend.OnIdle = nullptr;
+    EXPECT_EQ(desktopAttrs, (std::vector<uint8_t>{0x01, 0x01, 0x01}));
+    EXPECT_NE(menuRow.find("Datei"), std::string::npos) << menuRow;
 }
 
 TEST_F(EditorApplicationTest, SettingsAreReadAtStartAndWrittenWhenQuitIsFetched)

@@ -36,7 +36,7 @@ protected:
     void Start()
     {
         app = std::make_unique<TPaletteApp>();
-        app->Redraw();  // the construction drew with the framework's palette
+        app->Expose();  // drawn as the first event fetch draws it
     }
     std::string FileBytes() const { return ReadWholeFile(path); }
     // The attribute of the desktop's background, entry 1.

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         ResetProgramPalettes();
-        app.Redraw();  // the construction drew with the framework's palette
+        app.Expose();  // drawn as the first event fetch draws it
     }
     void TearDown() override { ResetProgramPalettes(); }
 };

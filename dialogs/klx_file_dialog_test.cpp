@@ -37,7 +37,7 @@ class KlxFileDialogTest : public ::testing::Test {
 protected:
     TTempDirectory Tmp;
     TTestScreen Screen;
-    TApplication App;
+    TShownApplication App;
     THeadlessBackend& Backend = Screen.Backend;
 
     TKlxFileDialog* Make(const std::string& wildCard)

@@ -61,7 +61,7 @@ protected:
     }
 
     TTestScreen screen;
-    std::unique_ptr<TApplication> app = std::make_unique<TApplication>();
+    std::unique_ptr<TApplication> app = std::make_unique<TShownApplication>();
     TScratchDir dir;
 };
 

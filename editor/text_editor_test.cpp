@@ -59,7 +59,7 @@ public:
 class EditorTest : public ::testing::Test {
 protected:
     TTestScreen screen;
-    std::unique_ptr<TApplication> app = std::make_unique<TApplication>();
+    std::unique_ptr<TApplication> app = std::make_unique<TShownApplication>();
     TWindow* window = nullptr;
     TTextEditor* editor = nullptr;
     TScrollBar* hBar = nullptr;

@@ -15,7 +15,7 @@ namespace {
 class AsciiTableTest : public ::testing::Test {
 protected:
     TTestScreen screen;
-    TApplication app;
+    TShownApplication app;
 
     TAsciiTableWindow* Open()
     {

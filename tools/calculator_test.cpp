@@ -79,7 +79,7 @@ TEST(CalculatorKeys, AResultWithMoreThanFifteenCharactersIsCut)
 class CalculatorDialogTest : public ::testing::Test {
 protected:
     TTestScreen screen;
-    TApplication app;
+    TShownApplication app;
 
     TCalculatorDialog* Open()
     {

@@ -49,7 +49,7 @@ protected:
         t.Year = year;
         t.Hour = 12;
         screen.Backend.SetTime(t);
-        if (!app) app = std::make_unique<TApplication>();
+        if (!app) app = std::make_unique<TShownApplication>();
         CalendarOpen();
         return dynamic_cast<TMonthWindow*>(TProgram::DeskTop->Current);
     }

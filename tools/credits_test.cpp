@@ -42,7 +42,7 @@ TEST(CreditsText, SixtyTwoLinesOfFortyColumns)
 class CreditsTest : public ::testing::Test {
 protected:
     TTestScreen screen;
-    TApplication app;
+    TShownApplication app;
     TCreditLines lines{50, 5};
     TCreditsDialog* dialog = nullptr;
 

@@ -17,7 +17,7 @@ class FileInfoTest : public ::testing::Test {
 protected:
     TTempDirectory dir;
     TTestScreen screen;
-    TApplication app;
+    TShownApplication app;
 };
 
 TEST_F(FileInfoTest, OneNoticeAtATimeCentredWithoutCloseBox)

@@ -21,7 +21,7 @@ public:
 class WindowListTest : public ::testing::Test {
 protected:
     TTestScreen screen;
-    std::unique_ptr<TApplication> app = std::make_unique<TApplication>();
+    std::unique_ptr<TApplication> app = std::make_unique<TShownApplication>();
 
     template <class W = TNumberedWindow>
     W* Open(const char* title, bool visible = true)

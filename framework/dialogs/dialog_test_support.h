@@ -61,7 +61,7 @@ public:
 class DialogScreenTest : public ::testing::Test {
 protected:
     TTestScreen Screen;
-    TApplication App;
+    TShownApplication App;
     THeadlessBackend& Backend = Screen.Backend;
 
     // Opens d modeless on the desktop (the desktop owns it) with the focus on its first

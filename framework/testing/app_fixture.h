@@ -29,6 +29,13 @@ public:
     THeadlessBackend Backend;
 };
 
+// A plain application already drawn, as its first event fetch would draw it: for screen
+// tests that look at the screen before any event.
+class TShownApplication : public TApplication {
+public:
+    TShownApplication() { Expose(); }
+};
+
 // Feeds everything queued (backend input and the pending event) through the
 // application's event fetch and handling, then runs one idle pass, as the event loop
 // would before waiting. Modal views started meanwhile consume queued input themselves.

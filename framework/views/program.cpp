@@ -51,7 +51,8 @@ TProgram::TProgram(TStatusLineFactory statusLine, TMenuBarFactory menuBar, TDesk
     CommandSetChanged = false;
     TheTopView = nullptr;
     SetScreenMode(TScreen::ScreenMode);
-    State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
+    // Not exposed yet: nothing is drawn before the object is complete (see Expose).
+    State = sfVisible | sfSelected | sfFocused | sfModal;
     Options = 0;
     const TRect r = GetExtent();
     DeskTop = deskTop != nullptr ? deskTop(r) : nullptr;
@@ -117,8 +118,17 @@ void TProgram::GetKeyEvent(TEvent& event)
     TEventQueue::GetKeyEvent(event);
 }
 
+void TProgram::Expose()
+{
+    if (GetState(sfExposed)) return;
+    SetState(sfExposed, true);
+    Redraw();
+    ResetCursor();
+}
+
 void TProgram::GetEvent(TEvent& event)
 {
+    Expose();
     if (Pending.What != evNothing) {
         event = Pending;
         Pending.What = evNothing;

@@ -72,6 +72,12 @@ public:
     // second by default, so that a clock stays exact.
     virtual int IdleTimeoutMs();
 
+    // Exposes the program and draws the whole screen, the first time only. The first
+    // event fetch calls it, so a program is drawn once its object is complete: drawn from
+    // a base class's constructor, the screen would take that class's palette, not the
+    // program's. Until then views inserted draw nothing.
+    void Expose();
+
     // Reads the keyboard alone, without waiting (the macro player's fetch).
     static void GetKeyEvent(TEvent& event);
     // The framework's default application palettes (colour, black-and-white, mono).
@@ -80,6 +86,7 @@ public:
 protected:
     // Follows a change of the terminal size.
     void HandleResize();
+
 };
 
 class TApplication : public TProgram {

@@ -18,7 +18,7 @@ constexpr int kDeskTop = 1;
 class FrameworkTest : public ::testing::Test {
 protected:
     TTestScreen screen;
-    std::unique_ptr<TApplication> app = std::make_unique<TApplication>();
+    std::unique_ptr<TApplication> app = std::make_unique<TShownApplication>();
 
     TWindow* AddWindow(TRect bounds, const char* title, int number = wnNoNumber)
     {
@@ -110,7 +110,7 @@ TEST(ScreenModeTest, ADisplayWithoutColoursStaysMonochrome)
     TTestScreen screen;
     screen.Backend.SetHasColors(false);
     {
-        TApplication app;
+        TShownApplication app;
         EXPECT_EQ(TProgram::AppPalette, apMonochrome);
         EXPECT_EQ(TScreen::ScreenMode, smMono);
         EXPECT_EQ(ScreenAttr(0, kDeskTop), TProgram::DefaultPalette(apMonochrome)[0]);

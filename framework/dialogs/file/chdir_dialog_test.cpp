@@ -72,7 +72,7 @@ protected:
 
     TTempDirectory Tmp;
     TTestScreen Screen;
-    TApplication App;
+    TShownApplication App;
     THeadlessBackend& Backend = Screen.Backend;
     std::string A;  // the current directory at the start, without trailing "/"
 };

@@ -58,7 +58,7 @@ protected:
     // directory back.
     TTempDirectory Tmp;
     TTestScreen Screen;
-    TApplication App;
+    TShownApplication App;
     THeadlessBackend& Backend = Screen.Backend;
 
     // A dialog shown modeless on the desktop (the desktop owns it).
