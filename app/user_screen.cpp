@@ -11,6 +11,9 @@ void ShowUserScreen()
     if (app == nullptr) return;
     UserScreenShown = true;
     TScreen::Clear();
+    // A movement without a button held ends it too; the terminal reports those only when
+    // asked.
+    TScreen::ReportAllMouseMotion(true);
     // Events go through the application's fetch, so the status line's keys are taken
     // (and dropped here) and F1 still opens the help.
     TEvent event;
@@ -18,6 +21,7 @@ void ShowUserScreen()
         app->GetEvent(event);
     } while (event.What != evKeyDown && event.What != evMouseMove);
     app->ClearEvent(event);
+    TScreen::ReportAllMouseMotion(false);
     UserScreenShown = false;
     app->Redraw();
     TScreen::Cursor.Visible = false;

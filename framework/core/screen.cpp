@@ -28,6 +28,11 @@ void TScreen::Flush()
     if (Backend != nullptr) Backend->Flush(Buffer, Cursor);
 }
 
+void TScreen::ReportAllMouseMotion(bool allMotion)
+{
+    if (Backend != nullptr) Backend->ReportAllMouseMotion(allMotion);
+}
+
 void TScreen::Clear()
 {
     Buffer.Fill(TScreenCell{' ', 0x07});

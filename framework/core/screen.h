@@ -36,6 +36,9 @@ public:
     static int Height() { return Buffer.Height(); }
     // Shows what changed on the terminal.
     static void Flush();
+    // Asks the backend for every mouse movement (allMotion) or only those with a button
+    // held (the normal mode).
+    static void ReportAllMouseMotion(bool allMotion);
     // Clears to blanks in attribute 07 with the cursor at the top-left corner.
     static void Clear();
     // The local date and time as the backend tells it (a test's clock in tests), or the

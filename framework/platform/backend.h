@@ -46,6 +46,11 @@ public:
     // Sets resized when the screen size changed. Returns whether anything arrived.
     virtual bool Wait(int timeoutMs, std::deque<TEvent>& out, bool& resized) = 0;
 
+    // Which mouse movements are reported: with allMotion every movement, else only those
+    // with a button held (the normal mode). A view that ends on any movement (the user
+    // screen) asks for all while it waits.
+    virtual void ReportAllMouseMotion(bool allMotion) = 0;
+
     // Gives the terminal back to the user (for a shell or the user screen) and takes it
     // again; after Resume the next Flush sends every cell.
     virtual void Suspend() = 0;

@@ -30,6 +30,7 @@ public:
     // Before that, OnIdle (if set) is asked once per call to push more. resized is set to
     // whether SetSize was called since the last Wait.
     bool Wait(int timeoutMs, std::deque<TEvent>& out, bool& resized) override;
+    void ReportAllMouseMotion(bool allMotion) override { allMotion_ = allMotion; }
     void Suspend() override;
     void Resume() override;
     // A display with colours unless told otherwise before the application starts.
@@ -75,6 +76,7 @@ public:
     int ResumeCount() const { return resumeCount_; }
     int KeyWaits() const { return keyWaits_; }
     bool Suspended() const { return suspended_; }
+    bool AllMouseMotion() const { return allMotion_; }
     int IdleWaits() const { return idleWaits_; }
 
 private:
@@ -103,4 +105,5 @@ private:
     int keyWaits_ = 0;
     bool suspended_ = false;
     bool hasColors_ = true;
+    bool allMotion_ = false;
 };

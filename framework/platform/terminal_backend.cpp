@@ -24,6 +24,7 @@
 #define NCURSES_WIDECHAR 1
 #endif
 #include <curses.h>
+#include <term.h>  // setupterm, to look at a terminal type before taking it
 
 namespace {
 
@@ -110,6 +111,30 @@ std::string Capability(const char* name)
     return s;
 }
 
+std::string UnknownTerminalText(const char* term)
+{
+    return std::string("Der Terminaltyp \"") + term + "\" (TERM) ist unbekannt.";
+}
+
+// Reads the terminal's entry alone, touching neither the terminal nor ncurses' screens: an
+// unknown type, and one that cannot place the cursor (TERM=dumb, a printing terminal), are
+// refused with the reason before anything is written. "" when the type will do.
+std::string CheckTerminalType(const char* term)
+{
+    int found = 0;
+    TERMINAL* saved = cur_term;
+    const bool loaded = setupterm(term, -1, &found) == OK;
+    std::string error;
+    if (!loaded && found != 1) {
+        error = UnknownTerminalText(term);
+    } else if (!loaded || Capability("cup").empty()) {
+        error = std::string("Das Terminal \"") + term + "\" (TERM) kann den Cursor nicht setzen.";
+    }
+    if (loaded) del_curterm(cur_term);
+    set_curterm(saved);
+    return error;
+}
+
 // PC colour order (blue 1, red 4) to ANSI order (red 1, blue 4); brightness stays bit 3.
 int AnsiColor(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2) | (pc & 8); }
 
@@ -136,7 +161,7 @@ TTerminalBackend::TTerminalBackend(const TTerminalOptions& options) { Start(opti
 void TTerminalBackend::Start(const TTerminalOptions& options)
 {
     if (gOwner != nullptr) {
-        error_ = "another terminal backend owns the terminal";
+        error_ = "Das Terminal ist schon belegt.";
         return;
     }
     gOwner = this;
@@ -147,7 +172,7 @@ void TTerminalBackend::Start(const TTerminalOptions& options)
     inFd_ = options.InputFd;
     const char* term = options.TermType.empty() ? getenv("TERM") : options.TermType.c_str();
     if (term == nullptr || *term == 0) {
-        error_ = "TERM is not set";
+        error_ = "Der Terminaltyp (TERM) ist nicht gesetzt.";
         Release();
         return;
     }
@@ -160,7 +185,7 @@ void TTerminalBackend::Start(const TTerminalOptions& options)
     inFile_ = inCopy >= 0 ? fdopen(inCopy, "r") : fopen("/dev/null", "r");
     if (inFile_ == nullptr) {
         if (inCopy >= 0) close(inCopy);
-        error_ = std::string("cannot open the input: ") + strerror(errno);
+        error_ = std::string("Die Eingabe kann nicht ge\xC3\xB6" "ffnet werden: ") + strerror(errno);
         Release();
         return;
     }
@@ -180,9 +205,14 @@ void TTerminalBackend::Start(const TTerminalOptions& options)
         if (!atExitRegistered) atExitRegistered = atexit(RestoreAtExit) == 0;
     }
 
+    error_ = CheckTerminalType(term);
+    if (!error_.empty()) {
+        Release();
+        return;
+    }
     screen_ = newterm(term, out_, inFile_);
     if (screen_ == nullptr) {
-        error_ = std::string("unknown terminal type '") + term + "'";
+        error_ = UnknownTerminalText(term);
         Release();
         return;
     }
@@ -208,7 +238,9 @@ void TTerminalBackend::Start(const TTerminalOptions& options)
     const bool xtermLike = !Capability("kmous").empty() && strncmp(term, "linux", 5) != 0;
     if (xtermLike) {
         enterModes_ = "\x1b[?1002h\x1b[?1006h\x1b[>4;1m";
-        leaveModes_ = "\x1b[>4m\x1b[?1006l\x1b[?1002l";
+        leaveModes_ = "\x1b[>4m\x1b[?1006l\x1b[?1003l\x1b[?1002l";
+        allMotionOn_ = "\x1b[?1003h";
+        allMotionOff_ = "\x1b[?1003l\x1b[?1002h";
     }
     const std::string ss = Capability("Ss");
     if (!ss.empty()) {
@@ -316,7 +348,14 @@ void TTerminalBackend::WriteRaw(const std::string& bytes)
 void TTerminalBackend::EnterModes()
 {
     MakeRaw(inFd_);
-    WriteRaw(enterModes_);
+    WriteRaw(allMotion_ ? enterModes_ + allMotionOn_ : enterModes_);
+}
+
+void TTerminalBackend::ReportAllMouseMotion(bool allMotion)
+{
+    if (!Ok() || allMotion == allMotion_) return;
+    allMotion_ = allMotion;
+    if (!suspended_) WriteRaw(allMotion ? allMotionOn_ : allMotionOff_);
 }
 
 void TTerminalBackend::LeaveModes()

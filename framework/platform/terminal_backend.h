@@ -35,8 +35,10 @@ public:
     TTerminalBackend(const TTerminalBackend&) = delete;
     TTerminalBackend& operator=(const TTerminalBackend&) = delete;
 
-    // Whether the terminal could be taken; when not, Error() tells why (unknown terminal
-    // type, another backend active ...) and the other functions do nothing harmful.
+    // Whether the terminal could be taken; when not, Error() tells why in one German line
+    // (TERM unset, an unknown terminal type or one without cursor addressing, named; another
+    // backend active ...) and the other functions do nothing harmful. Nothing has been
+    // written to the terminal then.
     bool Ok() const { return screen_ != nullptr; }
     const std::string& Error() const { return error_; }
     // Whether the input reported end of file or hang-up; Wait then only waits.
@@ -48,6 +50,7 @@ public:
     TPoint ScreenSize() override;
     void Flush(TScreenBuffer& screen, const TCursorState& cursor) override;
     bool Wait(int timeoutMs, std::deque<TEvent>& out, bool& resized) override;
+    void ReportAllMouseMotion(bool allMotion) override;
     void Suspend() override;
     void Resume() override;
     void WaitForKeySuspended() override;
@@ -88,6 +91,9 @@ private:
 
     std::string enterModes_;
     std::string leaveModes_;
+    std::string allMotionOn_;    // empty where the terminal has no mouse reporting
+    std::string allMotionOff_;
+    bool allMotion_ = false;
     std::string shapeBlock_;
     std::string shapeNormal_;
     int shownShape_ = -1;     // -1 unknown/default, 0 normal, 1 block

@@ -277,6 +277,33 @@ TEST(TerminalBackend, SuspendGivesTheTerminalBackAndResumeRepaintsAll)
     EXPECT_TRUE(Has(pty.Read(), "Kalix"));
 }
 
+// The user screen asks for every mouse movement; afterwards only movements with a button
+// held are reported again. A suspension in between keeps the mode.
+TEST(TerminalBackend, AllMouseMotionOnRequest)
+{
+    Pty pty(30, 6);
+    TTerminalBackend b(OptionsFor(pty));
+    ASSERT_TRUE(b.Ok()) << b.Error();
+    EXPECT_FALSE(Has(pty.Read(), "\x1b[?1003h"));
+    b.ReportAllMouseMotion(true);
+    EXPECT_EQ(pty.Read(), "\x1b[?1003h");
+    b.ReportAllMouseMotion(true);
+    EXPECT_EQ(pty.Read(), "");
+    b.Suspend();
+    EXPECT_TRUE(Has(pty.Read(), "\x1b[?1003l"));
+    b.Resume();
+    EXPECT_TRUE(Has(pty.Read(), "\x1b[?1002h\x1b[?1006h\x1b[>4;1m\x1b[?1003h"));
+    b.ReportAllMouseMotion(false);
+    EXPECT_EQ(pty.Read(), "\x1b[?1003l\x1b[?1002h");
+    std::deque<TEvent> out;
+    pty.Type("\x1b[<35;4;2M");  // a movement without a button
+    bool resized = false;
+    b.Wait(200, out, resized);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].What, evMouseMove);
+    EXPECT_EQ(out[0].Buttons, 0);
+}
+
 TEST(TerminalBackend, OneOwnerAtATimeAndUnknownTerminals)
 {
     Pty pty(30, 6);
@@ -287,14 +314,24 @@ TEST(TerminalBackend, OneOwnerAtATimeAndUnknownTerminals)
         EXPECT_FALSE(second.Ok());
         EXPECT_FALSE(second.Error().empty());
     }
+    pty.Read();
     TTerminalBackend unknown(OptionsFor(pty, "no-such-terminal-kalix"));
     EXPECT_FALSE(unknown.Ok());
-    EXPECT_TRUE(Has(unknown.Error(), "no-such-terminal-kalix"));
+    EXPECT_TRUE(Has(unknown.Error(), "Der Terminaltyp \"no-such-terminal-kalix\" (TERM) ist unbekannt.")) << unknown.Error();
     TScreenBuffer s;
     s.Resize(10, 2);
     unknown.Flush(s, TCursorState{});
     EXPECT_TRUE(WaitFor(unknown, 0).empty());
     EXPECT_EQ(unknown.ScreenSize(), (TPoint{80, 25}));
+    // A terminal without cursor addressing is refused as well, before anything is sent.
+    for (const char* term : {"dumb", "lpr"}) {
+        TTerminalBackend limited(OptionsFor(pty, term));
+        EXPECT_FALSE(limited.Ok()) << term;
+        EXPECT_TRUE(Has(limited.Error(), std::string("Das Terminal \"") + term + "\" (TERM) kann den Cursor nicht setzen."))
+            << limited.Error();
+    }
+    EXPECT_EQ(pty.Read(), "");
+    EXPECT_TRUE(pty.Canonical());
 
     TTerminalBackend again(OptionsFor(pty, "xterm"));
     ASSERT_TRUE(again.Ok()) << again.Error();

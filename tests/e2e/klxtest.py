@@ -410,6 +410,11 @@ class TmuxSession:
                 self.send_keys("n")
         return self.wait_exit()
 
+    def pane_format(self, name):
+        """A value of tmux's formats for the pane, for example "mouse_all_flag" ("1" while
+        the program asks for every mouse movement)."""
+        return self._tmux("display-message", "-p", "-t", self.target, "#{" + name + "}").strip()
+
     def resize(self, width, height):
         self._tmux("resize-window", "-t", self.target, "-x", str(width), "-y", str(height))
 
