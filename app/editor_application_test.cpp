@@ -95,6 +95,32 @@ TEST_F(EditorApplicationTest, TheFirstFrameHasTheProgramsColours)
     EXPECT_NE(menuRow.find("Datei"), std::string::npos) << menuRow;
 }
 
+// Ctrl-Left and Ctrl-Right are hot keys of the menu bar too; with Shift they still extend
+// the selection, word by word.
+TEST_F(EditorApplicationTest, ShiftWithAWordMoveExtendsTheSelection)
+{
+    Start();
+    TEditorWindow* w = OpenEditor("", true);
+    ASSERT_NE(w, nullptr);
+    screen.Backend.PushText("eins zwei drei");
+    screen.Backend.PushKey(kbHome);
+    screen.Backend.PushKey(kbCtrlRight, kbCtrlShift | kbLeftShift);
+    screen.Backend.PushKey(kbCtrlRight, kbCtrlShift | kbLeftShift);
+    Pump(*app);
+    const TFileTextEditor* e = w->Editor;
+    EXPECT_EQ(e->SelStart, 0u);
+    EXPECT_EQ(e->SelEnd, 10u);  // "eins zwei "
+    EXPECT_EQ(e->CursorOfs, 10u);
+    screen.Backend.PushKey(kbCtrlLeft, kbCtrlShift | kbLeftShift);
+    Pump(*app);
+    EXPECT_EQ(e->SelStart, 0u);
+    EXPECT_EQ(e->SelEnd, 5u);
+    screen.Backend.PushKey(kbCtrlLeft, kbCtrlShift);  // without Shift the selection goes
+    Pump(*app);
+    EXPECT_EQ(e->SelStart, e->SelEnd);
+    EXPECT_EQ(e->CursorOfs, 0u);
+}
+
 TEST_F(EditorApplicationTest, SettingsAreReadAtStartAndWrittenWhenQuitIsFetched)
 {
     WriteIni("[Konfiguration]\r\nBackupDateien=True\r\nFarbEbenen=true\r\nAutoEinr\x81" "cken=FALSE\r\n"

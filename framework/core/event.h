@@ -28,7 +28,8 @@ constexpr uint8_t mbMiddleButton = 0x04;
 // class uses its own: mouse events Buttons, Double, Where; key events KeyCode (low byte
 // the character code, high byte the BIOS scan code); command and broadcast events Command
 // and InfoPtr or InfoLong. ShiftState (kbShift, kbCtrlShift, kbAltShift ...) is filled for
-// key and mouse events.
+// key and mouse events, and for the commands and broadcasts that the program's event fetch
+// hands out (the keyboard's state then).
 struct TEvent {
     uint16_t What = evNothing;
 

@@ -8,6 +8,7 @@ uint32_t TEventQueue::AutoRate = 55;
 bool TEventQueue::ScreenResized = false;
 uint8_t TEventQueue::MouseButtons = 0;
 TPoint TEventQueue::MouseWhere;
+uint16_t TEventQueue::ShiftState = 0;
 std::deque<TEvent> TEventQueue::queue_;
 uint64_t TEventQueue::lastDownTime_ = 0;
 TPoint TEventQueue::lastDownWhere_;
@@ -25,6 +26,7 @@ void TEventQueue::Reset()
     ScreenResized = false;
     MouseButtons = 0;
     MouseWhere = {};
+    ShiftState = 0;
     lastDownTime_ = 0;
     lastDownButtons_ = 0;
     lastWasDouble_ = false;
@@ -56,6 +58,7 @@ void TEventQueue::GetMouseEvent(TEvent& event)
     event = queue_.front();
     queue_.pop_front();
     event.Double = false;
+    ShiftState = event.ShiftState;
     const uint64_t now = Now();
     switch (event.What) {
     case evMouseDown:
@@ -89,6 +92,7 @@ void TEventQueue::GetKeyEvent(TEvent& event)
         if (it->What == evKeyDown) {
             event = *it;
             queue_.erase(it);
+            ShiftState = event.ShiftState;
             return;
         }
         if ((it->What & evMouse) == 0) break;

@@ -36,6 +36,11 @@ public:
     static bool ScreenResized;
     static uint8_t MouseButtons;
     static TPoint MouseWhere;
+    // The keyboard's shift state (kbShift, kbCtrlShift, kbAltShift) as the last key or
+    // mouse event handed out reported it: a terminal tells the modifiers only with the
+    // events. The classic programs read the keyboard's state when a command ran; the
+    // program's event fetch gives commands this one (see TProgram::GetEvent).
+    static uint16_t ShiftState;
 
 private:
     static std::deque<TEvent> queue_;

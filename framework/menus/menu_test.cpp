@@ -82,11 +82,15 @@ public:
     }
 
     std::vector<uint16_t> Commands;
+    std::vector<uint16_t> CommandShifts;  // the shift state each command arrived with
     std::function<void()> OnIdle;
 
     void HandleEvent(TEvent& event) override
     {
-        if (event.What == evCommand && event.Command != cmMenu) Commands.push_back(event.Command);
+        if (event.What == evCommand && event.Command != cmMenu) {
+            Commands.push_back(event.Command);
+            CommandShifts.push_back(event.ShiftState);
+        }
         TApplication::HandleEvent(event);
     }
     void Idle() override
@@ -510,6 +514,19 @@ TEST_F(MenuTest, StatusLineTurnsItsKeysIntoCommandsBeforeTheBar)
     TView::DisableCommand(cmUserScreen);
     Run({{}, {Key(kbAltF5)}});
     EXPECT_EQ(Commands(), std::vector<uint16_t>{cmCascade});
+}
+
+// However a key became a command (a hot key of the bar, of the status line, an item
+// chosen in an open box), the command carries the keyboard's shift state of that key.
+TEST_F(MenuTest, CommandsCarryTheKeyboardsShiftState)
+{
+    Start();
+    Run({{TEvent::Key(kbF3, kbLeftShift), TEvent::Key(kbAltF5, kbCtrlShift | kbLeftShift), Key(kbAltN)},
+         {Key(kbAltD)},
+         {TEvent::Key(kbEnter, kbRightShift)}});
+    EXPECT_EQ(Commands(), (std::vector<uint16_t>{cmOpenFile, cmUserScreen, cmFileNew, cmOpenFile}));
+    EXPECT_EQ(app->CommandShifts,
+              (std::vector<uint16_t>{kbLeftShift, kbCtrlShift | kbLeftShift, 0, kbRightShift}));
 }
 
 TEST_F(MenuTest, HelpContextIsThatOfTheHighlightedItem)

@@ -152,6 +152,10 @@ void TProgram::GetEvent(TEvent& event)
              FirstThat([&](TView* p) { return p->ContainsMouse(event); }) == StatusLine))
             StatusLine->HandleEvent(event);
     }
+    // A command carries the keyboard's shift state, however it came (a menu or status
+    // line hot key, a click): Shift with Ctrl-Right extends a selection also when the menu
+    // bar turned the key into the command.
+    if ((event.What & evMessage) != 0) event.ShiftState = TEventQueue::ShiftState;
 }
 
 int TProgram::IdleTimeoutMs()
