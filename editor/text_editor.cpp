@@ -308,10 +308,12 @@ void TTextEditor::TranslateKey(TEvent& event)
 void TTextEditor::HandleEvent(TEvent& event)
 {
     // Only the editor the user works in speaks for the settings: broadcasts also reach
-    // hidden editors (the clipboard's), whose states must not overwrite them. The modes
-    // are copied before the event, and again after it, so that a toggle is not reported
-    // with its old value when no further event follows (a quit right after Ctrl-O).
-    const bool mirrors = (event.What & (evMouseDown | evKeyDown | evCommand)) != 0 && (State & sfFocused) != 0;
+    // hidden editors, whose states must not overwrite them, and the clipboard's editor
+    // keeps its own modes even while it is shown and used. The modes are copied before
+    // the event, and again after it, so that a toggle is not reported with its old value
+    // when no further event follows (a quit right after Ctrl-O).
+    const bool mirrors = (event.What & (evMouseDown | evKeyDown | evCommand)) != 0 &&
+                         (State & sfFocused) != 0 && !IsClipboard();
     if (mirrors) {
         LastAutoIndent = AutoIndent;
         LastWordWrap = WordWrap;
@@ -550,9 +552,16 @@ bool TTextEditor::TrimLineEnd(uint8_t mode)
     // Without trailing blanks nothing happens at all: the cursor and a selection (undo's
     // restored text, a block just copied) stay as they are.
     if (p >= end) return false;
+    // The trimming is no edit of the user's: block marking goes on, and a selection being
+    // extended keeps its anchor (moved with the text, or to p where the blanks held it).
+    const bool marking = BlockMarking;
+    uint32_t anchor = CursorOfs == SelStart ? SelEnd : SelStart;
+    anchor = anchor >= end ? anchor - (end - p) : std::min(anchor, p);
     SelectRange(p, end, true);
     DeleteSelection();
-    MoveCursorTo(std::min(saved, CursorOfs), mode);
+    BlockMarking = marking;
+    if ((mode & selExtend) != 0) SelectRange(anchor, anchor, false);
+    MoveCursorTo(std::min(saved, p), mode);
     return true;
 }
 
@@ -576,7 +585,9 @@ void TTextEditor::BreakLine(uint8_t mode)
 
 bool TTextEditor::CopyToClipboard()
 {
-    if (Clipboard == nullptr || Clipboard == this) return false;
+    // With nothing selected the command is disabled in the menus; reached through a key
+    // it keeps the clipboard as it is.
+    if (Clipboard == nullptr || Clipboard == this || !HasSelection()) return false;
     const bool ok = Clipboard->InsertFromEditor(*this);
     BlockMarking = false;
     RequestUpdate(ufCursor);
@@ -590,7 +601,9 @@ void TTextEditor::CutToClipboard()
 
 void TTextEditor::PasteFromClipboard()
 {
-    if (Clipboard == nullptr || Clipboard == this) return;
+    // An empty clipboard leaves the text and its selection as they are (the command is
+    // disabled then; a key reaches it all the same).
+    if (Clipboard == nullptr || Clipboard == this || !Clipboard->HasSelection()) return;
     if (WordWrap && RightMargin < CursorPos.X) {
         EditorDialogHook(dkPasteRefused, nullptr);
         return;

@@ -381,6 +381,15 @@ TEST_F(EditorTest, BlankRuleAfterCommands)
         {"Undo keeps the restored text selected", "a|bcde", {kbDel, kbDel, kbCtrlZ}, "a[bc|]de", true},
         {"A line without trailing blanks keeps its selection", "[ab|]c\nd", {kbCtrlIns}, "[ab|]c\nd", true},
         {"A line with trailing blanks loses the selection", "[ab|]c  ", {kbCtrlO}, "ab|c", true},
+        // The trimming is no edit: block marking goes on, an extended selection keeps its
+        // anchor.
+        {"Ctrl-K B on a line with trailing blanks starts marking", "ab|cd  ", {kbCtrlK, "b", kbRight, kbRight},
+         "ab[cd|]", true},
+        {"Marking onto a line with trailing blanks", "|ab\ncd  ", {kbCtrlK, "b", kbDown, kbRight},
+         "[ab\nc|]d", true},
+        {"Shift-Down onto a line with trailing blanks", "x|yz\nab  ", {Shift(kbDown)}, "x[yz\na|]b", true},
+        {"Shift-Up onto one keeps the anchor behind the blanks", "ab  \nx|yz", {Shift(kbUp)}, "a[|b\nx]yz",
+         true},
     };
     MakeClipboard();
     for (const EditCase& c : cases) {
@@ -470,6 +479,39 @@ TEST_F(EditorTest, ClipboardEditsNeverChangeTheClipboardItselfOrNeedOne)
     Clipboard = editor;
     Input({kbShiftDel, kbShiftIns});
     EXPECT_EQ(Marked(), "a[bc|]d");
+}
+
+// Copy and cut with nothing selected, and paste from an empty clipboard, are disabled in
+// the menus; reached through their keys they change nothing.
+TEST_F(EditorTest, CopyCutAndPasteWithNothingToTakeChangeNothing)
+{
+    MakeClipboard();
+    Load(clipboard.get(), "[56|]");
+    const std::vector<EditCase> nothingSelected = {
+        {"Ctrl-Ins", "ab|c", {kbCtrlIns}, "ab|c"},
+        {"Ctrl-K K", "ab|c", {kbCtrlK, "k"}, "ab|c"},
+        {"Shift-Del", "ab|c", {kbShiftDel}, "ab|c"},
+        {"Ctrl-K Y", "ab|c", {kbCtrlK, "y"}, "ab|c"},
+    };
+    for (const EditCase& c : nothingSelected) {
+        Load(c.Before, c.Modified);
+        Input(c.Keys);
+        EXPECT_EQ(Marked(), c.After) << c.Name;
+        EXPECT_EQ(Marked(clipboard.get()), "[56|]") << c.Name;
+    }
+    // Copying while marking with nothing marked yet keeps the marking going.
+    Load("ab|c");
+    Input({kbCtrlK, "b", kbCtrlK, "k", kbRight});
+    EXPECT_EQ(Marked(), "ab[c|]");
+    EXPECT_EQ(Marked(clipboard.get()), "[56|]");
+
+    Load(clipboard.get(), "56|");  // a text, but nothing in the clipboard
+    for (const std::vector<In>& keys : {std::vector<In>{kbShiftIns}, std::vector<In>{kbCtrlK, "c"}}) {
+        Load("a[bc|]d");
+        Input(keys);
+        EXPECT_EQ(Marked(), "a[bc|]d");
+        EXPECT_FALSE(editor->Modified);
+    }
 }
 
 TEST_F(EditorTest, PasteRightOfTheMarginWithWordWrapIsRefused)
@@ -968,6 +1010,14 @@ TEST_F(EditorTest, SettingsMirrorsFollowTheSelectedEditorOnly)
     EXPECT_FALSE(LastAutoIndent);
     Input({kbLeft});
     EXPECT_FALSE(LastAutoIndent);
+
+    // The clipboard's editor, shown and used, keeps its own modes out of the settings.
+    Clipboard = editor;
+    editor->AutoIndent = true;
+    editor->WordWrap = true;
+    Input({kbRight, kbCtrlO});
+    EXPECT_FALSE(LastAutoIndent);
+    EXPECT_FALSE(LastWordWrap);
 }
 
 TEST_F(EditorTest, ResizingKeepsTheViewInsideTheText)
