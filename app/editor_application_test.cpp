@@ -121,6 +121,23 @@ TEST_F(EditorApplicationTest, ShiftWithAWordMoveExtendsTheSelection)
     EXPECT_EQ(e->CursorOfs, 0u);
 }
 
+// Files opened by a mask open in the file dialog's order (letter case folded), not in the
+// order of their bytes: the last one opened is in front, and the numbers follow the order.
+TEST_F(EditorApplicationTest, AMaskOpensItsFilesInTheFileDialogsOrder)
+{
+    Start();
+    for (const char* name : {"b.txt", "C.txt", "a2.txt", "A.txt", "x.dat"}) std::ofstream(dir / name) << name;
+    std::string mask = (dir / "*.TXT").string();
+    OpenWildcard(mask);
+    std::vector<std::string> opened;  // front to back
+    TProgram::DeskTop->ForEach([&](TView* v) {
+        auto* w = dynamic_cast<TEditorWindow*>(v);
+        if (w != nullptr && w->GetState(sfVisible)) opened.push_back(fs::path(w->Editor->FileName).filename().string());
+    });
+    EXPECT_EQ(opened, (std::vector<std::string>{"C.txt", "b.txt", "a2.txt", "A.txt"}));
+    EXPECT_EQ(mask, (dir / "C.txt").string());
+}
+
 TEST_F(EditorApplicationTest, SettingsAreReadAtStartAndWrittenWhenQuitIsFetched)
 {
     WriteIni("[Konfiguration]\r\nBackupDateien=True\r\nFarbEbenen=true\r\nAutoEinr\x81" "cken=FALSE\r\n"

@@ -12,6 +12,7 @@
 #include "dialogs/file_dialog_runner.h"
 #include "dialogs/history_ids.h"
 #include "framework/dialogs/file/file_dialog.h"
+#include "framework/dialogs/file/file_list.h"
 #include "editor/editor_flags.h"
 #include "editor/editor_globals.h"
 #include "editor/editor_window.h"
@@ -59,8 +60,9 @@ void OpenWildcard(std::string& mask)
     // Devices, pipes and sockets (the system attribute here) are left out: opening one
     // would hang or read no text.
     ListDirectory(dir, name + ext, faReadOnly | faHidden | faArchive, entries);
+    // In the order the file dialog lists them.
     std::sort(entries.begin(), entries.end(),
-              [](const TSearchRec& a, const TSearchRec& b) { return a.Name < b.Name; });
+              [](const TSearchRec& a, const TSearchRec& b) { return CompareFileNames(a.Name, b.Name) < 0; });
     bool found = false;
     std::string last;
     for (const TSearchRec& entry : entries) {

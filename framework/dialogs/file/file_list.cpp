@@ -15,13 +15,11 @@ std::string TFileList::UnreadableText = "Verzeichnis kann nicht gelesen werden!"
 namespace {
 bool IsDir(const TSearchRec& r) { return (r.Attr & faDirectory) != 0; }
 
-int CompareBytes(const std::string& a, const std::string& b)
-{
-    const int c = a.compare(b);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
+// The entry an empty list reports as focused.
+const TSearchRec kNoFile{};
+}  // namespace
 
-int CompareFolded(const std::string& a, const std::string& b)
+int CompareFileNames(std::string_view a, std::string_view b)
 {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
@@ -29,12 +27,10 @@ int CompareFolded(const std::string& a, const std::string& b)
         const uint8_t y = UpCaseUmlaut(static_cast<uint8_t>(b[i]));
         if (x != y) return x < y ? -1 : 1;
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
-
-// The entry an empty list reports as focused.
-const TSearchRec kNoFile{};
-}  // namespace
 
 int TFileCollection::Compare(const TSearchRec* const& key1, const TSearchRec* const& key2) const
 {
@@ -42,8 +38,7 @@ int TFileCollection::Compare(const TSearchRec* const& key1, const TSearchRec* co
     if (key1->Name == "..") return 1;
     if (key2->Name == "..") return -1;
     if (IsDir(*key1) != IsDir(*key2)) return IsDir(*key1) ? 1 : -1;
-    const int folded = CompareFolded(key1->Name, key2->Name);
-    return folded != 0 ? folded : CompareBytes(key1->Name, key2->Name);
+    return CompareFileNames(key1->Name, key2->Name);
 }
 
 TFileList::TFileList(const TRect& bounds, TScrollBar* scrollBar) : TSortedListBox(bounds, 2, scrollBar) {}

@@ -12,15 +12,20 @@
 //
 // Palette: the list viewer's (owner entries 26, 26, 27, 28, 29).
 #include <string>
+#include <string_view>
 
 #include "framework/core/collection.h"
 #include "framework/dialogs/sorted_list_box.h"
 #include "framework/platform/directory.h"
 
+// The order of names in the file list, and wherever files are listed or opened by a mask:
+// regardless of case (ASCII letters and the umlauts), their bytes deciding only between
+// names that differ in case alone (names on this system come in both cases, and the
+// list's search looks for upper-cased text). Negative, 0 or positive as a before b.
+int CompareFileNames(std::string_view a, std::string_view b);
+
 // Directory entries sorted for the file list: files before directories, ".." last, and
-// within each group by name. Names compare regardless of case (ASCII letters and the
-// umlauts), their bytes deciding only between names that differ in case alone: names on
-// this system come in both cases, and the list's search looks for upper-cased text.
+// within each group by name (CompareFileNames).
 class TFileCollection : public TSortedCollection<TSearchRec, const TSearchRec*> {
 public:
     using TSortedCollection::TSortedCollection;
