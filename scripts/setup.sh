@@ -15,6 +15,9 @@ command -v tmux >/dev/null 2>&1 || need+=(tmux)
 command -v python3 >/dev/null 2>&1 || need+=(python3)
 command -v ninja >/dev/null 2>&1 || need+=(ninja-build)
 pkg-config --exists ncursesw 2>/dev/null || need+=(libncurses-dev)
+# The terminfo entries of the common terminals (kitty, alacritty, rxvt-unicode ...), whose
+# key strings a decoder test reads.
+infocmp alacritty >/dev/null 2>&1 || need+=(ncurses-term)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 command -v locale-gen >/dev/null 2>&1 || locale -a 2>/dev/null | grep -qi 'c\.utf-\?8' || need+=(locales)

@@ -66,6 +66,14 @@ constexpr uint16_t kbAltF1 = 0x6800, kbAltF2 = 0x6900, kbAltF3 = 0x6A00, kbAltF4
                    kbAltF5 = 0x6C00, kbAltF6 = 0x6D00, kbAltF7 = 0x6E00, kbAltF8 = 0x6F00,
                    kbAltF9 = 0x7000, kbAltF10 = 0x7100, kbAltF11 = 0x8B00, kbAltF12 = 0x8C00;
 
+// Keys of the enhanced keyboard that the classic list lacks: Alt with the cursor block,
+// Ctrl with the keypad's centre, Alt-Tab, and Ctrl-Space (the BIOS code of Ctrl-@, which
+// sends byte 0).
+constexpr uint16_t kbAltUp = 0x9800, kbAltDown = 0xA000, kbAltRight = 0x9D00, kbAltLeft = 0x9B00,
+                   kbAltHome = 0x9700, kbAltEnd = 0x9F00, kbAltPgUp = 0x9900, kbAltPgDn = 0xA100,
+                   kbAltIns = 0xA200, kbAltDel = 0xA300, kbCtrlCenter = 0x8F00, kbAltTab = 0xA500,
+                   kbCtrlSpace = 0x0300;
+
 // The character an Alt key stands for ('A' for kbAltA, '1' for kbAlt1, 0xF0 for
 // kbAltSpace, the system menu's mark), or 0 when it is no Alt key.
 char GetAltChar(uint16_t keyCode);

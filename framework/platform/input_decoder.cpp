@@ -42,23 +42,24 @@ constexpr std::array<uint8_t, 128> kAsciiScan = [] {
 // codes of the enhanced keyboard). Shift keeps the plain code except for Ins and Del.
 enum Special { kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kCenter,
                kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12, kSpecialCount };
+constexpr Special kNoSpecial = kSpecialCount;
 
 struct SpecialCodes {
     uint16_t plain, shift, ctrl, alt;
 };
 
 constexpr SpecialCodes kSpecial[kSpecialCount] = {
-    {kbUp, kbUp, kbCtrlUp, 0x9800},
-    {kbDown, kbDown, kbCtrlDown, 0xA000},
-    {kbRight, kbRight, kbCtrlRight, 0x9D00},
-    {kbLeft, kbLeft, kbCtrlLeft, 0x9B00},
-    {kbHome, kbHome, kbCtrlHome, 0x9700},
-    {kbEnd, kbEnd, kbCtrlEnd, 0x9F00},
-    {kbPgUp, kbPgUp, kbCtrlPgUp, 0x9900},
-    {kbPgDn, kbPgDn, kbCtrlPgDn, 0xA100},
-    {kbIns, kbShiftIns, kbCtrlIns, 0xA200},
-    {kbDel, kbShiftDel, kbCtrlDel, 0xA300},
-    {kbCenter, kbCenter, 0x8F00, kbCenter},
+    {kbUp, kbUp, kbCtrlUp, kbAltUp},
+    {kbDown, kbDown, kbCtrlDown, kbAltDown},
+    {kbRight, kbRight, kbCtrlRight, kbAltRight},
+    {kbLeft, kbLeft, kbCtrlLeft, kbAltLeft},
+    {kbHome, kbHome, kbCtrlHome, kbAltHome},
+    {kbEnd, kbEnd, kbCtrlEnd, kbAltEnd},
+    {kbPgUp, kbPgUp, kbCtrlPgUp, kbAltPgUp},
+    {kbPgDn, kbPgDn, kbCtrlPgDn, kbAltPgDn},
+    {kbIns, kbShiftIns, kbCtrlIns, kbAltIns},
+    {kbDel, kbShiftDel, kbCtrlDel, kbAltDel},
+    {kbCenter, kbCenter, kbCtrlCenter, kbCenter},
     {kbF1, kbShiftF1, kbCtrlF1, kbAltF1},
     {kbF2, kbShiftF2, kbCtrlF2, kbAltF2},
     {kbF3, kbShiftF3, kbCtrlF3, kbAltF3},
@@ -73,8 +74,11 @@ constexpr SpecialCodes kSpecial[kSpecialCount] = {
     {kbF12, kbShiftF12, kbCtrlF12, kbAltF12},
 };
 
-constexpr uint16_t kbAltTab = 0xA500;
-constexpr uint16_t kbCtrlSpace = 0x0300;  // the BIOS code of Ctrl-@, which sends byte 0
+// The code of a printable ASCII character's key, and a key of the numeric keypad: the
+// scan code of the cursor key it shares its place with, and its character.
+constexpr uint16_t CharKey(char c) { return static_cast<uint16_t>((kAsciiScan[static_cast<uint8_t>(c)] << 8) | c); }
+constexpr uint16_t KeypadKey(uint16_t cursorKey, char c) { return static_cast<uint16_t>((cursorKey & 0xFF00) | c); }
+constexpr uint16_t kbGrayMul = 0x372A;  // the keypad's *
 
 // The shift state of xterm's modifier parameter (1 + Shift 1, Alt 2, Ctrl 4, Meta 8).
 uint16_t ShiftFromModifier(int mod)
@@ -150,30 +154,177 @@ void EmitOtherKey(int cp, uint16_t shift, std::deque<TEvent>& out)
     out.push_back(TEvent::Key(code, shift));
 }
 
-// Parses the numeric parameters of a sequence ("1;5", ";2", "27;5;13"). Sub-parameters
-// after ':' are ignored; missing numbers are 0; values are capped so nothing overflows.
-std::vector<int> ParseParams(const uint8_t* p, size_t n)
+// ---- Escape sequences after ESC [ (CSI) and ESC O (SS3)
+
+constexpr uint8_t kCsi = 1, kSs3 = 2, kBoth = kCsi | kSs3;
+constexpr uint16_t S = kbLeftShift, C = kbCtrlShift;
+
+// What the final letter of a sequence names (A..D the arrows, P..S F1..F4 ...), for the
+// sequences in Intros: a special key, whose code follows the modifiers, or a fixed code.
+// Shift is added to the sequence's modifiers; Bare entries hold only without parameters.
+struct FinalLetter {
+    uint8_t Final;
+    uint8_t Intros;
+    Special Key;
+    uint16_t Code = 0;
+    uint16_t Shift = 0;
+    bool Bare = false;
+};
+
+constexpr FinalLetter kFinalLetters[] = {
+    {'A', kBoth, kUp}, {'B', kBoth, kDown}, {'C', kBoth, kRight}, {'D', kBoth, kLeft},
+    {'H', kBoth, kHome}, {'F', kBoth, kEnd}, {'E', kBoth, kCenter},
+    {'P', kBoth, kF1}, {'Q', kBoth, kF2}, {'R', kBoth, kF3}, {'S', kBoth, kF4},
+    {'G', kCsi, kCenter},  // the Linux console's keypad 5
+    {'Z', kCsi, kNoSpecial, kbShiftTab, S},
+    // rxvt: Shift with an arrow as ESC [ a .. d, Ctrl with an arrow as ESC O a .. d.
+    {'a', kCsi, kUp, 0, S, true}, {'b', kCsi, kDown, 0, S, true},
+    {'c', kCsi, kRight, 0, S, true}, {'d', kCsi, kLeft, 0, S, true},
+    {'a', kSs3, kUp, 0, C}, {'b', kSs3, kDown, 0, C}, {'c', kSs3, kRight, 0, C}, {'d', kSs3, kLeft, 0, C},
+    // The numeric keypad in application mode.
+    {'p', kSs3, kNoSpecial, KeypadKey(kbIns, '0')}, {'q', kSs3, kNoSpecial, KeypadKey(kbEnd, '1')},
+    {'r', kSs3, kNoSpecial, KeypadKey(kbDown, '2')}, {'s', kSs3, kNoSpecial, KeypadKey(kbPgDn, '3')},
+    {'t', kSs3, kNoSpecial, KeypadKey(kbLeft, '4')}, {'u', kSs3, kNoSpecial, KeypadKey(kbCenter, '5')},
+    {'v', kSs3, kNoSpecial, KeypadKey(kbRight, '6')}, {'w', kSs3, kNoSpecial, KeypadKey(kbHome, '7')},
+    {'x', kSs3, kNoSpecial, KeypadKey(kbUp, '8')}, {'y', kSs3, kNoSpecial, KeypadKey(kbPgUp, '9')},
+    {'M', kSs3, kNoSpecial, kbEnter}, {'j', kSs3, kNoSpecial, kbGrayMul},
+    {'k', kSs3, kNoSpecial, kbGrayPlus}, {'l', kSs3, kNoSpecial, CharKey(',')},
+    {'m', kSs3, kNoSpecial, kbGrayMinus}, {'n', kSs3, kNoSpecial, KeypadKey(kbDel, '.')},
+    {'o', kSs3, kNoSpecial, CharKey('/')}, {'X', kSs3, kNoSpecial, CharKey('=')},
+};
+
+// The keys of ESC [ number ~ (and of rxvt's $ ^ @ forms). Shift is added to the
+// modifiers.
+struct NumberedKey {
+    int Number;
+    Special Key;
+    uint16_t Shift = 0;
+};
+
+constexpr NumberedKey kNumberedKeys[] = {
+    {1, kHome}, {2, kIns}, {3, kDel}, {4, kEnd}, {5, kPgUp}, {6, kPgDn}, {7, kHome}, {8, kEnd},
+    {11, kF1}, {12, kF2}, {13, kF3}, {14, kF4}, {15, kF5},
+    {17, kF6}, {18, kF7}, {19, kF8}, {20, kF9}, {21, kF10}, {23, kF11}, {24, kF12},
+    // The VT220's F13..F20, which the Linux console and rxvt send for Shift-F3..Shift-F10.
+    {25, kF3, S}, {26, kF4, S}, {28, kF5, S}, {29, kF6, S}, {31, kF7, S}, {32, kF8, S}, {33, kF9, S},
+    {34, kF10, S},
+};
+
+// rxvt marks modifiers by the final byte of the numbered keys instead of a parameter.
+uint16_t NumberedFinalShift(uint8_t final)
 {
-    std::vector<int> params(1, 0);
-    bool sub = false;
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t c = p[i];
-        if (c == ';') {
-            params.push_back(0);
-            sub = false;
-        } else if (c == ':') {
-            sub = true;
-        } else if (c >= '0' && c <= '9' && !sub) {
-            int& v = params.back();
-            if (v < 100000) v = v * 10 + (c - '0');
-        }
+    switch (final) {
+    case '$': return S;
+    case '^': return C;
+    case '@': return C | S;
+    default: return 0;
     }
-    return params;
 }
 
-int Param(const std::vector<int>& params, size_t i) { return i < params.size() ? params[i] : 0; }
-
 bool IsFinalByte(uint8_t c) { return c >= 0x40 && c <= 0x7E; }
+
+// A scanned sequence: what lies between ESC [ or ESC O and the final byte, and that byte.
+struct Sequence {
+    uint8_t Intro = kCsi;
+    uint8_t Private = 0;        // '<', '=', '>' or '?' among the parameters, else 0
+    bool Intermediate = false;  // bytes 0x20..0x2F before the final byte
+    bool PlainNumbers = true;   // after a leading private mark only digits and ';'
+
+    bool Bare = true;           // no parameter bytes at all
+    std::vector<int> Params;    // missing numbers are 0; sub-parameters after ':' ignored
+    uint8_t Final = 0;
+
+    int Param(size_t i) const { return i < Params.size() ? Params[i] : 0; }
+    // The modifier parameter as a shift state: the second parameter (ESC [ 1 ; 5 D), or
+    // after ESC O also a lone one (ESC O 5 P, older terminals).
+    uint16_t Modifiers() const
+    {
+        return ShiftFromModifier(Intro == kSs3 && Params.size() == 1 ? Params[0] : Param(1));
+    }
+};
+
+enum class Scan { Complete, NeedMore, Broken, TooLong };
+
+// Scans the sequence at p (p[0] ESC, p[1] '[' or 'O') up to its final byte. Complete: end
+// is the final byte's index and seq is filled. Broken: p[end] cannot belong to a sequence
+// (a control byte; after ESC O anything but digits and ';'), so the bytes before it are
+// dropped and it is read anew. TooLong: the first end bytes reached limit unfinished.
+// NeedMore: the bytes ran out first.
+Scan ScanSequence(const uint8_t* p, size_t n, size_t limit, Sequence& seq, size_t& end)
+{
+    seq.Intro = p[1] == '[' ? kCsi : kSs3;
+    size_t i = 2;
+    for (; i < n; ++i) {
+        const uint8_t c = p[i];
+        if (IsFinalByte(c)) break;
+        if (seq.Intro == kCsi && c == '$' && i > 2) break;  // rxvt's Shift form of ESC [ 2 ~
+        const bool belongs = seq.Intro == kCsi ? (c >= 0x20 && c <= 0x3F) : ((c >= '0' && c <= '9') || c == ';');
+        if (!belongs) {
+            end = i;
+            return Scan::Broken;
+        }
+        if (i + 1 >= limit) {
+            end = i + 1;
+            return Scan::TooLong;
+        }
+    }
+    if (i >= n) return Scan::NeedMore;
+    end = i;
+    seq.Final = p[i];
+    seq.Bare = i == 2;
+    seq.Params.assign(1, 0);
+    bool sub = false;
+    for (size_t k = 2; k < i; ++k) {
+        const uint8_t c = p[k];
+        if (c == ';') {
+            seq.Params.push_back(0);
+            sub = false;
+        } else if (c >= '0' && c <= '9') {
+            int& v = seq.Params.back();
+            if (!sub && v < 100000) v = v * 10 + (c - '0');  // capped: nothing overflows
+        } else {
+            if (c == ':') sub = true;
+            else if (c < 0x30) seq.Intermediate = true;
+            else if (seq.Private == 0) seq.Private = c;
+            if (k > 2 || c == ':' || c < 0x30) seq.PlainNumbers = false;
+        }
+    }
+    return Scan::Complete;
+}
+
+// Emits the key a complete sequence stands for; false when its final letter names nothing.
+// Private sequences (but the mouse's) and intermediates are answers to queries we never
+// make: dropped.
+bool EmitKeySequence(const Sequence& seq, uint16_t extraShift, std::deque<TEvent>& out)
+{
+    if (seq.Private != 0 || seq.Intermediate) return true;
+
+    const uint16_t mod = seq.Modifiers() | extraShift;
+    if (seq.Intro == kCsi && seq.Final == 'u') {  // a key with modifiers: ESC [ code ; mod u
+        EmitOtherKey(seq.Param(0), mod, out);
+        return true;
+    }
+    if (seq.Intro == kCsi && (seq.Final == '~' || NumberedFinalShift(seq.Final) != 0)) {
+        const int number = seq.Param(0);
+        if (number == 27 && seq.Final == '~') {  // modifyOtherKeys: ESC [ 27 ; mod ; char ~
+            EmitOtherKey(seq.Param(2), mod, out);
+            return true;
+        }
+        for (const NumberedKey& k : kNumberedKeys)
+            if (k.Number == number) EmitSpecial(k.Key, mod | k.Shift | NumberedFinalShift(seq.Final), out);
+        return true;
+    }
+    for (const FinalLetter& f : kFinalLetters) {
+        if (f.Final != seq.Final || (f.Intros & seq.Intro) == 0 || (f.Bare && !seq.Bare)) continue;
+        const uint16_t shift = mod | f.Shift;
+        if (f.Key != kNoSpecial)
+            EmitSpecial(f.Key, shift, out);
+        else
+            out.push_back(TEvent::Key(f.Code, shift));
+        return true;
+    }
+    return seq.Intro == kCsi;  // an unknown final letter after ESC [ is dropped
+}
 
 }  // namespace
 
@@ -194,7 +345,7 @@ TEvent KeyEventForChar(uint8_t ch)
     }
     if (ch >= 0x01 && ch <= 0x1A)
         return TEvent::Key(static_cast<uint16_t>((kLetterScan[ch - 1] << 8) | ch), kbCtrlShift);
-    if (ch < 0x80) return TEvent::Key(static_cast<uint16_t>((kAsciiScan[ch] << 8) | ch));
+    if (ch < 0x80) return TEvent::Key(CharKey(static_cast<char>(ch)));
     return TEvent::Key(ch);
 }
 
@@ -296,16 +447,13 @@ TInputDecoder::Step TInputDecoder::DecodeEscape(const uint8_t* p, size_t n, bool
         return Step::Done;
     }
     const uint8_t c = p[1];
-    if (c == '[') return DecodeCsi(p, n, atEnd, 0, kMaxSequence, consumed, out);
-    if (c == 'O') return DecodeSs3(p, n, atEnd, 0, kMaxSequence, consumed, out);
+    if (c == '[' || c == 'O') return DecodeSequence(p, n, atEnd, 0, kMaxSequence, consumed, out);
     if (c == 0x1B) {
         // Some terminals send Alt with a special key as ESC + the key's sequence.
         if (n < 3 && !atEnd) return Step::NeedMore;
         if (n >= 3 && (p[2] == '[' || p[2] == 'O')) {
             size_t inner = 0;
-            const Step s = p[2] == '['
-                               ? DecodeCsi(p + 1, n - 1, atEnd, kbAltShift, kMaxSequence - 1, inner, out)
-                               : DecodeSs3(p + 1, n - 1, atEnd, kbAltShift, kMaxSequence - 1, inner, out);
+            const Step s = DecodeSequence(p + 1, n - 1, atEnd, kbAltShift, kMaxSequence - 1, inner, out);
             if (s == Step::NeedMore) return s;
             consumed = inner + 1;
             return Step::Done;
@@ -322,7 +470,9 @@ TInputDecoder::Step TInputDecoder::DecodeEscape(const uint8_t* p, size_t n, bool
     } else if (c == 0x0D) {
         out.push_back(TEvent::Key(kbAltEnter, kbAltShift));
     } else if (c == 0x09) {
-        out.push_back(TEvent::Key(kbAltTab, kbAltShift));
+        // The Linux console's Shift-Tab; Alt-Tab, which some terminals send so, belongs
+        // to the window system and means nothing here.
+        out.push_back(TEvent::Key(kbShiftTab, kbLeftShift));
     } else if (c < 0x20) {
         TEvent e = KeyEventForChar(c);
         e.ShiftState |= kbAltShift;
@@ -343,17 +493,21 @@ TInputDecoder::Step TInputDecoder::DecodeEscape(const uint8_t* p, size_t n, bool
     return Step::Done;
 }
 
-TInputDecoder::Step TInputDecoder::DecodeCsi(const uint8_t* p, size_t n, bool atEnd, uint16_t extraShift,
-                                             size_t limit, size_t& consumed, std::deque<TEvent>& out)
+TInputDecoder::Step TInputDecoder::DecodeSequence(const uint8_t* p, size_t n, bool atEnd, uint16_t extraShift,
+                                                  size_t limit, size_t& consumed, std::deque<TEvent>& out)
 {
-    if (n < 3) {
-        if (!atEnd) return Step::NeedMore;
-        out.push_back(TEvent::Key(AltCodeFor('['), kbAltShift | extraShift));
+    const bool csi = p[1] == '[';
+    // What ESC [ and ESC O were when no sequence follows: Alt-[ and Alt-O.
+    const auto altIntro = [&] {
+        out.push_back(TEvent::Key(csi ? AltCodeFor('[') : kbAltO, kbAltShift | extraShift));
         consumed = 2;
         return Step::Done;
+    };
+    if (n < 3) {
+        if (!atEnd) return Step::NeedMore;
+        return altIntro();
     }
-
-    if (p[2] == 'M') {  // the old mouse report: three bytes of button and 1-based position
+    if (csi && p[2] == 'M') {  // the old mouse report: three bytes of button and 1-based position
         if (n < 6) {
             if (!atEnd) return Step::NeedMore;
             consumed = n;
@@ -364,7 +518,7 @@ TInputDecoder::Step TInputDecoder::DecodeCsi(const uint8_t* p, size_t n, bool at
         consumed = 6;
         return Step::Done;
     }
-    if (p[2] == '[') {  // the Linux console's F1-F5: ESC [ [ A .. ESC [ [ E
+    if (csi && p[2] == '[') {  // the Linux console's F1-F5: ESC [ [ A .. ESC [ [ E
         if (n < 4) {
             if (!atEnd) return Step::NeedMore;
             consumed = n;
@@ -376,189 +530,31 @@ TInputDecoder::Step TInputDecoder::DecodeCsi(const uint8_t* p, size_t n, bool at
         return Step::Done;
     }
 
-    size_t i = 2;
-    for (; i < n; ++i) {
-        const uint8_t c = p[i];
-        if (IsFinalByte(c)) break;
-        if (c == '$' && i > 2) break;  // rxvt's Shift form of ESC [ 2 ~
-        if (c < 0x20 || c > 0x3F) {
-            // Not part of a sequence: the sequence so far is dropped and c is read anew. With
-            // nothing after ESC [ it was Alt-[.
-            if (i == 2) out.push_back(TEvent::Key(AltCodeFor('['), kbAltShift | extraShift));
-            consumed = i;
-            return Step::Done;
-        }
-        if (i + 1 >= limit) {
-            consumed = i + 1;
-            return Step::Done;
-        }
-    }
-    if (i >= n) {
+    Sequence seq;
+    size_t end = 0;
+    switch (ScanSequence(p, n, limit, seq, end)) {
+    case Scan::NeedMore:
         if (!atEnd) return Step::NeedMore;
         consumed = n;
         return Step::Done;
-    }
-    consumed = i + 1;
-    const uint8_t final = p[i];
-    const uint8_t* params = p + 2;
-    const size_t paramLen = i - 2;
-
-    if (paramLen > 0 && params[0] == '<') {  // SGR mouse: ESC [ < b ; x ; y M/m
-        if (final != 'M' && final != 'm') return Step::Done;
-        for (size_t k = 1; k < paramLen; ++k)
-            if (!(params[k] >= '0' && params[k] <= '9') && params[k] != ';') return Step::Done;
-        const std::vector<int> v = ParseParams(params + 1, paramLen - 1);
-        if (v.size() != 3) return Step::Done;
-        EmitMouse(v[0], v[1], v[2], final == 'm', out);
+    case Scan::Broken:
+        if (end == 2) return altIntro();
+        consumed = end;
         return Step::Done;
-    }
-    // Other private sequences and intermediates are answers to queries we never make.
-    for (size_t k = 0; k < paramLen; ++k) {
-        const uint8_t c = params[k];
-        if (c == '<' || c == '=' || c == '>' || c == '?' || c < 0x30) return Step::Done;
-    }
-
-    const std::vector<int> v = ParseParams(params, paramLen);
-    const uint16_t mod = ShiftFromModifier(Param(v, 1)) | extraShift;
-    switch (final) {
-    case 'A': EmitSpecial(kUp, mod, out); break;
-    case 'B': EmitSpecial(kDown, mod, out); break;
-    case 'C': EmitSpecial(kRight, mod, out); break;
-    case 'D': EmitSpecial(kLeft, mod, out); break;
-    case 'H': EmitSpecial(kHome, mod, out); break;
-    case 'F': EmitSpecial(kEnd, mod, out); break;
-    case 'E': EmitSpecial(kCenter, mod, out); break;
-    case 'P': EmitSpecial(kF1, mod, out); break;
-    case 'Q': EmitSpecial(kF2, mod, out); break;
-    case 'R': EmitSpecial(kF3, mod, out); break;
-    case 'S': EmitSpecial(kF4, mod, out); break;
-    case 'Z': out.push_back(TEvent::Key(kbShiftTab, kbLeftShift | mod)); break;
-    case 'a': if (paramLen == 0) EmitSpecial(kUp, kbLeftShift | extraShift, out); break;
-    case 'b': if (paramLen == 0) EmitSpecial(kDown, kbLeftShift | extraShift, out); break;
-    case 'c': if (paramLen == 0) EmitSpecial(kRight, kbLeftShift | extraShift, out); break;
-    case 'd': if (paramLen == 0) EmitSpecial(kLeft, kbLeftShift | extraShift, out); break;
-    case 'u':
-        EmitOtherKey(Param(v, 0), mod, out);
-        break;
-    case '~':
-    case '$':
-    case '^':
-    case '@': {
-        uint16_t shift = mod;
-        if (final == '$') shift |= kbLeftShift;
-        if (final == '^') shift |= kbCtrlShift;
-        if (final == '@') shift |= kbCtrlShift | kbLeftShift;
-        const int code = Param(v, 0);
-        if (code == 27 && final == '~') {  // modifyOtherKeys: ESC [ 27 ; mod ; char ~
-            EmitOtherKey(Param(v, 2), mod, out);
-            break;
-        }
-        Special key = kSpecialCount;
-        switch (code) {
-        case 1: case 7: key = kHome; break;
-        case 2: key = kIns; break;
-        case 3: key = kDel; break;
-        case 4: case 8: key = kEnd; break;
-        case 5: key = kPgUp; break;
-        case 6: key = kPgDn; break;
-        case 11: case 12: case 13: case 14: case 15: key = static_cast<Special>(kF1 + code - 11); break;
-        case 17: case 18: case 19: case 20: case 21: key = static_cast<Special>(kF6 + code - 17); break;
-        case 23: key = kF11; break;
-        case 24: key = kF12; break;
-        default: break;
-        }
-        if (key != kSpecialCount) EmitSpecial(key, shift, out);
+    case Scan::TooLong:
+        consumed = end;
+        return Step::Done;
+    case Scan::Complete:
         break;
     }
-    default: break;
-    }
-    return Step::Done;
-}
-
-TInputDecoder::Step TInputDecoder::DecodeSs3(const uint8_t* p, size_t n, bool atEnd, uint16_t extraShift,
-                                             size_t limit, size_t& consumed, std::deque<TEvent>& out)
-{
-    const auto altO = [&] {
-        out.push_back(TEvent::Key(kbAltO, kbAltShift | extraShift));
-        consumed = 2;
-        return Step::Done;
-    };
-    if (n < 3) {
-        if (!atEnd) return Step::NeedMore;
-        return altO();
-    }
-    size_t i = 2;
-    for (; i < n; ++i) {
-        const uint8_t c = p[i];
-        if (IsFinalByte(c)) break;
-        if (!((c >= '0' && c <= '9') || c == ';')) {
-            if (i == 2) return altO();  // ESC O was Alt-O; c is read anew
-            consumed = i;
-            return Step::Done;
-        }
-        if (i + 1 >= limit) {
-            consumed = i + 1;
-            return Step::Done;
-        }
-    }
-    if (i >= n) {
-        if (!atEnd) return Step::NeedMore;
-        consumed = n;
+    consumed = end + 1;
+    if (seq.Private == '<') {  // SGR mouse: ESC [ < b ; x ; y M/m
+        if ((seq.Final == 'M' || seq.Final == 'm') && seq.PlainNumbers && seq.Params.size() == 3)
+            EmitMouse(seq.Params[0], seq.Params[1], seq.Params[2], seq.Final == 'm', out);
         return Step::Done;
     }
-    const uint8_t final = p[i];
-    const size_t paramLen = i - 2;
-    const std::vector<int> v = ParseParams(p + 2, paramLen);
-    // Older terminals put the modifier alone (ESC O 5 P), newer ones after a 1 (ESC O 1;5P).
-    const uint16_t mod = ShiftFromModifier(v.size() == 1 ? v[0] : v[1]) | extraShift;
-    consumed = i + 1;
-
-    switch (final) {
-    case 'A': EmitSpecial(kUp, mod, out); return Step::Done;
-    case 'B': EmitSpecial(kDown, mod, out); return Step::Done;
-    case 'C': EmitSpecial(kRight, mod, out); return Step::Done;
-    case 'D': EmitSpecial(kLeft, mod, out); return Step::Done;
-    case 'H': EmitSpecial(kHome, mod, out); return Step::Done;
-    case 'F': EmitSpecial(kEnd, mod, out); return Step::Done;
-    case 'E': EmitSpecial(kCenter, mod, out); return Step::Done;
-    case 'P': EmitSpecial(kF1, mod, out); return Step::Done;
-    case 'Q': EmitSpecial(kF2, mod, out); return Step::Done;
-    case 'R': EmitSpecial(kF3, mod, out); return Step::Done;
-    case 'S': EmitSpecial(kF4, mod, out); return Step::Done;
-    // rxvt's Ctrl-arrows
-    case 'a': EmitSpecial(kUp, kbCtrlShift | mod, out); return Step::Done;
-    case 'b': EmitSpecial(kDown, kbCtrlShift | mod, out); return Step::Done;
-    case 'c': EmitSpecial(kRight, kbCtrlShift | mod, out); return Step::Done;
-    case 'd': EmitSpecial(kLeft, kbCtrlShift | mod, out); return Step::Done;
-    default: break;
-    }
-
-    // The numeric keypad in application mode.
-    uint16_t code = 0;
-    static constexpr uint8_t kKeypadDigitScan[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
-                                                     0x4C, 0x4D, 0x47, 0x48, 0x49};
-    if (final >= 'p' && final <= 'y') {
-        const int d = final - 'p';
-        code = static_cast<uint16_t>((kKeypadDigitScan[d] << 8) | ('0' + d));
-    } else {
-        switch (final) {
-        case 'M': code = kbEnter; break;
-        case 'j': code = 0x372A; break;
-        case 'k': code = kbGrayPlus; break;
-        case 'l': code = 0x332C; break;
-        case 'm': code = kbGrayMinus; break;
-        case 'n': code = 0x532E; break;
-        case 'o': code = 0x352F; break;
-        case 'X': code = 0x0D3D; break;
-        default: break;
-        }
-    }
-    if (code != 0) {
-        out.push_back(TEvent::Key(code, mod));
-        return Step::Done;
-    }
-    // No terminal sends this: it was Alt-O followed by a typed character.
-    if (paramLen == 0) return altO();
+    // No terminal sends ESC O with an unknown letter: it was Alt-O and a typed character.
+    if (!EmitKeySequence(seq, extraShift, out) && !csi && seq.Bare) return altIntro();
     return Step::Done;
 }
 

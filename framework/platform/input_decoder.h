@@ -54,13 +54,12 @@ private:
     // sequence. On Done sets consumed (at least 1). atEnd: no further bytes will come.
     Step DecodeOne(const uint8_t* p, size_t n, bool atEnd, size_t& consumed, std::deque<TEvent>& out);
     Step DecodeEscape(const uint8_t* p, size_t n, bool atEnd, size_t& consumed, std::deque<TEvent>& out);
-    // p points at ESC, p[1] is '[' or 'O'; extraShift is added to the key's shift state
-    // (kbAltShift for the ESC ESC [ form of some terminals); a sequence reaching limit bytes
-    // unfinished is dropped.
-    Step DecodeCsi(const uint8_t* p, size_t n, bool atEnd, uint16_t extraShift, size_t limit,
-                   size_t& consumed, std::deque<TEvent>& out);
-    Step DecodeSs3(const uint8_t* p, size_t n, bool atEnd, uint16_t extraShift, size_t limit,
-                   size_t& consumed, std::deque<TEvent>& out);
+    // p points at ESC, p[1] is '[' (CSI) or 'O' (SS3): both are scanned alike and their
+    // final letters read from one table. extraShift is added to the key's shift state
+    // (kbAltShift for the ESC ESC [ form of some terminals); a sequence reaching limit
+    // bytes unfinished is dropped.
+    Step DecodeSequence(const uint8_t* p, size_t n, bool atEnd, uint16_t extraShift, size_t limit,
+                        size_t& consumed, std::deque<TEvent>& out);
     Step DecodeUtf8(const uint8_t* p, size_t n, bool atEnd, size_t& consumed, char32_t& code);
     void EmitMouse(int b, int x, int y, bool release, std::deque<TEvent>& out);
 

@@ -48,6 +48,12 @@ const std::vector<KeyCase> kKeyCases = {
     {ESC "[20~", kbF9, 0}, {ESC "[21~", kbF10, 0}, {ESC "[23~", kbF11, 0}, {ESC "[24~", kbF12, 0},
     {ESC "[11~", kbF1, 0}, {ESC "[12~", kbF2, 0}, {ESC "[13~", kbF3, 0}, {ESC "[14~", kbF4, 0},
     {ESC "[[A", kbF1, 0}, {ESC "[[E", kbF5, 0},
+    // The VT220's F13..F20: Shift-F3..Shift-F10 of the Linux console and rxvt, also with
+    // rxvt's Ctrl form.
+    {ESC "[25~", kbShiftF3, S}, {ESC "[26~", kbShiftF4, S}, {ESC "[28~", kbShiftF5, S},
+    {ESC "[29~", kbShiftF6, S}, {ESC "[31~", kbShiftF7, S}, {ESC "[32~", kbShiftF8, S},
+    {ESC "[33~", kbShiftF9, S}, {ESC "[34~", kbShiftF10, S}, {ESC "[34^", kbCtrlF10, C | S},
+    {ESC "[23$", kbShiftF11, S}, {ESC "[24@", kbCtrlF12, C | S},
     // Function keys with Shift, Ctrl, Alt (xterm and tmux forms, and the old ESC O 2 P).
     {ESC "[1;2P", kbShiftF1, S}, {ESC "[1;2R", kbShiftF3, S}, {ESC "O2P", kbShiftF1, S},
     {ESC "[15;2~", kbShiftF5, S}, {ESC "[24;2~", kbShiftF12, S},
@@ -59,7 +65,8 @@ const std::vector<KeyCase> kKeyCases = {
     {ESC ESC "OP", kbAltF1, A},
     // Cursor block, plain, in both forms and the Home/End variants.
     {ESC "[A", kbUp, 0}, {ESC "[B", kbDown, 0}, {ESC "[C", kbRight, 0}, {ESC "[D", kbLeft, 0},
-    {ESC "[H", kbHome, 0}, {ESC "[F", kbEnd, 0}, {ESC "[E", kbCenter, 0},
+    {ESC "[H", kbHome, 0}, {ESC "[F", kbEnd, 0}, {ESC "[E", kbCenter, 0}, {ESC "[G", kbCenter, 0},
+    {ESC "OE", kbCenter, 0}, {ESC "[1;5E", kbCtrlCenter, C},
     {ESC "OA", kbUp, 0}, {ESC "OB", kbDown, 0}, {ESC "OC", kbRight, 0}, {ESC "OD", kbLeft, 0},
     {ESC "OH", kbHome, 0}, {ESC "OF", kbEnd, 0},
     {ESC "[1~", kbHome, 0}, {ESC "[4~", kbEnd, 0}, {ESC "[7~", kbHome, 0}, {ESC "[8~", kbEnd, 0},
@@ -78,10 +85,10 @@ const std::vector<KeyCase> kKeyCases = {
     {ESC "Od", kbCtrlLeft, C}, {ESC "[3^", kbCtrlDel, C},  // rxvt
     {ESC "[1;6D", kbCtrlLeft, C | S},
     // Alt: the BIOS codes of the enhanced keyboard.
-    {ESC "[1;3A", 0x9800, A}, {ESC "[1;3D", 0x9B00, A}, {ESC "[1;3H", 0x9700, A},
-    {ESC "[3;3~", 0xA300, A}, {ESC ESC "[A", 0x9800, A},
+    {ESC "[1;3A", kbAltUp, A}, {ESC "[1;3D", kbAltLeft, A}, {ESC "[1;3H", kbAltHome, A},
+    {ESC "[3;3~", kbAltDel, A}, {ESC ESC "[A", kbAltUp, A},
     // Tab family.
-    {"\t", kbTab, 0}, {ESC "[Z", kbShiftTab, S}, {ESC "[9;5u", kbCtrlTab, C},
+    {"\t", kbTab, 0}, {ESC "[Z", kbShiftTab, S}, {ESC "\t", kbShiftTab, S}, {ESC "[9;5u", kbCtrlTab, C},
     {ESC "[27;5;9~", kbCtrlTab, C},
     // Enter family.
     {"\r", kbEnter, 0}, {ESC "[13;5u", kbCtrlEnter, C}, {ESC "[27;5;13~", kbCtrlEnter, C},
