@@ -17,6 +17,15 @@ struct ValidationCase {
     std::optional<TParameterError> expected;
 };
 
+void PrintTo(const ValidationCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(c.params) << " -> ";
+    if (c.expected)
+        *os << "error in parameter " << c.expected->Index << " at " << c.expected->Position;
+    else
+        *os << "no error";
+}
+
 class ValidateCommandLineTest : public testing::TestWithParam<ValidationCase> {};
 
 TEST_P(ValidateCommandLineTest, FindsTheFirstError)

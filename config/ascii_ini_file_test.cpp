@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -224,9 +226,18 @@ TEST_P(FileCase, ReadsAndRewrites)
     EXPECT_EQ(ini.Text(), c.Expected);
 }
 
+// The case's description as a test name: its words run together, each capitalised
+// ("blanks inside the brackets ..." becomes BlanksInsideTheBrackets...).
 INSTANTIATE_TEST_SUITE_P(AsciiIniFile, FileCase, ::testing::ValuesIn(kFileCases),
                          [](const ::testing::TestParamInfo<TFileCase>& param) {
-                             return "Case" + std::to_string(param.index);
+                             std::string name;
+                             bool wordStart = true;
+                             for (const char* c = param.param.Name; *c != '\0'; ++c) {
+                                 const bool alnum = std::isalnum(static_cast<unsigned char>(*c)) != 0;
+                                 if (alnum) name += wordStart ? static_cast<char>(std::toupper(*c)) : *c;
+                                 wordStart = !alnum;
+                             }
+                             return name;
                          });
 
 TEST(AsciiIniFile, FreshStartGivesDefaultsAndWritesTheNineLines)

@@ -915,6 +915,11 @@ struct ModelRun {
     int steps;
 };
 
+void PrintTo(const ModelRun& run, std::ostream* os)
+{
+    *os << (run.growing ? "growing" : "fixed") << " buffer, seed " << run.seed << ", " << run.steps << " steps";
+}
+
 class TextBufferModel : public ::testing::TestWithParam<ModelRun> {};
 
 TEST_P(TextBufferModel, RandomEditsMatchAPlainString)

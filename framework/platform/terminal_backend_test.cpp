@@ -408,7 +408,8 @@ TEST_P(TerminalBackendSignal, RestoresTheTerminalThenDies)
     EXPECT_TRUE(pty.Canonical());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fatal, TerminalBackendSignal, testing::Values(SIGTERM, SIGHUP, SIGSEGV));
+INSTANTIATE_TEST_SUITE_P(Fatal, TerminalBackendSignal, testing::Values(SIGTERM, SIGHUP, SIGSEGV),
+                         [](const testing::TestParamInfo<int>& param) { return std::string("SIG") + sigabbrev_np(param.param); });
 
 // exit() with the backend still alive (no destructor runs) gives the terminal back too.
 TEST(TerminalBackendExit, ExitRestoresTheTerminal)
