@@ -229,7 +229,6 @@ struct Sequence {
     uint8_t Private = 0;        // '<', '=', '>' or '?' among the parameters, else 0
     bool Intermediate = false;  // bytes 0x20..0x2F before the final byte
     bool PlainNumbers = true;   // after a leading private mark only digits and ';'
-
     bool Bare = true;           // no parameter bytes at all
     std::vector<int> Params;    // missing numbers are 0; sub-parameters after ':' ignored
     uint8_t Final = 0;
