@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/file_commands.h"
+#include "app/user_screen.h"
 #include "config/ascii_ini_file.h"
 #include "editor/editor_flags.h"
 #include "editor/editor_window.h"
@@ -136,6 +137,28 @@ TEST_F(EditorApplicationTest, AMaskOpensItsFilesInTheFileDialogsOrder)
     });
     EXPECT_EQ(opened, (std::vector<std::string>{"C.txt", "b.txt", "a2.txt", "A.txt"}));
     EXPECT_EQ(mask, (dir / "C.txt").string());
+}
+
+// While the user screen shows, the terminal reports every mouse movement, so that a
+// movement without a button ends it; afterwards only movements with a button again.
+TEST_F(EditorApplicationTest, TheUserScreenAsksForEveryMouseMovementWhileItShows)
+{
+    Start();
+    int looks = 0;
+    bool allMotion = false;
+    screen.Backend.OnIdle = [&](THeadlessBackend& b) {
+        if (!UserScreenShown || looks++ > 0) return;
+        allMotion = b.AllMouseMotion();
+        b.PushMouse(evMouseMove, {10, 10}, 0);
+    };
+    screen.Backend.PushKey(kbAltF5);
+    Pump(*app);
+    screen.Backend.OnIdle = nullptr;
+    EXPECT_EQ(looks, 1);
+    EXPECT_TRUE(allMotion);
+    EXPECT_FALSE(UserScreenShown);
+    EXPECT_FALSE(screen.Backend.AllMouseMotion());
+    EXPECT_NE(ScreenRow(0).find("Datei"), std::string::npos);
 }
 
 TEST_F(EditorApplicationTest, SettingsAreReadAtStartAndWrittenWhenQuitIsFetched)
