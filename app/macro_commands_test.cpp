@@ -236,6 +236,28 @@ TEST_F(MacroCommandsTest, AMenuHotKeyRunsItsCommandOnceWhenPlayed)
     EXPECT_EQ(after, windows + 1);
 }
 
+// Shift-Ctrl-Right is a hot key of the menu bar: the played command carries the shift
+// state of the played key, as the typed one did.
+TEST_F(MacroCommandsTest, AShiftedWordMoveSelectsAlsoWhenPlayed)
+{
+    TEditorWindow* first = NewWindow();
+    Input().PushText("eins zwei drei");
+    Input().PushKey(kbHome);
+    Run();
+    StartRecording("worte");
+    Input().PushKey(kbCtrlRight, kbCtrlShift | kbLeftShift);
+    Input().PushKey(kbCtrlRight, kbCtrlShift | kbLeftShift);
+    StopRecordingByKey();
+    EXPECT_EQ(Marked(first->Editor), "[eins zwei |]drei");
+
+    TEditorWindow* second = NewWindow();
+    Input().PushText("eins zwei drei");
+    Input().PushKey(kbHome);
+    Run();
+    Play("w");
+    EXPECT_EQ(Marked(second->Editor), "[eins zwei |]drei");
+}
+
 TEST_F(MacroCommandsTest, KeysTypedDuringPlaybackAreLostAndEscAsks)
 {
     NewWindow();

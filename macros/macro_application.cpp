@@ -1,5 +1,6 @@
 #include "macros/macro_application.h"
 
+#include "framework/core/event_queue.h"
 #include "framework/core/keys.h"
 #include "framework/dialogs/message_box.h"
 #include "macros/macro_commands.h"
@@ -59,6 +60,10 @@ void TMacroApplication::PlayEvent(TEvent& event)
     if (CurrentQueue != nullptr && CurrentQueue->NonEmpty()) {
         const std::unique_ptr<TMacroEventRecord> record = CurrentQueue->Get();
         event = RecordToEvent(*record);
+        // The replayed keys stand for the keyboard: a replayed command carries their shift
+        // state as a typed one does (Shift-Ctrl-Right, which the menu bar turns into a
+        // command, extends the selection).
+        TEventQueue::KeepShiftState(event);
         return;
     }
     CurrentQueue.reset();

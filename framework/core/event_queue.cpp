@@ -58,7 +58,7 @@ void TEventQueue::GetMouseEvent(TEvent& event)
     event = queue_.front();
     queue_.pop_front();
     event.Double = false;
-    ShiftState = event.ShiftState;
+    KeepShiftState(event);
     const uint64_t now = Now();
     switch (event.What) {
     case evMouseDown:
@@ -92,11 +92,19 @@ void TEventQueue::GetKeyEvent(TEvent& event)
         if (it->What == evKeyDown) {
             event = *it;
             queue_.erase(it);
-            ShiftState = event.ShiftState;
+            KeepShiftState(event);
             return;
         }
         if ((it->What & evMouse) == 0) break;
     }
+}
+
+void TEventQueue::KeepShiftState(TEvent& event)
+{
+    if ((event.What & (evMouse | evKeyboard)) != 0)
+        ShiftState = event.ShiftState;
+    else if ((event.What & evMessage) != 0)
+        event.ShiftState = ShiftState;
 }
 
 void TEventQueue::GetMessageEvent(TEvent& event)

@@ -41,6 +41,10 @@ public:
     // events. The classic programs read the keyboard's state when a command ran; the
     // program's event fetch gives commands this one (see TProgram::GetEvent).
     static uint16_t ShiftState;
+    // Keeps ShiftState with an event handed out: a key or mouse event sets it, a command
+    // or broadcast gets it. Whatever stands in for the keyboard (a macro played back)
+    // passes its events through here as well.
+    static void KeepShiftState(TEvent& event);
 
 private:
     static std::deque<TEvent> queue_;

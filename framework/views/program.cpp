@@ -155,7 +155,7 @@ void TProgram::GetEvent(TEvent& event)
     // A command carries the keyboard's shift state, however it came (a menu or status
     // line hot key, a click): Shift with Ctrl-Right extends a selection also when the menu
     // bar turned the key into the command.
-    if ((event.What & evMessage) != 0) event.ShiftState = TEventQueue::ShiftState;
+    TEventQueue::KeepShiftState(event);
 }
 
 int TProgram::IdleTimeoutMs()
