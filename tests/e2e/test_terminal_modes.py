@@ -2,6 +2,7 @@
 the user screen, and terminals that cannot show the program."""
 
 import sys
+import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
 import klxtest  # noqa: E402
@@ -19,6 +20,7 @@ def the_first_frame_shows_the_desktop_blue_on_black(klx):
         tmux.start(private_program(klx))
         # The very first capture that shows any of the desktop: every desktop cell in it
         # already has the program's colour (entry 1, blue on black).
+        deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
         while True:
             # tmux writes a colour only where it changes, so the rows are read as one text.
             screen = "\n".join(tmux.capture_colour())
@@ -26,6 +28,8 @@ def the_first_frame_shows_the_desktop_blue_on_black(klx):
             if cells:
                 break
             check(tmux.exit_code() is None, "the program still runs", tmux)
+            check(time.monotonic() < deadline, "the desktop shows in time", tmux)
+            time.sleep(klxtest.POLL_INTERVAL)
         wrong = sorted({attr for _, attr in cells if attr != 0x01})
         check_equal(wrong, [], "attributes of desktop cells other than blue on black", tmux)
 
