@@ -14,7 +14,7 @@ command -v pkg-config >/dev/null 2>&1 || need+=(pkg-config)
 command -v tmux >/dev/null 2>&1 || need+=(tmux)
 command -v python3 >/dev/null 2>&1 || need+=(python3)
 command -v ninja >/dev/null 2>&1 || need+=(ninja-build)
-pkg-config --exists ncursesw 2>/dev/null || need+=(libncurses-dev)
+pkg-config --exists tinfo 2>/dev/null || need+=(libncurses-dev)
 # The terminfo entries of the common terminals (kitty, alacritty, rxvt-unicode ...), whose
 # key strings a decoder test reads.
 infocmp alacritty >/dev/null 2>&1 || need+=(ncurses-term)

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -18,13 +19,6 @@
 #include <cwchar>
 
 #include "framework/core/cp850.h"
-
-// ncurses last: its macros (move, refresh, timeout ...) must not reach the headers above.
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <curses.h>
-#include <term.h>  // setupterm, to look at a terminal type before taking it
 
 namespace {
 
@@ -103,40 +97,22 @@ bool SetUpLocale()
     return LocaleIsUtf8();
 }
 
-// A capability string of the current terminal, or "" when it has none.
-std::string Capability(const char* name)
+// The UTF-8 form of a character.
+std::string Utf8(char32_t c)
 {
-    const char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+    std::string s;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
     return s;
 }
-
-std::string UnknownTerminalText(const char* term)
-{
-    return std::string("Der Terminaltyp \"") + term + "\" (TERM) ist unbekannt.";
-}
-
-// Reads the terminal's entry alone, touching neither the terminal nor ncurses' screens: an
-// unknown type, and one that cannot place the cursor (TERM=dumb, a printing terminal), are
-// refused with the reason before anything is written. "" when the type will do.
-std::string CheckTerminalType(const char* term)
-{
-    int found = 0;
-    TERMINAL* saved = cur_term;
-    const bool loaded = setupterm(term, -1, &found) == OK;
-    std::string error;
-    if (!loaded && found != 1) {
-        error = UnknownTerminalText(term);
-    } else if (!loaded || Capability("cup").empty()) {
-        error = std::string("Das Terminal \"") + term + "\" (TERM) kann den Cursor nicht setzen.";
-    }
-    if (loaded) del_curterm(cur_term);
-    set_curterm(saved);
-    return error;
-}
-
-// PC colour order (blue 1, red 4) to ANSI order (red 1, blue 4); brightness stays bit 3.
-int AnsiColor(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2) | (pc & 8); }
 
 void MakeRaw(int fd)
 {
@@ -145,6 +121,7 @@ void MakeRaw(int fd)
     t.c_iflag &=
         ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // a line feed moves down, nothing more
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
     t.c_cflag |= CS8;
     t.c_cc[VMIN] = 0;  // a read never blocks; poll tells when there is something
@@ -165,6 +142,7 @@ void TTerminalBackend::Start(const TTerminalOptions& options)
         return;
     }
     gOwner = this;
+    owner_ = true;
     const bool utf8 = SetUpLocale();
 
     out_ = options.Output != nullptr ? options.Output : stdout;
@@ -176,21 +154,21 @@ void TTerminalBackend::Start(const TTerminalOptions& options)
         Release();
         return;
     }
+    if (!LoadTerminalCaps(term, caps_, error_)) {
+        Release();
+        return;
+    }
+    if (caps_.Cup.empty() || caps_.Clear.empty()) {
+        error_ = std::string("Das Terminal \"") + term + "\" (TERM) kann den Cursor nicht setzen.";
+        Release();
+        return;
+    }
+    colors_ = caps_.Colors;
     gRestore.Active = 0;
     gRestore.OutFd = outFd_;
     gRestore.InFd = inFd_;
     gRestore.HaveTermios = tcgetattr(inFd_, &gRestore.Original) == 0;
 
-    const int inCopy = dup(inFd_);
-    inFile_ = inCopy >= 0 ? fdopen(inCopy, "r") : fopen("/dev/null", "r");
-    if (inFile_ == nullptr) {
-        if (inCopy >= 0) close(inCopy);
-        error_ = std::string("Die Eingabe kann nicht ge\xC3\xB6" "ffnet werden: ") + strerror(errno);
-        Release();
-        return;
-    }
-
-    // Our handlers go in before ncurses starts, so that it installs none of its own.
     if (options.HandleSignals) {
         if (pipe2(gWinchPipe, O_NONBLOCK | O_CLOEXEC) != 0) gWinchPipe[0] = gWinchPipe[1] = -1;
         struct sigaction sa {};
@@ -205,59 +183,25 @@ void TTerminalBackend::Start(const TTerminalOptions& options)
         if (!atExitRegistered) atExitRegistered = atexit(RestoreAtExit) == 0;
     }
 
-    error_ = CheckTerminalType(term);
-    if (!error_.empty()) {
-        Release();
-        return;
-    }
-    screen_ = newterm(term, out_, inFile_);
-    if (screen_ == nullptr) {
-        error_ = UnknownTerminalText(term);
-        Release();
-        return;
-    }
-    set_term(screen_);
-    raw();
-    noecho();
-    nonl();
-    meta(stdscr, FALSE);   // Alt must arrive as an ESC prefix, not as an eighth bit
-    typeahead(-1);         // pending keys must not make ncurses hold back output
-    intrflush(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
-    leaveok(stdscr, FALSE);
-    SetupColors();
-
+    std::array<std::string, 256> glyphs;
     for (int b = 0; b < 256; ++b) {
         const char32_t g = Cp850Glyph(static_cast<uint8_t>(b));
         const bool shown = utf8 ? wcwidth(static_cast<wchar_t>(g)) == 1 : (g >= 0x20 && g < 0x7F);
-        glyphs_[b] = shown ? static_cast<wchar_t>(g) : L'?';
+        glyphs[static_cast<size_t>(b)] = shown ? Utf8(g) : std::string("?");
     }
+    writer_ = std::make_unique<TScreenWriter>(caps_, glyphs);
 
     // Mouse and extended keys only where the terminal speaks xterm's language (its entry
     // knows a mouse); the Linux console would misread the key-modifier request.
-    const bool xtermLike = !Capability("kmous").empty() && strncmp(term, "linux", 5) != 0;
+    const bool xtermLike = !caps_.Kmous.empty() && strncmp(term, "linux", 5) != 0;
     if (xtermLike) {
         enterModes_ = "\x1b[?1002h\x1b[?1006h\x1b[>4;1m";
         leaveModes_ = "\x1b[>4m\x1b[?1006l\x1b[?1003l\x1b[?1002l";
         allMotionOn_ = "\x1b[?1003h";
         allMotionOff_ = "\x1b[?1003l\x1b[?1002h";
     }
-    const std::string ss = Capability("Ss");
-    if (!ss.empty()) {
-        shapeBlock_ = tiparm(ss.c_str(), 2);
-        shapeNormal_ = tiparm(ss.c_str(), 0);
-    }
-
-    bool ignored = false;
-    ApplySize(ignored);
-    werase(stdscr);
-    wrefresh(stdscr);  // enters the alternate screen and clears it
+    QuerySize(rows_, cols_);
     EnterModes();
-
-    const std::string restore = leaveModes_ + shapeNormal_ + Capability("sgr0") + Capability("cnorm") +
-                                Capability("rmcup");
-    gRestore.Length = std::min(restore.size(), sizeof gRestore.Bytes);
-    memcpy(gRestore.Bytes, restore.data(), gRestore.Length);
     gRestore.Active = 1;
 }
 
@@ -265,16 +209,13 @@ TTerminalBackend::~TTerminalBackend() { Release(); }
 
 void TTerminalBackend::Release()
 {
-    if (gOwner != this) return;  // never started: another backend owns the terminal
-    if (screen_ != nullptr) {
-        if (!suspended_) {
-            LeaveModes();
-            endwin();
-        }
-        delscreen(screen_);
-        screen_ = nullptr;
+    if (!owner_) return;  // never started: another backend owns the terminal
+    if (writer_ != nullptr) {
+        if (!suspended_) LeaveModes();
+        writer_.reset();
         if (gRestore.HaveTermios) tcsetattr(inFd_, TCSANOW, &gRestore.Original);
     }
+    UnloadTerminalCaps();
     gRestore.Active = 0;
     if (gSignalsInstalled) {
         sigaction(SIGWINCH, &gOldWinch, nullptr);
@@ -285,51 +226,8 @@ void TTerminalBackend::Release()
         if (fd >= 0) close(fd);
         fd = -1;
     }
-    if (inFile_ != nullptr) fclose(inFile_);
-    inFile_ = nullptr;
     gOwner = nullptr;
-}
-
-void TTerminalBackend::SetupColors()
-{
-    colors_ = 0;
-    if (has_colors() && start_color() == OK) {
-        if (COLORS >= 16 && COLOR_PAIRS >= 256) colors_ = 16;
-        else if (COLORS >= 8 && COLOR_PAIRS >= 64) colors_ = 8;
-    }
-    const int n = colors_;
-    // Pair 0 stays the terminal's own colours, the cheapest state for ncurses to return to
-    // after each update, and the attributes use the pairs from 1 on. A terminal without a
-    // pair to spare gets pair 0 made black on black, the first combination needed.
-    pairsFromOne_ = n == 0 || COLOR_PAIRS > n * n;
-    if (n != 0 && !pairsFromOne_) assume_default_colors(COLOR_BLACK, COLOR_BLACK);
-    else if (n != 0) use_default_colors();
-
-    for (int a = 0; a < 256; ++a) {
-        const int fg = a & 0x0F;
-        const int bg = a >> 4;
-        attr_t attr = A_NORMAL;
-        int pair = 0;
-        if (n == 0) {
-            // No colours: the blue and black backgrounds of text areas stay normal, the
-            // light ones (menus, dialogs, selections) are shown reversed.
-            if ((bg & 7) > 1) attr |= A_REVERSE;
-            if (fg & 8) attr |= A_BOLD;
-        } else {
-            // With 8 colours the bright foregrounds are bold; bright backgrounds lose their
-            // brightness (never blink).
-            const int index = n == 16 ? AnsiColor(fg) + 16 * AnsiColor(bg)
-                                      : AnsiColor(fg & 7) + 8 * AnsiColor(bg & 7);
-            if (n == 8 && (fg & 8)) attr |= A_BOLD;
-            pair = index + (pairsFromOne_ ? 1 : 0);
-            if (pair != 0) {
-                init_pair(static_cast<short>(pair), static_cast<short>(index % n),
-                          static_cast<short>(index / n));
-            }
-        }
-        attrs_[a] = static_cast<uint32_t>(attr);
-        pairs_[a] = static_cast<short>(pair);
-    }
+    owner_ = false;
 }
 
 void TTerminalBackend::WriteRaw(const std::string& bytes)
@@ -348,7 +246,9 @@ void TTerminalBackend::WriteRaw(const std::string& bytes)
 void TTerminalBackend::EnterModes()
 {
     MakeRaw(inFd_);
-    WriteRaw(allMotion_ ? enterModes_ + allMotionOn_ : enterModes_);
+    WriteRaw(caps_.Smcup + enterModes_ + (allMotion_ ? allMotionOn_ : std::string()));
+    writer_->Forget();
+    UpdateRestoreBytes();
 }
 
 void TTerminalBackend::ReportAllMouseMotion(bool allMotion)
@@ -360,86 +260,77 @@ void TTerminalBackend::ReportAllMouseMotion(bool allMotion)
 
 void TTerminalBackend::LeaveModes()
 {
-    std::string bytes = leaveModes_;
-    if (shownShape_ == 1) bytes += shapeNormal_;
-    shownShape_ = -1;
-    shownVisible_ = -1;
+    std::string bytes;
+    writer_->Leave(bytes);
+    bytes += leaveModes_ + caps_.Rmcup;
     WriteRaw(bytes);
+    writer_->Forget();
 }
 
-bool TTerminalBackend::QuerySize(int& rows, int& cols) const
+// What a signal handler or exit() sends to give the terminal back: it depends on the size
+// (the scroll region to reset), so it is made again when that changes.
+void TTerminalBackend::UpdateRestoreBytes()
+{
+    const std::string restore = leaveModes_ + TerminalParam(caps_.Ss, 0) + caps_.Sgr0 + caps_.Cnorm +
+                                TerminalParam(caps_.Csr, 0, rows_ - 1) + caps_.Rmcup;
+    const sig_atomic_t active = gRestore.Active;
+    gRestore.Active = 0;
+    gRestore.Length = std::min(restore.size(), sizeof gRestore.Bytes);
+    memcpy(gRestore.Bytes, restore.data(), gRestore.Length);
+    gRestore.Active = active;
+}
+
+void TTerminalBackend::QuerySize(int& rows, int& cols) const
 {
     winsize ws{};
     if ((ioctl(outFd_, TIOCGWINSZ, &ws) == 0 || ioctl(inFd_, TIOCGWINSZ, &ws) == 0) && ws.ws_row > 0 &&
         ws.ws_col > 0) {
         rows = ws.ws_row;
         cols = ws.ws_col;
-        return true;
+        return;
     }
-    return false;
+    // Not a terminal (a pipe in a benchmark): LINES and COLUMNS, else the entry's size.
+    const char* l = getenv("LINES");
+    const char* c = getenv("COLUMNS");
+    rows = l != nullptr && atoi(l) > 0 ? atoi(l) : caps_.Lines > 0 ? caps_.Lines : 25;
+    cols = c != nullptr && atoi(c) > 0 ? atoi(c) : caps_.Columns > 0 ? caps_.Columns : 80;
 }
 
 void TTerminalBackend::ApplySize(bool& resized)
 {
     int rows = 0, cols = 0;
-    if (!QuerySize(rows, cols) || (rows == LINES && cols == COLS)) return;
-    resizeterm(rows, cols);
+    QuerySize(rows, cols);
+    if (rows == rows_ && cols == cols_) return;
+    rows_ = rows;
+    cols_ = cols;
     resized = true;
     // What the terminal shows after a resize is its own business (some reflow): paint all.
     repaintAll_ = true;
+    UpdateRestoreBytes();
 }
 
 TPoint TTerminalBackend::ScreenSize()
 {
     if (!Ok()) return {80, 25};
-    return {COLS, LINES};
+    return {cols_, rows_};
 }
 
 void TTerminalBackend::Flush(TScreenBuffer& screen, const TCursorState& cursor)
 {
     if (!Ok() || suspended_) return;
     if (repaintAll_) {
+        writer_->Forget();
         screen.Invalidate();
-        clearok(curscr, TRUE);
         repaintAll_ = false;
     }
-    const int w = std::min(screen.Width(), COLS);
-    const int h = std::min(screen.Height(), LINES);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (!screen.Changed(x, y)) continue;
-            const TScreenCell& c = screen.At(x, y);
-            const wchar_t text[2] = {glyphs_[c.Char], 0};
-            cchar_t cc;
-            setcchar(&cc, text, static_cast<attr_t>(attrs_[c.Attr]), pairs_[c.Attr], nullptr);
-            mvwadd_wch(stdscr, y, x, &cc);
-        }
-    }
+    const bool cursorSame = cursor.Visible == shownCursor_.Visible && cursor.Block == shownCursor_.Block &&
+                            (!cursor.Visible || cursor.Where == shownCursor_.Where);
+    if (!screen.AnyChanged() && cursorSame) return;
+    pending_.clear();
+    writer_->Render(screen, cursor, {cols_, rows_}, pending_);
     screen.MarkShown();
-
-    const bool visible = cursor.Visible && cursor.Where.X >= 0 && cursor.Where.Y >= 0 &&
-                         cursor.Where.X < COLS && cursor.Where.Y < LINES;
-    leaveok(stdscr, visible ? FALSE : TRUE);
-    if (visible) wmove(stdscr, cursor.Where.Y, cursor.Where.X);
-    if (!visible && shownVisible_ != 0) {
-        curs_set(0);
-        shownVisible_ = 0;
-    }
-    wnoutrefresh(stdscr);
-    doupdate();
-    if (visible && shownVisible_ != 1) {
-        curs_set(1);
-        shownVisible_ = 1;
-    }
-    if (visible) SetCursorShape(cursor.Block);
-}
-
-void TTerminalBackend::SetCursorShape(bool block)
-{
-    const int want = block ? 1 : 0;
-    if (want == shownShape_ || shapeBlock_.empty()) return;
-    WriteRaw(block ? shapeBlock_ : shapeNormal_);
-    shownShape_ = want;
+    shownCursor_ = cursor;
+    WriteRaw(pending_);
 }
 
 void TTerminalBackend::ReadInput(short revents, std::deque<TEvent>& out)
@@ -521,7 +412,6 @@ void TTerminalBackend::Suspend()
 {
     if (!Ok() || suspended_) return;
     LeaveModes();
-    endwin();
     if (gRestore.HaveTermios) tcsetattr(inFd_, TCSANOW, &gRestore.Original);
     gRestore.Active = 0;
     suspended_ = true;
@@ -531,11 +421,7 @@ void TTerminalBackend::Resume()
 {
     if (!Ok() || !suspended_) return;
     suspended_ = false;
-    // The next refresh takes the terminal back (program modes, alternate screen); the
-    // screen starts blank and the next Flush sends every cell.
-    werase(stdscr);
-    clearok(curscr, TRUE);
-    wrefresh(stdscr);
+    // The terminal comes back blank in the program's modes; the next Flush sends every cell.
     EnterModes();
     gRestore.Active = 1;
     decoder_.Reset();

@@ -1,7 +1,8 @@
 #pragma once
-// The backend on a real terminal. ncursesw is used for terminfo and for output only (its
-// screen diff keeps the bytes sent low); input bytes are read here and decoded by
-// TInputDecoder, so Alt prefixes, the extended keys and the mouse reports are ours.
+// The backend on a real terminal. The terminal's terminfo entry tells which sequences it
+// understands; TScreenWriter builds the output from them, and input bytes are read here
+// and decoded by TInputDecoder, so Alt prefixes, the extended keys and the mouse reports
+// are ours.
 //
 // One instance at a time may own the terminal. Until it is destroyed the terminal is in
 // the program's modes (raw input, alternate screen, mouse and extended key reporting);
@@ -10,12 +11,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "framework/platform/backend.h"
 #include "framework/platform/input_decoder.h"
-
-struct screen;  // ncurses' SCREEN
+#include "framework/platform/screen_writer.h"
+#include "framework/platform/terminal_caps.h"
 
 struct TTerminalOptions {
     int InputFd = 0;          // where key and mouse bytes come from
@@ -39,7 +41,7 @@ public:
     // (TERM unset, an unknown terminal type or one without cursor addressing, named; another
     // backend active ...) and the other functions do nothing harmful. Nothing has been
     // written to the terminal then.
-    bool Ok() const { return screen_ != nullptr; }
+    bool Ok() const { return writer_ != nullptr; }
     const std::string& Error() const { return error_; }
     // Whether the input reported end of file or hang-up; Wait then only waits.
     bool InputClosed() const { return inputClosed_; }
@@ -60,18 +62,17 @@ public:
 private:
     void Start(const TTerminalOptions& options);
     void Release();
-    void SetupColors();
-    void EnterModes();   // raw input, mouse and extended keys
-    void LeaveModes();
+    void EnterModes();   // alternate screen, raw input, mouse and extended keys
+    void LeaveModes();   // gives them back; the screen's content is then forgotten
     void WriteRaw(const std::string& bytes);
-    bool QuerySize(int& rows, int& cols) const;
+    void QuerySize(int& rows, int& cols) const;
     void ApplySize(bool& resized);
+    void UpdateRestoreBytes();
     void ReadInput(short revents, std::deque<TEvent>& out);
-    void SetCursorShape(bool block);
 
-    struct screen* screen_ = nullptr;
+    std::unique_ptr<TScreenWriter> writer_;
+    TTerminalCaps caps_;
     FILE* out_ = nullptr;
-    FILE* inFile_ = nullptr;  // ncurses wants a stream for input; it never reads it
     int inFd_ = 0;
     int outFd_ = 1;
     std::string error_;
@@ -83,19 +84,16 @@ private:
     bool pendingResize_ = false;
     bool repaintAll_ = false;
 
+    int rows_ = 25;
+    int cols_ = 80;
     int colors_ = 0;
-    bool pairsFromOne_ = true;          // pair 0 is not ours to define
-    uint32_t attrs_[256] = {};          // ncurses attributes per screen attribute
-    short pairs_[256] = {};             // colour pair per screen attribute
-    wchar_t glyphs_[256] = {};          // what each code page 850 byte is shown as
+    bool owner_ = false;      // this instance holds the terminal (gOwner)
+    TCursorState shownCursor_;
+    std::string pending_;     // output being built, kept to reuse its memory
 
     std::string enterModes_;
     std::string leaveModes_;
     std::string allMotionOn_;    // empty where the terminal has no mouse reporting
     std::string allMotionOff_;
     bool allMotion_ = false;
-    std::string shapeBlock_;
-    std::string shapeNormal_;
-    int shownShape_ = -1;     // -1 unknown/default, 0 normal, 1 block
-    int shownVisible_ = -1;
 };

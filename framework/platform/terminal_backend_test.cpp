@@ -15,12 +15,12 @@
 
 #include "framework/core/keys.h"
 
-// ncurses keeps a few blocks for the life of the process (the pre-screen of newterm, the
-// cache of parameterised capabilities, kept with tsearch) that it frees only when built
-// for leak checking; they are not ours to free.
+// terminfo keeps a few blocks for the life of the process (the loaded entry's strings,
+// the cache of parameterised capabilities, kept with tsearch) that it frees only when
+// built for leak checking; they are not ours to free.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libtinfo.so\nleak:libncursesw.so\nleak:tsearch\n";
+    return "leak:libtinfo.so\nleak:tsearch\n";
 }
 
 namespace {
@@ -156,12 +156,10 @@ TEST(TerminalBackend, FlushSendsGlyphsColoursAndOnlyChangedCells)
     b.Flush(s, TCursorState{});
     const std::string full = pty.Read();
     EXPECT_TRUE(Has(full, "\xc3\xa4\xe2\x95\x94\xe2\x95\x90\xe2\x96\xba")) << full;
-    // PC yellow (14) is ANSI bright yellow 11, PC blue (1) is ANSI blue 4.
-    EXPECT_TRUE(Has(full, "93m") || Has(full, "38;5;11m")) << full;
-    EXPECT_TRUE(Has(full, "44m") || Has(full, "48;5;4m")) << full;
+    // PC yellow (14) is ANSI bright yellow 11, PC blue (1) is ANSI blue 4, in one sequence.
+    EXPECT_TRUE(Has(full, "\x1b[93;44m")) << full;
     // PC red (4) is ANSI red 1; a bright background stays bright (ANSI 9), no blink.
-    EXPECT_TRUE(Has(full, "31m") || Has(full, "38;5;1m")) << full;
-    EXPECT_TRUE(Has(full, "101m") || Has(full, "48;5;9m")) << full;
+    EXPECT_TRUE(Has(full, "\x1b[31;101m")) << full;
     EXPECT_FALSE(Has(full, "\x1b[5m"));
     EXPECT_FALSE(s.AnyChanged());
 

@@ -1,0 +1,393 @@
+#!/usr/bin/env python3
+"""Runs klx side by side with nano, joe's WordStar mode (jstar) and mcedit in an 80x25
+pseudo-terminal (TERM=xterm-256color) on a generated 60,000-byte CRLF text of 916 lines,
+and prints one table: start-up time, bytes per PgDn, per Down, per typed key, the latency
+of a typed key, CPU and bytes while idle, bytes to quit with one question, peak memory.
+
+Each run starts every editor once, one after the other, and does the same: open the text,
+wait for the first screen, 40 PgDn, 100 Down, 20 Right (into the middle of a line), 300
+typed characters, 10 s of idling, then quit without saving (one question, answered "no").
+Every key is sent alone and its answer read until the output pauses. The table shows the
+medians of the runs (default 3).
+
+Usage: bench/compare_editors.py [--runs N] [--klx build/klx] [--editors klx,nano,...]
+                                [--idle SECONDS] [--no-install]
+Missing editors are installed from Debian (apt-get, as root or through sudo) unless
+--no-install is given; an editor that cannot be had is left out of the table.
+"""
+
+import argparse
+import fcntl
+import os
+import pty
+import random
+import select
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+ROWS, COLS = 25, 80
+TEXT_BYTES, TEXT_LINES = 60_000, 916
+PAGE_DOWNS, DOWNS, RIGHTS, TYPED = 40, 100, 20, 300
+
+KEY_PGDN = b"\x1b[6~"
+# Cursor keys as xterm sends them, in normal and in application mode (DECCKM).
+KEY_DOWN = (b"\x1b[B", b"\x1bOB")
+KEY_RIGHT = (b"\x1b[C", b"\x1bOC")
+
+# How long the output must pause before the answer to a key counts as complete, and how
+# long one answer may take at most.
+QUIET_S = 0.04
+ANSWER_LIMIT_S = 3.0
+# Start-up: the first screen is complete at the last byte before the first pause this long.
+STARTUP_PAUSE_S = 0.15
+
+TYPED_TEXT = ("Der schnelle braune Fuchs springt ueber den faulen Hund. " * 8)[:TYPED]
+
+
+class Editor:
+    def __init__(self, name, package, argv, quit_keys, answer):
+        self.name = name
+        self.package = package  # the Debian package that brings it
+        self.argv = argv        # the command, the text's name is appended
+        self.quit_keys = quit_keys
+        self.answer = answer    # the answer to "save the changes?" that quits without saving
+
+
+def editors(klx):
+    return [
+        Editor("klx", None, [klx], b"\x1bx", b"n"),                       # Alt-X, "Nein"
+        Editor("nano", "nano", ["nano"], b"\x18", b"n"),                  # Ctrl-X, "No"
+        Editor("jstar", "joe", ["jstar"], b"\x0bq", b"y"),                # Ctrl-K Q, "lose changes: yes"
+        Editor("mcedit", "mc", ["mcedit"], b"\x1b[21~", b"n"),            # F10, "No"
+    ]
+
+
+def make_text(path):
+    """916 lines of words, 60,000 bytes with the CR LF line ends; the same text each time."""
+    rng = random.Random(18)
+    words = ("Zeile Text Fenster Editor schnell braun Fuchs springt ueber faulen Hund "
+             "Datei Block Suche Makro Hilfe Absatz Wort Spalte Rand Tabulator").split()
+    content = TEXT_BYTES - 2 * TEXT_LINES
+    lengths = [rng.randint(48, 79) for _ in range(TEXT_LINES)]
+    # Spread the difference to the wanted total over the lines, one character at a time.
+    i = 0
+    while sum(lengths) != content:
+        step = 1 if sum(lengths) < content else -1
+        if 30 <= lengths[i] + step <= 79:
+            lengths[i] += step
+        i = (i + 1) % TEXT_LINES
+    lines = []
+    for n, length in enumerate(lengths):
+        line = f"{n + 1:4d} "
+        while len(line) < length:
+            line += rng.choice(words) + " "
+        line = line[:length]
+        if line.endswith(" "):
+            line = line[:-1] + "x"
+        lines.append(line)
+    data = ("\r\n".join(lines) + "\r\n").encode("ascii")
+    assert len(data) == TEXT_BYTES and data.count(b"\r\n") == TEXT_LINES
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+class Session:
+    """One editor in a pseudo-terminal of its own."""
+
+    def __init__(self, argv, cwd, env):
+        self.start = time.perf_counter()
+        pid, fd = pty.fork()
+        if pid == 0:
+            try:
+                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+                os.chdir(cwd)
+                os.execvpe(argv[0], argv, env)
+            finally:
+                os._exit(127)
+        self.pid, self.fd = pid, fd
+        self.closed = False
+        self.status = None
+        self.app_cursor = False
+
+    def cursor_key(self, key):
+        return key[1] if self.app_cursor else key[0]
+
+    def read_some(self, timeout):
+        """The bytes that arrive within timeout seconds (b"" on a pause, None at the end)."""
+        if self.closed:
+            return None
+        ready, _, _ = select.select([self.fd], [], [], max(timeout, 0))
+        if not ready:
+            return b""
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:
+            data = b""
+        if not data:
+            self.closed = True
+            return None
+        self.answer_queries(data)
+        # The last switch of the cursor keys' mode wins.
+        on, off = data.rfind(b"\x1b[?1h"), data.rfind(b"\x1b[?1l")
+        if on != off:
+            self.app_cursor = on > off
+        return data
+
+    def answer_queries(self, data):
+        # What a terminal answers to the questions an editor may ask at start.
+        if b"\x1b[6n" in data:
+            os.write(self.fd, b"\x1b[1;1R")
+        if b"\x1b[c" in data or b"\x1b[0c" in data:
+            os.write(self.fd, b"\x1b[?62;22c")
+
+    def read_until_pause(self, pause=QUIET_S, limit=ANSWER_LIMIT_S):
+        """Reads until the output pauses; returns (bytes, time of the first byte, of the last)."""
+        got = bytearray()
+        first = last = None
+        deadline = time.perf_counter() + limit
+        while True:
+            now = time.perf_counter()
+            if now >= deadline:
+                break
+            wait = pause if last is None else last + pause - now
+            if last is None:
+                wait = min(deadline - now, limit)
+            data = self.read_some(wait)
+            if data is None:
+                break
+            if not data:
+                if last is not None:
+                    break
+                continue
+            t = time.perf_counter()
+            if first is None:
+                first = t
+            last = t
+            got += data
+        return bytes(got), first, last
+
+    def key(self, keys):
+        """Sends keys; returns (bytes of the answer, seconds to its first byte)."""
+        sent = time.perf_counter()
+        os.write(self.fd, keys)
+        data, first, _ = self.read_until_pause()
+        return data, (first - sent) if first is not None else None
+
+    def cpu_ns(self):
+        try:
+            with open(f"/proc/{self.pid}/schedstat") as f:
+                return int(f.read().split()[0])
+        except OSError:
+            return None
+
+    def peak_kib(self):
+        try:
+            with open(f"/proc/{self.pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        return int(line.split()[1])
+        except OSError:
+            pass
+        return None
+
+    def wait_end(self, limit=5.0):
+        deadline = time.perf_counter() + limit
+        got = 0
+        while not self.closed and time.perf_counter() < deadline:
+            data = self.read_some(deadline - time.perf_counter())
+            if data:
+                got += len(data)
+        return got
+
+    def close(self):
+        if self.status is None:
+            try:
+                pid, status = os.waitpid(self.pid, os.WNOHANG)
+                if pid == 0:
+                    os.kill(self.pid, signal.SIGKILL)
+                    _, status = os.waitpid(self.pid, 0)
+                self.status = status
+            except ChildProcessError:
+                self.status = -1
+        try:
+            os.close(self.fd)
+        except OSError:
+            pass
+
+
+def median(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else None
+
+
+def percentile(values, p):
+    values = sorted(v for v in values if v is not None)
+    if not values:
+        return None
+    return values[min(len(values) - 1, int(round(p / 100 * (len(values) - 1))))]
+
+
+def run_editor(editor, workdir, idle_s):
+    """One full session; returns a dict of the row values."""
+    env = {
+        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+        "HOME": workdir,
+        "TERM": "xterm-256color",
+        "LANG": "C.UTF-8",
+        "LC_ALL": "C.UTF-8",
+    }
+    text = os.path.join(workdir, "text.txt")
+    make_text(text)
+    s = Session(editor.argv + ["text.txt"], workdir, env)
+    try:
+        data, _, last = s.read_until_pause(pause=STARTUP_PAUSE_S, limit=10.0)
+        if s.closed or last is None:
+            raise RuntimeError(f"{editor.name} ended or showed nothing at start: {data[-300:]!r}")
+        r = {"startup_ms": (last - s.start) * 1000}
+        r["pgdn"] = median([len(s.key(KEY_PGDN)[0]) for _ in range(PAGE_DOWNS)])
+        r["down"] = median([len(s.key(s.cursor_key(KEY_DOWN))[0]) for _ in range(DOWNS)])
+        for _ in range(RIGHTS):
+            s.key(s.cursor_key(KEY_RIGHT))
+        typed = [s.key(c.encode()) for c in TYPED_TEXT]
+        r["typed"] = median([len(d) for d, _ in typed])
+        latencies = [lat * 1000 for _, lat in typed if lat is not None]
+        r["lat50"] = median(latencies)
+        r["lat95"] = percentile(latencies, 95)
+        # Idle: what the editor sends and the CPU it uses while nobody types.
+        s.read_until_pause(pause=0.3, limit=2.0)
+        cpu0 = s.cpu_ns()
+        idle_bytes = 0
+        end = time.perf_counter() + idle_s
+        while time.perf_counter() < end:
+            data = s.read_some(end - time.perf_counter())
+            if data is None:
+                break
+            idle_bytes += len(data)
+        cpu1 = s.cpu_ns()
+        r["idle_cpu"] = (cpu1 - cpu0) / (idle_s * 1e9) * 100 if None not in (cpu0, cpu1) else None
+        r["idle_bytes"] = idle_bytes
+        r["peak_kib"] = s.peak_kib()
+        # Quit: the question, then the answer, until the editor has ended.
+        question, _ = s.key(editor.quit_keys)
+        os.write(s.fd, editor.answer)
+        rest = s.wait_end()
+        r["quit"] = len(question) + rest if s.closed else None
+        return r
+    finally:
+        s.close()
+
+
+def ensure_installed(wanted, install):
+    missing = [e for e in wanted if e.package and shutil.which(e.argv[0]) is None]
+    if missing and install:
+        packages = sorted({e.package for e in missing})
+        print(f"installing {' '.join(packages)} from Debian ...", file=sys.stderr)
+        prefix = [] if os.geteuid() == 0 else (["sudo"] if shutil.which("sudo") else None)
+        if prefix is None:
+            print("not root and no sudo: cannot install", file=sys.stderr)
+        else:
+            env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+            subprocess.run(prefix + ["apt-get", "update", "-qq"], env=env)
+            subprocess.run(prefix + ["apt-get", "install", "-y", "-qq"] + packages, env=env,
+                           stdout=subprocess.DEVNULL)
+    available = []
+    for e in wanted:
+        if shutil.which(e.argv[0]) is None:
+            print(f"{e.name}: {e.argv[0]} not found, left out", file=sys.stderr)
+        else:
+            available.append(e)
+    return available
+
+
+ROWS_SHOWN = [
+    ("start-up to a complete first screen", lambda r: fmt_ms(r["startup_ms"])),
+    ("bytes per PgDn", lambda r: fmt_int(r["pgdn"])),
+    ("bytes per Down (the view scrolls one line)", lambda r: fmt_int(r["down"])),
+    ("bytes per typed key", lambda r: fmt_int(r["typed"])),
+    ("first-byte latency of a typed key, median / 95th percentile",
+     lambda r: f"{fmt_num(r['lat50'])} / {fmt_num(r['lat95'])} ms"),
+    ("CPU while idle for {idle} s", lambda r: fmt_pct(r["idle_cpu"])),
+    ("bytes while idle for {idle} s", lambda r: fmt_int(r["idle_bytes"])),
+    ("bytes to quit with one question", lambda r: fmt_int(r["quit"])),
+    ("peak memory (VmHWM)", lambda r: fmt_mib(r["peak_kib"])),
+]
+
+
+def fmt_int(v):
+    return "-" if v is None else f"{round(v):,}"
+
+
+def fmt_num(v):
+    return "-" if v is None else f"{v:.2f}"
+
+
+def fmt_ms(v):
+    return "-" if v is None else f"{v:.0f} ms"
+
+
+def fmt_pct(v):
+    return "-" if v is None else f"{v:.3f} %"
+
+
+def fmt_mib(v):
+    return "-" if v is None else f"{v / 1024:.1f} MiB"
+
+
+def main():
+    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--klx", default=os.path.join(top, "build", "klx"))
+    ap.add_argument("--editors", default="klx,nano,jstar,mcedit")
+    ap.add_argument("--idle", type=float, default=10.0, help="seconds of idling measured")
+    ap.add_argument("--no-install", action="store_true")
+    args = ap.parse_args()
+
+    klx = os.path.abspath(args.klx)
+    names = args.editors.split(",")
+    wanted = [e for e in editors(klx) if e.name in names]
+    if any(e.name == "klx" for e in wanted) and not os.access(klx, os.X_OK):
+        sys.exit(f"{klx} not found: build it first (./scripts/setup.sh build)")
+    chosen = ensure_installed(wanted, not args.no_install)
+    if not chosen:
+        sys.exit("no editor to measure")
+
+    results = {e.name: [] for e in chosen}
+    for run in range(args.runs):
+        for e in chosen:
+            workdir = tempfile.mkdtemp(prefix=f"bench-{e.name}-")
+            try:
+                if e.name == "klx":
+                    # A private copy, so the settings beside the program are the defaults.
+                    e.argv = [os.path.join(workdir, "klx")]
+                    shutil.copy2(klx, e.argv[0])
+                    help_file = os.path.join(os.path.dirname(klx), "KLXHELP.HLP")
+                    if os.path.exists(help_file):
+                        shutil.copy2(help_file, workdir)
+                results[e.name].append(run_editor(e, workdir, args.idle))
+            except Exception as error:  # a broken session leaves its column empty
+                print(f"run {run + 1}, {e.name}: {error}", file=sys.stderr)
+            finally:
+                shutil.rmtree(workdir, ignore_errors=True)
+            print(f"run {run + 1}/{args.runs}: {e.name} done", file=sys.stderr)
+
+    keys = ["startup_ms", "pgdn", "down", "typed", "lat50", "lat95", "idle_cpu", "idle_bytes",
+            "quit", "peak_kib"]
+    merged = {name: {k: median([r.get(k) for r in rs]) for k in keys} for name, rs in results.items()}
+    header = "| | " + " | ".join(merged) + " |"
+    print(header)
+    print("|---" * (len(merged) + 1) + "|")
+    for title, show in ROWS_SHOWN:
+        cells = [show(merged[name]) for name in merged]
+        print(f"| {title.format(idle=f'{args.idle:g}')} | " + " | ".join(cells) + " |")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,567 @@
+#include "framework/platform/screen_writer.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// PC colour order (blue 1, red 4) to ANSI order (red 1, blue 4); brightness stays bit 3.
+int AnsiColor(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2) | (pc & 8); }
+
+// The parameters of a plain SGR sequence ("\033[34m" gives "34"), or "" when seq is not one.
+std::string SgrParam(const std::string& seq)
+{
+    if (seq.size() < 4 || seq.compare(0, 2, "\x1b[") != 0 || seq.back() != 'm') return {};
+    const std::string p = seq.substr(2, seq.size() - 3);
+    if (p.find_first_not_of("0123456789;") != std::string::npos) return {};
+    return p;
+}
+
+std::string Repeat(const std::string& s, int n)
+{
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+}
+
+// Keeps the shorter of best and candidate; an empty candidate stands for "not possible"
+// unless allowEmpty (no move needed).
+void KeepShorter(std::string& best, bool& have, const std::string& candidate)
+{
+    if (!have || candidate.size() < best.size()) {
+        best = candidate;
+        have = true;
+    }
+}
+
+// Attribute parts as the terminal shows them.
+struct Look {
+    int Fg = 7, Bg = 0;
+    bool Bold = false, Reverse = false;
+};
+
+Look LookOf(int colors, int attr)
+{
+    Look l;
+    const int fg = attr & 0x0F, bg = attr >> 4;
+    if (colors == 16) {
+        l.Fg = AnsiColor(fg);
+        l.Bg = AnsiColor(bg);
+    } else if (colors == 8) {
+        // Bright foregrounds are bold; bright backgrounds lose their brightness (no blink).
+        l.Fg = AnsiColor(fg & 7);
+        l.Bg = AnsiColor(bg & 7);
+        l.Bold = (fg & 8) != 0;
+    } else {
+        // No colours: text areas (blue, black) stay normal, the light ones are reversed.
+        l.Reverse = (bg & 7) > 1;
+        l.Bold = (fg & 8) != 0;
+    }
+    return l;
+}
+
+constexpr int kScrollOverhead = 24;  // bytes a scroll costs beyond its gain (region, moves)
+constexpr int kMoveCost = 6;         // a typical cursor move, for estimates
+constexpr int kMaxShift = 8;         // the widest insert or delete tried for a shifted tail
+
+}  // namespace
+
+TScreenWriter::TScreenWriter(const TTerminalCaps& caps, const std::array<std::string, 256>& glyphs)
+    : caps_(caps), glyphs_(glyphs)
+{
+    for (int a = 0; a < 256; ++a) {
+        const Look l = LookOf(caps_.Colors, a);
+        state_[a] = l.Fg | l.Bg << 4 | (l.Bold ? 0x100 : 0) | (l.Reverse ? 0x200 : 0);
+        // A blank shows only its background, or with no colours whether it is reversed.
+        blank_[a] = caps_.Colors != 0 ? l.Bg : (l.Reverse ? 1 : 0);
+    }
+    if (caps_.Colors != 0) {
+        for (int c = 0; c < 16; ++c) {
+            fgSeq_[c] = TerminalParam(caps_.Setaf, c);
+            bgSeq_[c] = TerminalParam(caps_.Setab, c);
+            fgParam_[c] = SgrParam(fgSeq_[c]);
+            bgParam_[c] = SgrParam(bgSeq_[c]);
+        }
+    }
+    boldParam_ = SgrParam(caps_.Bold);
+    revParam_ = SgrParam(caps_.Rev);
+    // After the first full reset (which also selects the normal character set) a reset
+    // can be one more parameter of a combined sequence.
+    if (caps_.Sgr0.find("\x1b[m") != std::string::npos || caps_.Sgr0.find("\x1b[0m") != std::string::npos)
+        resetParam_ = "0";
+}
+
+bool TScreenWriter::Same(const Cell& shown, const TScreenCell& wanted) const
+{
+    if (!shown.Known || shown.Char != wanted.Char) return false;
+    if (wanted.Char == ' ') return blank_[shown.Attr] == blank_[wanted.Attr];
+    return state_[shown.Attr] == state_[wanted.Attr];
+}
+
+void TScreenWriter::Forget()
+{
+    started_ = false;
+    cx_ = cy_ = -1;
+    attr_ = -1;
+    regionBottom_ = -2;
+    visible_ = -1;
+    shape_ = -1;
+    pendingWrap_ = false;
+}
+
+void TScreenWriter::Leave(std::string& out)
+{
+    if (regionBottom_ != -1 && !caps_.Csr.empty() && height_ > 0) out += TerminalParam(caps_.Csr, 0, height_ - 1);
+    regionTop_ = 0;
+    regionBottom_ = -1;
+    out += caps_.Sgr0;
+    attr_ = -1;
+    if (visible_ == 0) out += caps_.Cnorm;
+    if (shape_ == 1) out += TerminalParam(caps_.Ss, 0);
+    visible_ = shape_ = -1;
+    cx_ = cy_ = -1;
+    pendingWrap_ = false;
+}
+
+void TScreenWriter::Erased(Cell& c) const
+{
+    // With "background colour erase" cleared cells take the current colours' background.
+    if (caps_.Bce && caps_.Colors != 0 && attr_ >= 0) c = Cell{' ', static_cast<uint8_t>(attr_), true};
+    else c.Known = false;
+}
+
+void TScreenWriter::Render(const TScreenBuffer& screen, const TCursorState& cursor, TPoint size,
+                           std::string& out)
+{
+    const int w = std::min(screen.Width(), size.X), h = std::min(screen.Height(), size.Y);
+    if (w != width_ || h != height_) {
+        width_ = w;
+        height_ = h;
+        shown_.assign(static_cast<size_t>(width_) * height_, Cell{});
+        started_ = false;
+    }
+    const bool visible = cursor.Visible && cursor.Where.X >= 0 && cursor.Where.Y >= 0 &&
+                         cursor.Where.X < width_ && cursor.Where.Y < height_;
+    target_ = visible ? cursor.Where : TPoint{-1, -1};
+    mark_ = std::string::npos;
+    if (!started_) Start(screen, out);
+    MarkIfAtTarget(out);
+    Scroll(screen, out);
+    for (int y = 0; y < height_; ++y) {
+        ShiftRow(screen, y, out);
+        DrawRow(screen, y, out);
+    }
+    PlaceCursor(cursor, out);
+}
+
+void TScreenWriter::Start(const TScreenBuffer& screen, std::string& out)
+{
+    out += caps_.Sgr0;
+    attr_ = -1;
+    if (regionBottom_ != -1 && !caps_.Csr.empty()) out += TerminalParam(caps_.Csr, 0, height_ - 1);
+    regionTop_ = 0;
+    regionBottom_ = -1;
+    // Clear in the colours most blanks have, so that they need not be sent.
+    if (caps_.Bce && caps_.Colors != 0) {
+        std::map<int, int> count;
+        int best = -1, most = 0;
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                const TScreenCell& c = screen.At(x, y);
+                if (c.Char == ' ' && ++count[c.Attr] > most) most = count[best = c.Attr];
+            }
+        if (best >= 0) SetAttr(static_cast<uint8_t>(best), out);
+    }
+    out += caps_.Clear;
+    cx_ = cy_ = 0;
+    pendingWrap_ = false;
+    for (Cell& c : shown_) Erased(c);
+    started_ = true;
+}
+
+// Finds the band of rows whose content moved up or down as a whole (a scrolled view) and
+// scrolls it on the terminal when that saves more than the scrolling costs.
+void TScreenWriter::Scroll(const TScreenBuffer& screen, std::string& out)
+{
+    if (caps_.Csr.empty() || (caps_.Ind.empty() && caps_.Indn.empty()) || (caps_.Ri.empty() && caps_.Rin.empty()))
+        return;
+    const int h = height_, w = width_;
+    if (h < 3) return;
+    int changedRows = 0;
+    std::vector<int> changed(h, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            if (!Same(Shown(x, y), screen.At(x, y))) {
+                changed[y] = 1;
+                ++changedRows;
+                break;
+            }
+    }
+    if (changedRows < 2) return;
+    // cost[y][s]: the bytes that make shown row s show the screen's row y; erased[y]: the
+    // same for a cleared row.
+    std::vector<int> cost(static_cast<size_t>(h) * h, 0), erased(h, 0);
+    std::vector<Cell> blank(static_cast<size_t>(w));
+    for (Cell& c : blank) Erased(c);
+    for (int y = 0; y < h; ++y) {
+        erased[y] = RowCost(blank.data(), screen, y);
+        for (int r = 0; r < h; ++r)
+            if (r == y || changed[y]) cost[static_cast<size_t>(y) * h + r] = RowCost(&Shown(0, r), screen, y);
+    }
+    const auto at = [&](int y, int r) { return cost[static_cast<size_t>(y) * h + r]; };
+
+    int bestNet = 0, bestK = 0, bestA = 0, bestB = 0;
+    for (int k = -(h - 2); k <= h - 2; ++k) {
+        if (k == 0) continue;
+        const int lo = std::max(0, -k), hi = std::min(h - 1, h - 1 - k);
+        // The band [a, b] of most gain (new row y shows shown row y + k).
+        int sum = 0, start = lo;
+        for (int y = lo; y <= hi; ++y) {
+            if (sum <= 0) {
+                sum = 0;
+                start = y;
+            }
+            sum += at(y, y) - at(y, y + k);
+            if (sum <= bestNet) continue;
+            // The rows the scroll clears lose what they showed.
+            int lost = 0;
+            if (k > 0)
+                for (int r = y + 1; r <= y + k; ++r) lost += erased[r] - at(r, r);
+            else
+                for (int r = start + k; r < start; ++r) lost += erased[r] - at(r, r);
+            const int net = sum - lost - kScrollOverhead;
+            // Only a band that truly moved: scrolling must save at least half of it.
+            int band = 0;
+            for (int r = start; r <= y; ++r) band += at(r, r);
+            if (net > bestNet && 2 * net >= band) {
+                bestNet = net;
+                bestK = k;
+                bestA = start;
+                bestB = y;
+            }
+        }
+    }
+    if (bestK == 0) return;
+
+    const int n = std::abs(bestK);
+    const int top = bestK > 0 ? bestA : bestA - n;
+    const int bottom = bestK > 0 ? bestB + n : bestB;
+    SetRegion(top, bottom, out);
+    // The cleared rows take the current colours: pick those most of their blanks have.
+    if (caps_.Bce && caps_.Colors != 0) {
+        std::map<int, int> count;
+        int best = -1, most = 0;
+        const int from = bestK > 0 ? bottom - n + 1 : top, to = bestK > 0 ? bottom : top + n - 1;
+        for (int y = from; y <= to; ++y)
+            for (int x = 0; x < w; ++x) {
+                const TScreenCell& c = screen.At(x, y);
+                if (c.Char == ' ' && ++count[c.Attr] > most) most = count[best = c.Attr];
+            }
+        if (best >= 0 && (attr_ < 0 || blank_[attr_] != blank_[best])) SetAttr(static_cast<uint8_t>(best), out);
+    }
+    const int column = cx_ >= 0 ? cx_ : 0;
+    if (bestK > 0) {
+        MoveTo(column, bottom, out);
+        const std::string many = TerminalParam(caps_.Indn, n), single = Repeat(caps_.Ind, n);
+        out += many.empty() || (!caps_.Ind.empty() && single.size() <= many.size()) ? single : many;
+        for (int y = top; y <= bottom - n; ++y)
+            std::copy_n(&Shown(0, y + n), w, &Shown(0, y));
+        for (int y = bottom - n + 1; y <= bottom; ++y)
+            for (int x = 0; x < w; ++x) Erased(Shown(x, y));
+    } else {
+        MoveTo(column, top, out);
+        const std::string many = TerminalParam(caps_.Rin, n), single = Repeat(caps_.Ri, n);
+        out += many.empty() || (!caps_.Ri.empty() && single.size() <= many.size()) ? single : many;
+        for (int y = bottom; y >= top + n; --y)
+            std::copy_n(&Shown(0, y - n), w, &Shown(0, y));
+        for (int y = top; y < top + n; ++y)
+            for (int x = 0; x < w; ++x) Erased(Shown(x, y));
+    }
+}
+
+int TScreenWriter::RowCost(const Cell* row, const TScreenBuffer& screen, int y) const
+{
+    int cost = 0, gap = kMoveCost;
+    for (int x = 0; x < width_; ++x) {
+        const TScreenCell& c = screen.At(x, y);
+        if (Same(row[x], c)) {
+            ++gap;
+            continue;
+        }
+        cost += GlyphCost(c) + (gap > 3 ? kMoveCost : gap);
+        gap = 0;
+    }
+    return cost;
+}
+
+// A line whose tail moved right or left (a character typed or deleted before it) is
+// shifted on the terminal by inserting or deleting characters, when that is cheaper than
+// sending the tail again.
+void TScreenWriter::ShiftRow(const TScreenBuffer& screen, int y, std::string& out)
+{
+    const bool canInsert = !caps_.Ich.empty() || !caps_.Ich1.empty();
+    const bool canDelete = !caps_.Dch.empty() || !caps_.Dch1.empty();
+    if (!canInsert && !canDelete) return;
+    const int w = width_;
+    int first = 0;
+    while (first < w && Same(Shown(first, y), screen.At(first, y))) ++first;
+    if (first >= w - 1) return;
+    std::vector<Cell> row(&Shown(0, y), &Shown(0, y) + w);
+    const int plain = RowCost(row.data(), screen, y);
+    if (plain < 2 * kMoveCost) return;
+
+    const auto sequence = [](const std::string& many, const std::string& one, int k) {
+        if (k == 1 && !one.empty()) return one;
+        return many.empty() ? Repeat(one, k) : TerminalParam(many, k);
+    };
+    int best = plain, bestK = 0;
+    std::vector<Cell> sim(row.size());
+    for (int k = 1; k <= kMaxShift && first + k < w; ++k) {
+        if (canInsert) {
+            std::copy(row.begin(), row.begin() + first, sim.begin());
+            for (int x = first; x < first + k; ++x) sim[static_cast<size_t>(x)].Known = false;
+            std::copy(row.begin() + first, row.end() - k, sim.begin() + first + k);
+            const int cost = RowCost(sim.data(), screen, y) + static_cast<int>(sequence(caps_.Ich, caps_.Ich1, k).size());
+            if (cost < best) {
+                best = cost;
+                bestK = k;
+            }
+        }
+        if (canDelete) {
+            std::copy(row.begin(), row.begin() + first, sim.begin());
+            std::copy(row.begin() + first + k, row.end(), sim.begin() + first);
+            for (int x = w - k; x < w; ++x) sim[static_cast<size_t>(x)].Known = false;
+            const int cost = RowCost(sim.data(), screen, y) + static_cast<int>(sequence(caps_.Dch, caps_.Dch1, k).size());
+            if (cost < best) {
+                best = cost;
+                bestK = -k;
+            }
+        }
+    }
+    if (bestK == 0) return;
+    MoveTo(first, y, out);
+    const int k = std::abs(bestK);
+    Cell* shown = &Shown(0, y);
+    if (bestK > 0) {
+        out += sequence(caps_.Ich, caps_.Ich1, k);
+        std::copy_backward(shown + first, shown + w - k, shown + w);
+        for (int x = first; x < first + k; ++x) shown[x].Known = false;
+    } else {
+        out += sequence(caps_.Dch, caps_.Dch1, k);
+        std::copy(shown + first + k, shown + w, shown + first);
+        for (int x = w - k; x < w; ++x) shown[x].Known = false;
+    }
+}
+
+void TScreenWriter::DrawRow(const TScreenBuffer& screen, int y, std::string& out)
+{
+    const int w = width_;
+    // Writing the bottom right cell would scroll a terminal that wraps at once.
+    const int end = (y == height_ - 1 && caps_.Am && !caps_.Xenl) ? w - 1 : w;
+    int x = 0;
+    while (x < end) {
+        const TScreenCell& c = screen.At(x, y);
+        if (Same(Shown(x, y), c)) {
+            ++x;
+            continue;
+        }
+        // A blank rest of the line in one colour: erase it.
+        if (c.Char == ' ' && !caps_.El.empty() && caps_.Bce && caps_.Colors != 0 && end == w) {
+            int t = x + 1;
+            while (t < w && screen.At(t, y).Char == ' ' && blank_[screen.At(t, y).Attr] == blank_[c.Attr]) ++t;
+            if (t == w && w - x > 1) {
+                MoveTo(x, y, out);
+                if (attr_ < 0 || blank_[attr_] != blank_[c.Attr]) SetAttr(c.Attr, out);
+                out += caps_.El;
+                for (int i = x; i < w; ++i) Erased(Shown(i, y));
+                return;
+            }
+        }
+        // Reach x: by a move, or by sending again the few unchanged cells before it.
+        const std::string move = cy_ == y && cx_ >= 0 && cx_ < x ? std::string() : std::string("-");
+        bool rewrite = move.empty() && attr_ >= 0;
+        std::string between;
+        if (rewrite) {
+            for (int i = cx_; i < x && rewrite; ++i) {
+                const TScreenCell& g = screen.At(i, y);
+                rewrite = g.Char == ' ' ? blank_[g.Attr] == blank_[attr_] : state_[g.Attr] == state_[attr_];
+                between += glyphs_[g.Char];
+            }
+        }
+        if (rewrite && between.size() < HorizontalMove(cx_, x).size()) {
+            out += between;
+            cx_ = x;
+        } else {
+            MoveTo(x, y, out);
+        }
+        int n = 1;
+        while (x + n < end && screen.At(x + n, y) == c) ++n;
+        Put(c, n, out);
+        x += n;
+    }
+}
+
+void TScreenWriter::Put(const TScreenCell& c, int count, std::string& out)
+{
+    uint8_t attr = c.Attr;
+    if (c.Char == ' ' && attr_ >= 0 && blank_[attr_] == blank_[c.Attr]) attr = static_cast<uint8_t>(attr_);
+    else SetAttr(c.Attr, out);
+    const std::string& glyph = glyphs_[c.Char];
+    std::string repeated;
+    if (count > 1 && glyph.size() == 1 && !caps_.Rep.empty())
+        repeated = TerminalParam(caps_.Rep, static_cast<unsigned char>(glyph[0]), count);
+    if (!repeated.empty() && repeated.size() < glyph.size() * static_cast<size_t>(count)) out += repeated;
+    else out += Repeat(glyph, count);
+    for (int i = 0; i < count; ++i) Shown(cx_ + i, cy_) = Cell{c.Char, attr, true};
+    cx_ += count;
+    MarkIfAtTarget(out);
+    // At the right margin a terminal that wraps late waits there (see MoveTo); what others
+    // do differs.
+    if (cx_ >= width_) {
+        if (!caps_.Am || caps_.Xenl) {
+            cx_ = width_ - 1;
+            pendingWrap_ = caps_.Am;
+        } else {
+            cx_ = cy_ = -1;
+        }
+    }
+}
+
+std::string TScreenWriter::HorizontalMove(int from, int to) const
+{
+    if (from == to) return {};
+    std::string best;
+    bool have = false;
+    if (!caps_.Hpa.empty()) KeepShorter(best, have, TerminalParam(caps_.Hpa, to));
+    const int n = std::abs(to - from);
+    const std::string& one = to > from ? caps_.Cuf1 : caps_.Cub1;
+    const std::string& many = to > from ? caps_.Cuf : caps_.Cub;
+    if (!many.empty()) KeepShorter(best, have, TerminalParam(many, n));
+    if (!one.empty() && n <= 8) KeepShorter(best, have, Repeat(one, n));
+    if (!caps_.Cr.empty() && to < from) {
+        if (to == 0) KeepShorter(best, have, caps_.Cr);
+        else if (to > 0) KeepShorter(best, have, caps_.Cr + HorizontalMove(0, to));
+    }
+    return have ? best : TerminalParam(caps_.Cup, cy_, to);
+}
+
+std::string TScreenWriter::VerticalMove(int from, int to, bool counted) const
+{
+    if (from == to) return {};
+    std::string best;
+    bool have = false;
+    if (!caps_.Vpa.empty() && !counted) KeepShorter(best, have, TerminalParam(caps_.Vpa, to));
+    // Relative moves stop at the margins of a scroll region, and a line feed (or a reverse
+    // index) at a margin scrolls: only where the way does not cross one.
+    const int top = regionTop_, bottom = regionBottom_ < 0 ? height_ - 1 : regionBottom_;
+    const bool crosses = to > from ? from <= bottom && to > bottom : from >= top && to < top;
+    if (!crosses && regionBottom_ != -2) {
+        const int n = std::abs(to - from);
+        const std::string& one = to > from ? caps_.Cud1 : caps_.Cuu1;
+        const std::string& many = to > from ? caps_.Cud : caps_.Cuu;
+        if (!many.empty()) KeepShorter(best, have, TerminalParam(many, n));
+        if (!one.empty() && n <= 4 && !counted) KeepShorter(best, have, Repeat(one, n));
+    }
+    return have ? best : std::string();
+}
+
+void TScreenWriter::MoveTo(int x, int y, std::string& out)
+{
+    if (x == cx_ && y == cy_ && !pendingWrap_) return;
+    std::string best = TerminalParam(caps_.Cup, y, x);
+    bool have = true;
+    if (x == 0 && y == 0 && !caps_.Home.empty()) KeepShorter(best, have, caps_.Home);
+    if (cx_ >= 0 && cy_ >= 0) {
+        // Waiting to wrap at the right margin, terminals agree only on absolute moves
+        // and on a carriage return.
+        if (cy_ == y && pendingWrap_ && !caps_.Hpa.empty()) KeepShorter(best, have, TerminalParam(caps_.Hpa, x));
+        if (cy_ != y && pendingWrap_ && x == cx_) {
+            const std::string down = VerticalMove(cy_, y, true);
+            if (!down.empty()) KeepShorter(best, have, down);
+        }
+        if (cy_ == y && !pendingWrap_) KeepShorter(best, have, HorizontalMove(cx_, x));
+        const std::string v = VerticalMove(cy_, y);
+        if (cy_ != y && !v.empty() && !pendingWrap_) KeepShorter(best, have, v + HorizontalMove(cx_, x));
+        if (!caps_.Cr.empty() && (cy_ == y || !v.empty()) && (x < cx_ || pendingWrap_))
+            KeepShorter(best, have, caps_.Cr + v + HorizontalMove(0, x));
+    }
+    out += best;
+    cx_ = x;
+    cy_ = y;
+    pendingWrap_ = false;
+}
+
+void TScreenWriter::SetAttr(uint8_t attr, std::string& out)
+{
+    if (attr_ >= 0 && state_[attr_] == state_[attr]) {
+        attr_ = attr;
+        return;
+    }
+    const Look now = LookOf(caps_.Colors, attr);
+    const Look was = LookOf(caps_.Colors, attr_ < 0 ? 0 : attr_);
+    const bool reset = attr_ < 0 || (was.Bold && !now.Bold) || (was.Reverse && !now.Reverse);
+    std::vector<std::pair<std::string, std::string>> parts;  // parameter, whole sequence
+    if (reset) parts.emplace_back(resetParam_, caps_.Sgr0);
+    if (caps_.Colors != 0) {
+        if (reset || was.Fg != now.Fg) parts.emplace_back(fgParam_[now.Fg], fgSeq_[now.Fg]);
+        if (reset || was.Bg != now.Bg) parts.emplace_back(bgParam_[now.Bg], bgSeq_[now.Bg]);
+    }
+    if (now.Bold && (reset || !was.Bold)) parts.emplace_back(boldParam_, caps_.Bold);
+    if (now.Reverse && (reset || !was.Reverse)) parts.emplace_back(revParam_, caps_.Rev);
+    const bool combined =
+        std::all_of(parts.begin(), parts.end(), [](const auto& p) { return !p.first.empty(); });
+    if (combined && !parts.empty()) {
+        out += "\x1b[";
+        for (size_t i = 0; i < parts.size(); ++i) out += (i ? ";" : "") + parts[i].first;
+        out += 'm';
+    } else {
+        for (const auto& p : parts) out += p.second;
+    }
+    attr_ = attr;
+}
+
+void TScreenWriter::SetRegion(int top, int bottom, std::string& out)
+{
+    const bool whole = top == 0 && bottom == height_ - 1;
+    if (whole ? regionBottom_ == -1 : (regionTop_ == top && regionBottom_ == bottom)) return;
+    out += TerminalParam(caps_.Csr, top, bottom);
+    regionTop_ = top;
+    regionBottom_ = whole ? -1 : bottom;
+    cx_ = cy_ = -1;  // setting a region homes the cursor on most terminals
+    pendingWrap_ = false;
+}
+
+void TScreenWriter::MarkIfAtTarget(const std::string& out)
+{
+    if (cx_ == target_.X && cy_ == target_.Y && !pendingWrap_ && attr_ >= 0) {
+        mark_ = out.size();
+        markAttr_ = attr_;
+    }
+}
+
+void TScreenWriter::PlaceCursor(const TCursorState& cursor, std::string& out)
+{
+    const bool visible = target_.X >= 0;
+    if (visible && (cx_ != target_.X || cy_ != target_.Y || pendingWrap_)) {
+        // Where the cursor passed its place on the way, saving it there and restoring it
+        // now may be shorter than a move (the colours come back with it).
+        std::string move;
+        MoveTo(target_.X, target_.Y, move);
+        if (mark_ != std::string::npos && !caps_.Sc.empty() && !caps_.Rc.empty() &&
+            caps_.Sc.size() + caps_.Rc.size() < move.size()) {
+            out.insert(mark_, caps_.Sc);
+            out += caps_.Rc;
+            attr_ = markAttr_;
+        } else {
+            out += move;
+        }
+    }
+    if ((visible ? 1 : 0) != visible_) {
+        out += visible ? caps_.Cnorm : caps_.Civis;
+        visible_ = visible ? 1 : 0;
+    }
+    if (visible && !caps_.Ss.empty() && (cursor.Block ? 1 : 0) != shape_) {
+        out += TerminalParam(caps_.Ss, cursor.Block ? 2 : 0);
+        shape_ = cursor.Block ? 1 : 0;
+    }
+}
