@@ -245,12 +245,11 @@ std::string ParameterErrorText(std::string_view param, int position, bool colour
     return out;
 }
 
-int RunConsolePhase(const std::vector<std::string>& params, std::ostream& out, bool colour)
+int RunConsolePhase(const std::vector<std::string>& params, std::string& text, bool colour)
 {
     int exitCode = kGoOn;
-    std::string text;
     if (const auto error = ValidateCommandLine(params)) {
-        text = ParameterErrorText(params[error->Index], error->Position, colour);
+        text += ParameterErrorText(params[error->Index], error->Position, colour);
         exitCode = 1;
     } else if (ShowCommandLineHelp(params)) {
         AppendLines(text, HelpPageLines());
@@ -261,7 +260,5 @@ int RunConsolePhase(const std::vector<std::string>& params, std::ostream& out, b
         AppendLines(text, BannerLines());
         if (version) exitCode = 0;
     }
-    out << text;
-    out.flush();
     return exitCode;
 }

@@ -7,7 +7,6 @@
 // they are written.
 #include <cstddef>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +62,6 @@ std::string ParameterErrorText(std::string_view param, int position, bool colour
 // The whole console phase: syntax check (error text, exit code 1), help page ("/?" or
 // "--help", exit code 0), "--version" (the banner, exit code 0), and on a normal start
 // the banner. Returns the exit code when the program is to end now, else kGoOn; in both
-// cases everything the phase prints has been written to out.
+// cases everything the phase prints has been appended to out.
 constexpr int kGoOn = -1;
-int RunConsolePhase(const std::vector<std::string>& params, std::ostream& out, bool colour);
+int RunConsolePhase(const std::vector<std::string>& params, std::string& out, bool colour);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -199,21 +198,19 @@ TEST(CommandLineTest, ConsolePhaseDecidesHowToGoOn)
         {{"--version", "/?"}, 0, helpStart},
     };
     for (const PhaseCase& c : cases) {
-        std::ostringstream out;
+        std::string out;
         EXPECT_EQ(RunConsolePhase(c.params, out, false), c.exitCode) << testing::PrintToString(c.params);
-        EXPECT_EQ(out.str().substr(0, c.startOfOutput.size()), c.startOfOutput)
-            << testing::PrintToString(c.params);
+        EXPECT_EQ(out.substr(0, c.startOfOutput.size()), c.startOfOutput) << testing::PrintToString(c.params);
         if (c.startOfOutput == kBannerText) {
-            EXPECT_EQ(out.str(), kBannerText);
+            EXPECT_EQ(out, kBannerText);
         }
     }
 }
 
 TEST(CommandLineTest, HelpPageOnTheConsoleIsUtf8WithLineFeeds)
 {
-    std::ostringstream out;
-    RunConsolePhase({"/?"}, out, true);
-    const std::string text = out.str();
+    std::string text;
+    RunConsolePhase({"/?"}, text, true);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 18);
     EXPECT_NE(text.find("Programm \xC3\xBC" "ber F1.\n"), std::string::npos);
     EXPECT_NE(text.find("\n        \n"), std::string::npos);

@@ -1,7 +1,7 @@
 // Entry point of the editor: the console phase, then the application on the terminal.
 #include <unistd.h>
 
-#include <iostream>
+#include <cstdio>
 
 #include "app/command_line.h"
 #include "app/editor_application.h"
@@ -20,15 +20,19 @@ int main(int argc, char** argv)
 
     // Syntax check, help page, parameter error and the banner of a normal start are all
     // printed here, before the screen is taken over.
-    const int exitCode = RunConsolePhase(params, std::cout, isatty(STDOUT_FILENO) == 1);
+    // (stdio, not iostreams: their locale machinery alone would add most of a megabyte to
+    // the program's memory.)
+    std::string console;
+    const int exitCode = RunConsolePhase(params, console, isatty(STDOUT_FILENO) == 1);
+    fwrite(console.data(), 1, console.size(), stdout);
+    fflush(stdout);
     if (exitCode != kGoOn) return exitCode;
-    std::cout.flush();
     InitMacros("KLX");
 
     {
         TTerminalBackend backend;
         if (!backend.Ok()) {
-            std::cerr << "klx: " << backend.Error() << "\n";
+            fprintf(stderr, "klx: %s\n", backend.Error().c_str());
             return 1;
         }
         TScreen::Backend = &backend;
@@ -44,7 +48,7 @@ int main(int argc, char** argv)
     // The settings are written last, with the terminal back in the user's hands, so that
     // a failure can be told on standard error.
     if (IniFile != nullptr && !IniFile->Refresh())
-        std::cerr << "klx: " << Cp850ToUtf8(IniFile->LastError()) << "\n";
+        fprintf(stderr, "klx: %s\n", Cp850ToUtf8(IniFile->LastError()).c_str());
     IniFile.reset();
     return 0;
 }
