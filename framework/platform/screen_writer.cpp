@@ -63,6 +63,7 @@ Look LookOf(int colors, int attr)
 constexpr int kScrollOverhead = 24;  // bytes a scroll costs beyond its gain (region, moves)
 constexpr int kMoveCost = 6;         // a typical cursor move, for estimates
 constexpr int kMaxShift = 8;         // the widest insert or delete tried for a shifted tail
+constexpr size_t kMaxCachedParams = 1024;
 
 }  // namespace
 
@@ -77,8 +78,8 @@ TScreenWriter::TScreenWriter(const TTerminalCaps& caps, const std::array<std::st
     }
     if (caps_.Colors != 0) {
         for (int c = 0; c < 16; ++c) {
-            fgSeq_[c] = TerminalParam(caps_.Setaf, c);
-            bgSeq_[c] = TerminalParam(caps_.Setab, c);
+            fgSeq_[c] = Param(caps_.Setaf, c);
+            bgSeq_[c] = Param(caps_.Setab, c);
             fgParam_[c] = SgrParam(fgSeq_[c]);
             bgParam_[c] = SgrParam(bgSeq_[c]);
         }
@@ -98,6 +99,18 @@ bool TScreenWriter::Same(const Cell& shown, const TScreenCell& wanted) const
     return state_[shown.Attr] == state_[wanted.Attr];
 }
 
+const std::string& TScreenWriter::Param(const std::string& cap, int p1, int p2) const
+{
+    // Formatting a capability costs more than the rest of a small update: the strings
+    // made are kept (a few hundred at most in practice; the cache is emptied if it grows).
+    const uint64_t which = static_cast<uint64_t>(reinterpret_cast<const char*>(&cap) - reinterpret_cast<const char*>(&caps_));
+    const uint64_t key = which << 40 | (static_cast<uint64_t>(p1) & 0xFFFFF) << 20 | (static_cast<uint64_t>(p2) & 0xFFFFF);
+    const auto found = params_.find(key);
+    if (found != params_.end()) return found->second;
+    if (params_.size() >= kMaxCachedParams) params_.clear();
+    return params_.emplace(key, TerminalParam(cap, p1, p2)).first->second;
+}
+
 void TScreenWriter::Forget()
 {
     started_ = false;
@@ -111,13 +124,13 @@ void TScreenWriter::Forget()
 
 void TScreenWriter::Leave(std::string& out)
 {
-    if (regionBottom_ != -1 && !caps_.Csr.empty() && height_ > 0) out += TerminalParam(caps_.Csr, 0, height_ - 1);
+    if (regionBottom_ != -1 && !caps_.Csr.empty() && height_ > 0) out += Param(caps_.Csr, 0, height_ - 1);
     regionTop_ = 0;
     regionBottom_ = -1;
     out += caps_.Sgr0;
     attr_ = -1;
     if (visible_ == 0) out += caps_.Cnorm;
-    if (shape_ == 1) out += TerminalParam(caps_.Ss, 0);
+    if (shape_ == 1) out += Param(caps_.Ss, 0);
     visible_ = shape_ = -1;
     cx_ = cy_ = -1;
     pendingWrap_ = false;
@@ -158,7 +171,7 @@ void TScreenWriter::Start(const TScreenBuffer& screen, std::string& out)
 {
     out += caps_.Sgr0;
     attr_ = -1;
-    if (regionBottom_ != -1 && !caps_.Csr.empty()) out += TerminalParam(caps_.Csr, 0, height_ - 1);
+    if (regionBottom_ != -1 && !caps_.Csr.empty()) out += Param(caps_.Csr, 0, height_ - 1);
     regionTop_ = 0;
     regionBottom_ = -1;
     // Clear in the colours most blanks have, so that they need not be sent.
@@ -198,6 +211,19 @@ void TScreenWriter::Scroll(const TScreenBuffer& screen, std::string& out)
             }
     }
     if (changedRows < 2) return;
+    // Worth a closer look only when at least two changed rows show exactly what another
+    // row showed before.
+    std::vector<uint64_t> shownHash(h), wantedHash(h);
+    for (int y = 0; y < h; ++y) {
+        shownHash[y] = RowHash(nullptr, y);
+        wantedHash[y] = RowHash(&screen, y);
+    }
+    int moved = 0;
+    for (int y = 0; y < h && moved < 2; ++y)
+        if (changed[y] && wantedHash[y] != 0 &&
+            std::find(shownHash.begin(), shownHash.end(), wantedHash[y]) != shownHash.end())
+            ++moved;
+    if (moved < 2) return;
     // cost[y][s]: the bytes that make shown row s show the screen's row y; erased[y]: the
     // same for a cleared row.
     std::vector<int> cost(static_cast<size_t>(h) * h, 0), erased(h, 0);
@@ -262,7 +288,7 @@ void TScreenWriter::Scroll(const TScreenBuffer& screen, std::string& out)
     const int column = cx_ >= 0 ? cx_ : 0;
     if (bestK > 0) {
         MoveTo(column, bottom, out);
-        const std::string many = TerminalParam(caps_.Indn, n), single = Repeat(caps_.Ind, n);
+        const std::string many = Param(caps_.Indn, n), single = Repeat(caps_.Ind, n);
         out += many.empty() || (!caps_.Ind.empty() && single.size() <= many.size()) ? single : many;
         for (int y = top; y <= bottom - n; ++y)
             std::copy_n(&Shown(0, y + n), w, &Shown(0, y));
@@ -270,7 +296,7 @@ void TScreenWriter::Scroll(const TScreenBuffer& screen, std::string& out)
             for (int x = 0; x < w; ++x) Erased(Shown(x, y));
     } else {
         MoveTo(column, top, out);
-        const std::string many = TerminalParam(caps_.Rin, n), single = Repeat(caps_.Ri, n);
+        const std::string many = Param(caps_.Rin, n), single = Repeat(caps_.Ri, n);
         out += many.empty() || (!caps_.Ri.empty() && single.size() <= many.size()) ? single : many;
         for (int y = bottom; y >= top + n; --y)
             std::copy_n(&Shown(0, y - n), w, &Shown(0, y));
@@ -279,9 +305,33 @@ void TScreenWriter::Scroll(const TScreenBuffer& screen, std::string& out)
     }
 }
 
+uint64_t TScreenWriter::RowHash(const TScreenBuffer* screen, int y)
+{
+    // What the row looks like (a blank by its background only); 0 for a shown row with
+    // cells not known.
+    uint64_t hash = 1469598103934665603ull;
+    for (int x = 0; x < width_; ++x) {
+        uint8_t ch, attr;
+        if (screen != nullptr) {
+            ch = screen->At(x, y).Char;
+            attr = screen->At(x, y).Attr;
+        } else {
+            const Cell& c = Shown(x, y);
+            if (!c.Known) return 0;
+            ch = c.Char;
+            attr = c.Attr;
+        }
+        const int look = ch == ' ' ? 0x10000 | blank_[attr] : state_[attr];
+        hash = (hash ^ (static_cast<uint64_t>(ch) << 32 | static_cast<uint64_t>(look))) * 1099511628211ull;
+    }
+    return hash == 0 ? 1 : hash;
+}
+
 int TScreenWriter::RowCost(const Cell* row, const TScreenBuffer& screen, int y) const
 {
-    int cost = 0, gap = kMoveCost;
+    // The glyphs to send, a move before each run, a colour change where the colours do.
+    constexpr int kColourCost = 5;
+    int cost = 0, gap = kMoveCost, look = -1;
     for (int x = 0; x < width_; ++x) {
         const TScreenCell& c = screen.At(x, y);
         if (Same(row[x], c)) {
@@ -289,67 +339,95 @@ int TScreenWriter::RowCost(const Cell* row, const TScreenBuffer& screen, int y) 
             continue;
         }
         cost += GlyphCost(c) + (gap > 3 ? kMoveCost : gap);
+        if (state_[c.Attr] != look) cost += kColourCost;
+        look = state_[c.Attr];
         gap = 0;
     }
     return cost;
 }
 
-// A line whose tail moved right or left (a character typed or deleted before it) is
+namespace {
+
+// Inserting (k > 0) or deleting (k < 0) characters at column At, as the terminal does it:
+// the rest of the line moves, cells come in blank (not known) at the gap or at the end.
+struct TShift {
+    int At = 0;
+    int K = 0;
+};
+
+template <typename TCell>
+void ApplyShift(TCell* row, int w, TShift s)
+{
+    const int k = std::abs(s.K);
+    if (s.K > 0) {
+        std::copy_backward(row + s.At, row + w - k, row + w);
+        for (int x = s.At; x < s.At + k; ++x) row[x].Known = false;
+    } else {
+        std::copy(row + s.At + k, row + w, row + s.At);
+        for (int x = w - k; x < w; ++x) row[x].Known = false;
+    }
+}
+
+}  // namespace
+
+std::string TScreenWriter::ShiftSequence(int k) const
+{
+    const std::string& many = k > 0 ? caps_.Ich : caps_.Dch;
+    const std::string& one = k > 0 ? caps_.Ich1 : caps_.Dch1;
+    const int n = std::abs(k);
+    if (n == 1 && !one.empty()) return one;
+    return many.empty() ? Repeat(one, n) : Param(many, n);
+}
+
+// A line whose middle moved right or left (a character typed or deleted before it) is
 // shifted on the terminal by inserting or deleting characters, when that is cheaper than
-// sending the tail again.
+// sending it again. Where the line's end did not move (a frame, a scroll bar), the shift
+// is bounded: the same number of cells is first deleted (or afterwards inserted) just
+// before that end, so that it stays where it is.
 void TScreenWriter::ShiftRow(const TScreenBuffer& screen, int y, std::string& out)
 {
     const bool canInsert = !caps_.Ich.empty() || !caps_.Ich1.empty();
     const bool canDelete = !caps_.Dch.empty() || !caps_.Dch1.empty();
-    if (!canInsert && !canDelete) return;
+    if (!canInsert || !canDelete) return;
     const int w = width_;
     int first = 0;
     while (first < w && Same(Shown(first, y), screen.At(first, y))) ++first;
     if (first >= w - 1) return;
+    int last = w - 1;
+    while (last > first && Same(Shown(last, y), screen.At(last, y))) --last;
     std::vector<Cell> row(&Shown(0, y), &Shown(0, y) + w);
     const int plain = RowCost(row.data(), screen, y);
     if (plain < 2 * kMoveCost) return;
 
-    const auto sequence = [](const std::string& many, const std::string& one, int k) {
-        if (k == 1 && !one.empty()) return one;
-        return many.empty() ? Repeat(one, k) : TerminalParam(many, k);
-    };
-    int best = plain, bestK = 0;
+    int best = plain;
+    std::vector<TShift> bestPlan;
     std::vector<Cell> sim(row.size());
     for (int k = 1; k <= kMaxShift && first + k < w; ++k) {
-        if (canInsert) {
-            std::copy(row.begin(), row.begin() + first, sim.begin());
-            for (int x = first; x < first + k; ++x) sim[static_cast<size_t>(x)].Known = false;
-            std::copy(row.begin() + first, row.end() - k, sim.begin() + first + k);
-            const int cost = RowCost(sim.data(), screen, y) + static_cast<int>(sequence(caps_.Ich, caps_.Ich1, k).size());
-            if (cost < best) {
-                best = cost;
-                bestK = k;
+        const std::vector<std::vector<TShift>> plans = {
+            {{first, k}},
+            {{first, -k}},
+            {{last + 1 - k, -k}, {first, k}},
+            {{first, -k}, {last + 1 - k, k}},
+        };
+        for (size_t i = 0; i < plans.size(); ++i) {
+            if (i >= 2 && (last == w - 1 || last + 1 - k <= first)) break;
+            sim = row;
+            int cost = 0;
+            for (const TShift& shift : plans[i]) {
+                ApplyShift(sim.data(), w, shift);
+                cost += static_cast<int>(ShiftSequence(shift.K).size()) + kMoveCost;
             }
-        }
-        if (canDelete) {
-            std::copy(row.begin(), row.begin() + first, sim.begin());
-            std::copy(row.begin() + first + k, row.end(), sim.begin() + first);
-            for (int x = w - k; x < w; ++x) sim[static_cast<size_t>(x)].Known = false;
-            const int cost = RowCost(sim.data(), screen, y) + static_cast<int>(sequence(caps_.Dch, caps_.Dch1, k).size());
+            cost += RowCost(sim.data(), screen, y) - kMoveCost;
             if (cost < best) {
                 best = cost;
-                bestK = -k;
+                bestPlan = plans[i];
             }
         }
     }
-    if (bestK == 0) return;
-    MoveTo(first, y, out);
-    const int k = std::abs(bestK);
-    Cell* shown = &Shown(0, y);
-    if (bestK > 0) {
-        out += sequence(caps_.Ich, caps_.Ich1, k);
-        std::copy_backward(shown + first, shown + w - k, shown + w);
-        for (int x = first; x < first + k; ++x) shown[x].Known = false;
-    } else {
-        out += sequence(caps_.Dch, caps_.Dch1, k);
-        std::copy(shown + first + k, shown + w, shown + first);
-        for (int x = w - k; x < w; ++x) shown[x].Known = false;
+    for (const TShift& shift : bestPlan) {
+        MoveTo(shift.At, y, out);
+        out += ShiftSequence(shift.K);
+        ApplyShift(&Shown(0, y), w, shift);
     }
 }
 
@@ -409,7 +487,7 @@ void TScreenWriter::Put(const TScreenCell& c, int count, std::string& out)
     const std::string& glyph = glyphs_[c.Char];
     std::string repeated;
     if (count > 1 && glyph.size() == 1 && !caps_.Rep.empty())
-        repeated = TerminalParam(caps_.Rep, static_cast<unsigned char>(glyph[0]), count);
+        repeated = Param(caps_.Rep, static_cast<unsigned char>(glyph[0]), count);
     if (!repeated.empty() && repeated.size() < glyph.size() * static_cast<size_t>(count)) out += repeated;
     else out += Repeat(glyph, count);
     for (int i = 0; i < count; ++i) Shown(cx_ + i, cy_) = Cell{c.Char, attr, true};
@@ -432,17 +510,17 @@ std::string TScreenWriter::HorizontalMove(int from, int to) const
     if (from == to) return {};
     std::string best;
     bool have = false;
-    if (!caps_.Hpa.empty()) KeepShorter(best, have, TerminalParam(caps_.Hpa, to));
+    if (!caps_.Hpa.empty()) KeepShorter(best, have, Param(caps_.Hpa, to));
     const int n = std::abs(to - from);
     const std::string& one = to > from ? caps_.Cuf1 : caps_.Cub1;
     const std::string& many = to > from ? caps_.Cuf : caps_.Cub;
-    if (!many.empty()) KeepShorter(best, have, TerminalParam(many, n));
+    if (!many.empty()) KeepShorter(best, have, Param(many, n));
     if (!one.empty() && n <= 8) KeepShorter(best, have, Repeat(one, n));
     if (!caps_.Cr.empty() && to < from) {
         if (to == 0) KeepShorter(best, have, caps_.Cr);
         else if (to > 0) KeepShorter(best, have, caps_.Cr + HorizontalMove(0, to));
     }
-    return have ? best : TerminalParam(caps_.Cup, cy_, to);
+    return have ? best : Param(caps_.Cup, cy_, to);
 }
 
 std::string TScreenWriter::VerticalMove(int from, int to, bool counted) const
@@ -450,7 +528,7 @@ std::string TScreenWriter::VerticalMove(int from, int to, bool counted) const
     if (from == to) return {};
     std::string best;
     bool have = false;
-    if (!caps_.Vpa.empty() && !counted) KeepShorter(best, have, TerminalParam(caps_.Vpa, to));
+    if (!caps_.Vpa.empty() && !counted) KeepShorter(best, have, Param(caps_.Vpa, to));
     // Relative moves stop at the margins of a scroll region, and a line feed (or a reverse
     // index) at a margin scrolls: only where the way does not cross one.
     const int top = regionTop_, bottom = regionBottom_ < 0 ? height_ - 1 : regionBottom_;
@@ -459,7 +537,7 @@ std::string TScreenWriter::VerticalMove(int from, int to, bool counted) const
         const int n = std::abs(to - from);
         const std::string& one = to > from ? caps_.Cud1 : caps_.Cuu1;
         const std::string& many = to > from ? caps_.Cud : caps_.Cuu;
-        if (!many.empty()) KeepShorter(best, have, TerminalParam(many, n));
+        if (!many.empty()) KeepShorter(best, have, Param(many, n));
         if (!one.empty() && n <= 4 && !counted) KeepShorter(best, have, Repeat(one, n));
     }
     return have ? best : std::string();
@@ -468,13 +546,13 @@ std::string TScreenWriter::VerticalMove(int from, int to, bool counted) const
 void TScreenWriter::MoveTo(int x, int y, std::string& out)
 {
     if (x == cx_ && y == cy_ && !pendingWrap_) return;
-    std::string best = TerminalParam(caps_.Cup, y, x);
+    std::string best = Param(caps_.Cup, y, x);
     bool have = true;
     if (x == 0 && y == 0 && !caps_.Home.empty()) KeepShorter(best, have, caps_.Home);
     if (cx_ >= 0 && cy_ >= 0) {
         // Waiting to wrap at the right margin, terminals agree only on absolute moves
         // and on a carriage return.
-        if (cy_ == y && pendingWrap_ && !caps_.Hpa.empty()) KeepShorter(best, have, TerminalParam(caps_.Hpa, x));
+        if (cy_ == y && pendingWrap_ && !caps_.Hpa.empty()) KeepShorter(best, have, Param(caps_.Hpa, x));
         if (cy_ != y && pendingWrap_ && x == cx_) {
             const std::string down = VerticalMove(cy_, y, true);
             if (!down.empty()) KeepShorter(best, have, down);
@@ -524,7 +602,7 @@ void TScreenWriter::SetRegion(int top, int bottom, std::string& out)
 {
     const bool whole = top == 0 && bottom == height_ - 1;
     if (whole ? regionBottom_ == -1 : (regionTop_ == top && regionBottom_ == bottom)) return;
-    out += TerminalParam(caps_.Csr, top, bottom);
+    out += Param(caps_.Csr, top, bottom);
     regionTop_ = top;
     regionBottom_ = whole ? -1 : bottom;
     cx_ = cy_ = -1;  // setting a region homes the cursor on most terminals
@@ -561,7 +639,7 @@ void TScreenWriter::PlaceCursor(const TCursorState& cursor, std::string& out)
         visible_ = visible ? 1 : 0;
     }
     if (visible && !caps_.Ss.empty() && (cursor.Block ? 1 : 0) != shape_) {
-        out += TerminalParam(caps_.Ss, cursor.Block ? 2 : 0);
+        out += Param(caps_.Ss, cursor.Block ? 2 : 0);
         shape_ = cursor.Block ? 1 : 0;
     }
 }

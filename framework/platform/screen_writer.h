@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/platform/backend.h"
@@ -43,6 +44,7 @@ private:
     void Start(const TScreenBuffer& screen, std::string& out);
     void Scroll(const TScreenBuffer& screen, std::string& out);
     void ShiftRow(const TScreenBuffer& screen, int y, std::string& out);
+    std::string ShiftSequence(int k) const;  // insert (k > 0) or delete k characters
     void DrawRow(const TScreenBuffer& screen, int y, std::string& out);
     void PlaceCursor(const TCursorState& cursor, std::string& out);
     void MarkIfAtTarget(const std::string& out);
@@ -51,6 +53,9 @@ private:
     void Put(const TScreenCell& c, int count, std::string& out);
     // Row cost estimate (bytes) of making shown row `row` look like the screen's row y.
     int RowCost(const Cell* row, const TScreenBuffer& screen, int y) const;
+    // A hash of the look of the screen's row y, or (screen nullptr) of the shown row y.
+    uint64_t RowHash(const TScreenBuffer* screen, int y);
+    const std::string& Param(const std::string& cap, int p1, int p2 = 0) const;
 
     void MoveTo(int x, int y, std::string& out);
     std::string HorizontalMove(int from, int to) const;
@@ -71,6 +76,7 @@ private:
     std::string fgParam_[16], bgParam_[16], fgSeq_[16], bgSeq_[16];
     std::string boldParam_, revParam_, resetParam_;
 
+    mutable std::unordered_map<uint64_t, std::string> params_;
     int width_ = 0;
     int height_ = 0;
     bool started_ = false;
