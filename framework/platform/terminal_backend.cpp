@@ -66,6 +66,22 @@ void OnFatalSignal(int sig)
     raise(sig);
 }
 
+volatile sig_atomic_t gDumpRequested = 0;
+struct sigaction gOldDump;
+bool gDumpInstalled = false;
+
+// The screen dump for tests (KLX_SCREEN_DUMP): the request wakes the wait like a resize.
+void OnDumpRequest(int)
+{
+    gDumpRequested = 1;
+    const int saved = errno;
+    if (gWinchPipe[1] >= 0) {
+        const char c = 'd';
+        [[maybe_unused]] const ssize_t n = write(gWinchPipe[1], &c, 1);
+    }
+    errno = saved;
+}
+
 void OnWinch(int)
 {
     const int saved = errno;
@@ -181,15 +197,22 @@ void TTerminalBackend::Start(const TTerminalOptions& options)
         gSignalsInstalled = true;
         static bool atExitRegistered = false;
         if (!atExitRegistered) atExitRegistered = atexit(RestoreAtExit) == 0;
+        const char* dump = getenv("KLX_SCREEN_DUMP");
+        if (dump != nullptr && *dump != 0) {
+            dumpPath_ = dump;
+            sa.sa_handler = OnDumpRequest;
+            sa.sa_flags = 0;
+            sigaction(SIGUSR1, &sa, &gOldDump);
+            gDumpInstalled = true;
+        }
     }
 
-    std::array<std::string, 256> glyphs;
     for (int b = 0; b < 256; ++b) {
         const char32_t g = Cp850Glyph(static_cast<uint8_t>(b));
         const bool shown = utf8 ? wcwidth(static_cast<wchar_t>(g)) == 1 : (g >= 0x20 && g < 0x7F);
-        glyphs[static_cast<size_t>(b)] = shown ? Utf8(g) : std::string("?");
+        glyphs_[static_cast<size_t>(b)] = shown ? Utf8(g) : std::string("?");
     }
-    writer_ = std::make_unique<TScreenWriter>(caps_, glyphs);
+    writer_ = std::make_unique<TScreenWriter>(caps_, glyphs_);
 
     // Mouse and extended keys only where the terminal speaks xterm's language (its entry
     // knows a mouse); the Linux console would misread the key-modifier request.
@@ -221,6 +244,10 @@ void TTerminalBackend::Release()
         sigaction(SIGWINCH, &gOldWinch, nullptr);
         for (size_t i = 0; i < kFatalCount; ++i) sigaction(kFatalSignals[i], &gOldFatal[i], nullptr);
         gSignalsInstalled = false;
+    }
+    if (gDumpInstalled) {
+        sigaction(SIGUSR1, &gOldDump, nullptr);
+        gDumpInstalled = false;
     }
     for (int& fd : gWinchPipe) {
         if (fd >= 0) close(fd);
@@ -325,12 +352,42 @@ void TTerminalBackend::Flush(TScreenBuffer& screen, const TCursorState& cursor)
     }
     const bool cursorSame = cursor.Visible == shownCursor_.Visible && cursor.Block == shownCursor_.Block &&
                             (!cursor.Visible || cursor.Where == shownCursor_.Where);
-    if (!screen.AnyChanged() && cursorSame) return;
-    pending_.clear();
-    writer_->Render(screen, cursor, {cols_, rows_}, pending_);
-    screen.MarkShown();
-    shownCursor_ = cursor;
-    WriteRaw(pending_);
+    if (screen.AnyChanged() || !cursorSame) {
+        pending_.clear();
+        writer_->Render(screen, cursor, {cols_, rows_}, pending_);
+        screen.MarkShown();
+        shownCursor_ = cursor;
+        WriteRaw(pending_);
+    }
+    if (gDumpRequested && !dumpPath_.empty()) {
+        gDumpRequested = 0;
+        WriteDump(screen);
+    }
+}
+
+// What the terminal was last sent, for a test to compare with what a terminal emulator
+// shows: the size, then each row's glyphs (UTF-8), then each row's attributes in hex.
+// Written beside and renamed, so that a reader never sees half a dump.
+void TTerminalBackend::WriteDump(const TScreenBuffer& screen) const
+{
+    std::string text = std::to_string(screen.Width()) + " " + std::to_string(screen.Height()) + "\n";
+    static const char kHex[] = "0123456789abcdef";
+    for (int y = 0; y < screen.Height(); ++y) {
+        for (int x = 0; x < screen.Width(); ++x) text += glyphs_[screen.At(x, y).Char];
+        text += '\n';
+    }
+    for (int y = 0; y < screen.Height(); ++y) {
+        for (int x = 0; x < screen.Width(); ++x) {
+            text += kHex[screen.At(x, y).Attr >> 4];
+            text += kHex[screen.At(x, y).Attr & 15];
+        }
+        text += '\n';
+    }
+    const std::string temporary = dumpPath_ + ".tmp";
+    FILE* f = fopen(temporary.c_str(), "wb");
+    if (f == nullptr) return;
+    const bool written = fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (fclose(f) == 0 && written) rename(temporary.c_str(), dumpPath_.c_str());
 }
 
 void TTerminalBackend::ReadInput(short revents, std::deque<TEvent>& out)
@@ -397,6 +454,7 @@ bool TTerminalBackend::Wait(int timeoutMs, std::deque<TEvent>& out, bool& resize
             while (read(gWinchPipe[0], drain, sizeof drain) > 0) {
             }
             ApplySize(resized);
+            if (gDumpRequested) return out.size() > before || resized;
         }
         if (r > 0 && inputIndex >= 0 && fds[inputIndex].revents != 0)
             ReadInput(fds[inputIndex].revents, out);

@@ -4,11 +4,15 @@
 // and decoded by TInputDecoder, so Alt prefixes, the extended keys and the mouse reports
 // are ours.
 //
+// With KLX_SCREEN_DUMP set to a file name (for tests only), SIGUSR1 makes the next flush
+// write what the terminal was sent into that file (see WriteDump).
+//
 // One instance at a time may own the terminal. Until it is destroyed the terminal is in
 // the program's modes (raw input, alternate screen, mouse and extended key reporting);
 // exit() and the fatal signals (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL, SIGABRT) give it back to the user first, then the signal does what it would have.
 #include <cstdint>
+#include <array>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -69,8 +73,11 @@ private:
     void ApplySize(bool& resized);
     void UpdateRestoreBytes();
     void ReadInput(short revents, std::deque<TEvent>& out);
+    void WriteDump(const TScreenBuffer& screen) const;
 
     std::unique_ptr<TScreenWriter> writer_;
+    std::array<std::string, 256> glyphs_;  // what each code page 850 byte is sent as
+    std::string dumpPath_;
     TTerminalCaps caps_;
     FILE* out_ = nullptr;
     int inFd_ = 0;
