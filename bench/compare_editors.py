@@ -41,10 +41,12 @@ KEY_PGDN = b"\x1b[6~"
 KEY_DOWN = (b"\x1b[B", b"\x1bOB")
 KEY_RIGHT = (b"\x1b[C", b"\x1bOC")
 
-# How long the output must pause before the answer to a key counts as complete, and how
-# long one answer may take at most.
+# How long the output must pause before the answer to a key counts as complete, how long
+# one answer may take at most, and how long a key may stay without any answer (a Down at
+# the end of the text).
 QUIET_S = 0.04
 ANSWER_LIMIT_S = 3.0
+NO_ANSWER_S = 0.5
 # Start-up: the first screen is complete at the last byte before the first pause this long.
 STARTUP_PAUSE_S = 0.15
 
@@ -147,18 +149,17 @@ class Session:
         if b"\x1b[c" in data or b"\x1b[0c" in data:
             os.write(self.fd, b"\x1b[?62;22c")
 
-    def read_until_pause(self, pause=QUIET_S, limit=ANSWER_LIMIT_S):
+    def read_until_pause(self, pause=QUIET_S, limit=ANSWER_LIMIT_S, first_limit=NO_ANSWER_S):
         """Reads until the output pauses; returns (bytes, time of the first byte, of the last)."""
         got = bytearray()
         first = last = None
-        deadline = time.perf_counter() + limit
+        start = time.perf_counter()
+        deadline = start + limit
         while True:
             now = time.perf_counter()
-            if now >= deadline:
+            if now >= deadline or (last is None and now >= start + first_limit):
                 break
-            wait = pause if last is None else last + pause - now
-            if last is None:
-                wait = min(deadline - now, limit)
+            wait = last + pause - now if last is not None else start + first_limit - now
             data = self.read_some(wait)
             if data is None:
                 break
@@ -247,7 +248,7 @@ def run_editor(editor, workdir, idle_s):
     make_text(text)
     s = Session(editor.argv + ["text.txt"], workdir, env)
     try:
-        data, _, last = s.read_until_pause(pause=STARTUP_PAUSE_S, limit=10.0)
+        data, _, last = s.read_until_pause(pause=STARTUP_PAUSE_S, limit=10.0, first_limit=10.0)
         if s.closed or last is None:
             raise RuntimeError(f"{editor.name} ended or showed nothing at start: {data[-300:]!r}")
         r = {"startup_ms": (last - s.start) * 1000}
@@ -261,7 +262,7 @@ def run_editor(editor, workdir, idle_s):
         r["lat50"] = median(latencies)
         r["lat95"] = percentile(latencies, 95)
         # Idle: what the editor sends and the CPU it uses while nobody types.
-        s.read_until_pause(pause=0.3, limit=2.0)
+        s.read_until_pause(pause=0.3, limit=2.0, first_limit=0.3)
         cpu0 = s.cpu_ns()
         idle_bytes = 0
         end = time.perf_counter() + idle_s

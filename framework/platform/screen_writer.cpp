@@ -218,27 +218,33 @@ void TScreenWriter::Scroll(const TScreenBuffer& screen, std::string& out)
         shownHash[y] = RowHash(nullptr, y);
         wantedHash[y] = RowHash(&screen, y);
     }
-    int moved = 0;
-    for (int y = 0; y < h && moved < 2; ++y)
-        if (changed[y] && wantedHash[y] != 0 &&
-            std::find(shownHash.begin(), shownHash.end(), wantedHash[y]) != shownHash.end())
-            ++moved;
-    if (moved < 2) return;
-    // cost[y][s]: the bytes that make shown row s show the screen's row y; erased[y]: the
-    // same for a cleared row.
-    std::vector<int> cost(static_cast<size_t>(h) * h, 0), erased(h, 0);
+    // The distances by which changed rows moved as they are; at least two rows must agree.
+    std::vector<int> votes(static_cast<size_t>(2 * h), 0), distances;
+    for (int y = 0; y < h; ++y) {
+        if (!changed[y] || wantedHash[y] == 0) continue;
+        for (int r = 0; r < h; ++r)
+            if (r != y && shownHash[r] == wantedHash[y] && ++votes[static_cast<size_t>(r - y + h)] == 2)
+                distances.push_back(r - y);
+    }
+    if (distances.empty()) return;
+    // cost[y][k]: the bytes that make shown row y + k show the screen's row y (k = 0: no
+    // scroll); erased[y]: the same for a cleared row.
+    std::vector<int> cost(static_cast<size_t>(h) * (2 * h), 0), erased(h, 0);
     std::vector<Cell> blank(static_cast<size_t>(w));
     for (Cell& c : blank) Erased(c);
+    distances.push_back(0);
     for (int y = 0; y < h; ++y) {
         erased[y] = RowCost(blank.data(), screen, y);
-        for (int r = 0; r < h; ++r)
-            if (r == y || changed[y]) cost[static_cast<size_t>(y) * h + r] = RowCost(&Shown(0, r), screen, y);
+        for (int k : distances)
+            if (y + k >= 0 && y + k < h && (k == 0 || changed[y]))
+                cost[static_cast<size_t>(y) * (2 * h) + (k + h)] = RowCost(&Shown(0, y + k), screen, y);
     }
-    const auto at = [&](int y, int r) { return cost[static_cast<size_t>(y) * h + r]; };
+    distances.pop_back();
+    const auto at = [&](int y, int r) { return cost[static_cast<size_t>(y) * (2 * h) + (r - y + h)]; };
 
     int bestNet = 0, bestK = 0, bestA = 0, bestB = 0;
-    for (int k = -(h - 2); k <= h - 2; ++k) {
-        if (k == 0) continue;
+    for (int k : distances) {
+        if (std::abs(k) > h - 2) continue;
         const int lo = std::max(0, -k), hi = std::min(h - 1, h - 1 - k);
         // The band [a, b] of most gain (new row y shows shown row y + k).
         int sum = 0, start = lo;
@@ -399,32 +405,42 @@ void TScreenWriter::ShiftRow(const TScreenBuffer& screen, int y, std::string& ou
     const int plain = RowCost(row.data(), screen, y);
     if (plain < 2 * kMoveCost) return;
 
+    // Plans: insert at first, delete at first, and both bounded before the unmoved end.
+    struct TPlan {
+        TShift Steps[2];
+        int Count = 0;
+    };
     int best = plain;
-    std::vector<TShift> bestPlan;
+    TPlan bestPlan;
     std::vector<Cell> sim(row.size());
     for (int k = 1; k <= kMaxShift && first + k < w; ++k) {
-        const std::vector<std::vector<TShift>> plans = {
-            {{first, k}},
-            {{first, -k}},
-            {{last + 1 - k, -k}, {first, k}},
-            {{first, -k}, {last + 1 - k, k}},
+        // Plausible only where the cells after the gap are the ones before it.
+        const bool inserted = Same(row[static_cast<size_t>(first)], screen.At(first + k, y));
+        const bool deleted = Same(row[static_cast<size_t>(first + k)], screen.At(first, y));
+        const bool bounded = last < w - 1 && last + 1 - k > first;
+        const TPlan plans[4] = {
+            {{{first, k}}, inserted ? 1 : 0},
+            {{{first, -k}}, deleted ? 1 : 0},
+            {{{last + 1 - k, -k}, {first, k}}, inserted && bounded ? 2 : 0},
+            {{{first, -k}, {last + 1 - k, k}}, deleted && bounded ? 2 : 0},
         };
-        for (size_t i = 0; i < plans.size(); ++i) {
-            if (i >= 2 && (last == w - 1 || last + 1 - k <= first)) break;
+        for (const TPlan& plan : plans) {
+            if (plan.Count == 0) continue;
             sim = row;
             int cost = 0;
-            for (const TShift& shift : plans[i]) {
-                ApplyShift(sim.data(), w, shift);
-                cost += static_cast<int>(ShiftSequence(shift.K).size()) + kMoveCost;
+            for (int i = 0; i < plan.Count; ++i) {
+                ApplyShift(sim.data(), w, plan.Steps[i]);
+                cost += static_cast<int>(ShiftSequence(plan.Steps[i].K).size()) + kMoveCost;
             }
             cost += RowCost(sim.data(), screen, y) - kMoveCost;
             if (cost < best) {
                 best = cost;
-                bestPlan = plans[i];
+                bestPlan = plan;
             }
         }
     }
-    for (const TShift& shift : bestPlan) {
+    for (int i = 0; i < bestPlan.Count; ++i) {
+        const TShift& shift = bestPlan.Steps[i];
         MoveTo(shift.At, y, out);
         out += ShiftSequence(shift.K);
         ApplyShift(&Shown(0, y), w, shift);

@@ -1,5 +1,6 @@
-// Bytes the terminal backend sends (xterm-256color, 80x25) for a whole screen and for one
-// changed cell, and the time a flush takes. The output goes into a pipe that is drained
+// Bytes the terminal backend sends (xterm-256color, 80x25) for a whole screen, a changed
+// page of text, one changed cell, a character typed into a line and a one-line scroll,
+// and the time a flush takes. The output goes into a pipe that is drained
 // and counted after each flush.
 #include <benchmark/benchmark.h>
 
@@ -185,5 +186,59 @@ void BM_OneCell(benchmark::State& state)
     state.counters["bytes_per_flush"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
 }
 BENCHMARK(BM_OneCell);
+
+// A character typed into the middle of a framed line: the tail moves one cell right.
+void BM_TypedInLine(benchmark::State& state)
+{
+    Setup setup;
+    if (!setup.backend->Ok()) {
+        state.SkipWithError(setup.backend->Error().c_str());
+        return;
+    }
+    TScreenBuffer screen;
+    screen.Resize(80, 25);
+    PaintDesktop(screen, 0);
+    setup.backend->Flush(screen, TCursorState{{20, 10}, true, false});
+    setup.pipe.Drain();
+    size_t bytes = 0;
+    int x = 20;
+    for (auto _ : state) {
+        for (int i = 76; i > x; --i) screen.At(i, 10) = screen.At(i - 1, 10);
+        screen.At(x, 10).Char = static_cast<uint8_t>('a' + x % 26);
+        x = x < 60 ? x + 1 : 20;
+        setup.backend->Flush(screen, TCursorState{{x, 10}, true, false});
+        state.PauseTiming();
+        bytes += setup.pipe.Drain();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_flush"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+}
+BENCHMARK(BM_TypedInLine);
+
+// The window's text scrolls by one line; frame and desktop stay.
+void BM_ScrollOneLine(benchmark::State& state)
+{
+    Setup setup;
+    if (!setup.backend->Ok()) {
+        state.SkipWithError(setup.backend->Error().c_str());
+        return;
+    }
+    TScreenBuffer screen;
+    screen.Resize(80, 25);
+    int first = 0;
+    PaintDesktop(screen, first);
+    setup.backend->Flush(screen, TCursorState{{10, 20}, true, false});
+    setup.pipe.Drain();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        PaintDesktop(screen, ++first);
+        setup.backend->Flush(screen, TCursorState{{10, 20}, true, false});
+        state.PauseTiming();
+        bytes += setup.pipe.Drain();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_flush"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+}
+BENCHMARK(BM_ScrollOneLine);
 
 }  // namespace
