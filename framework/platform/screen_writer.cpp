@@ -160,10 +160,12 @@ void TScreenWriter::Render(const TScreenBuffer& screen, const TCursorState& curs
     if (!started_) Start(screen, out);
     MarkIfAtTarget(out);
     Scroll(screen, out);
+    runs_.clear();
     for (int y = 0; y < height_; ++y) {
         ShiftRow(screen, y, out);
-        DrawRow(screen, y, out);
+        CollectRuns(screen, y, runs_);
     }
+    DrawRuns(screen, runs_, out);
     PlaceCursor(cursor, out);
 }
 
@@ -447,49 +449,124 @@ void TScreenWriter::ShiftRow(const TScreenBuffer& screen, int y, std::string& ou
     }
 }
 
-void TScreenWriter::DrawRow(const TScreenBuffer& screen, int y, std::string& out)
+// The cells of row y to send, as runs of one colour: changed cells, and between them
+// unchanged ones cheaper to send again than to move over.
+void TScreenWriter::CollectRuns(const TScreenBuffer& screen, int y, std::vector<TRun>& runs) const
 {
     const int w = width_;
     // Writing the bottom right cell would scroll a terminal that wraps at once.
     const int end = (y == height_ - 1 && caps_.Am && !caps_.Xenl) ? w - 1 : w;
+    const auto changed = [&](int x) { return !Same(shown_[static_cast<size_t>(y) * w + x], screen.At(x, y)); };
     int x = 0;
     while (x < end) {
-        const TScreenCell& c = screen.At(x, y);
-        if (Same(Shown(x, y), c)) {
+        if (!changed(x)) {
             ++x;
             continue;
         }
+        const TScreenCell& c = screen.At(x, y);
         // A blank rest of the line in one colour: erase it.
         if (c.Char == ' ' && !caps_.El.empty() && caps_.Bce && caps_.Colors != 0 && end == w) {
             int t = x + 1;
             while (t < w && screen.At(t, y).Char == ' ' && blank_[screen.At(t, y).Attr] == blank_[c.Attr]) ++t;
             if (t == w && w - x > 1) {
-                MoveTo(x, y, out);
-                if (attr_ < 0 || blank_[attr_] != blank_[c.Attr]) SetAttr(c.Attr, out);
-                out += caps_.El;
-                for (int i = x; i < w; ++i) Erased(Shown(i, y));
+                runs.push_back({y, x, w, c.Attr, true});
                 return;
             }
         }
-        // Reach x: by a move, or by sending again the few unchanged cells before it.
-        const std::string move = cy_ == y && cx_ >= 0 && cx_ < x ? std::string() : std::string("-");
-        bool rewrite = move.empty() && attr_ >= 0;
-        std::string between;
-        if (rewrite) {
-            for (int i = cx_; i < x && rewrite; ++i) {
-                const TScreenCell& g = screen.At(i, y);
-                rewrite = g.Char == ' ' ? blank_[g.Attr] == blank_[attr_] : state_[g.Attr] == state_[attr_];
-                between += glyphs_[g.Char];
+        const auto fits = [&](int i) {
+            const TScreenCell& g = screen.At(i, y);
+            return g.Char == ' ' ? blank_[g.Attr] == blank_[c.Attr] : state_[g.Attr] == state_[c.Attr];
+        };
+        int x1 = x + 1;
+        for (;;) {
+            if (x1 < end && changed(x1) && fits(x1)) {
+                ++x1;
+                continue;
+            }
+            int gap = x1, bytes = 0;
+            while (gap < end && !changed(gap) && fits(gap) && bytes <= 4) bytes += GlyphCost(screen.At(gap++, y));
+            if (gap > x1 && gap < end && bytes <= 4 && changed(gap) && fits(gap)) {
+                x1 = gap;
+                continue;
+            }
+            break;
+        }
+        runs.push_back({y, x, x1, c.Attr, false});
+        x = x1;
+    }
+}
+
+// What reaching (x, y) and taking the colours of attr would cost, roughly, from here.
+int TScreenWriter::StepCost(const TRun& run) const
+{
+    int move = 8;
+    if (cx_ >= 0 && cy_ >= 0) {
+        const int dx = run.X0 - cx_, dy = run.Y - cy_;
+        if (dy == 0) move = pendingWrap_ ? 5 : dx == 0 ? 0 : dx > 0 ? 4 : std::min(-dx, 4);
+        else if (dy == 1) move = run.X0 == 0 ? 2 : dx == 0 && !pendingWrap_ ? 1 : 6;
+        else if (dy == -1 && dx == 0 && !pendingWrap_) move = 3;
+    }
+    int colour = 8;
+    if (attr_ >= 0) {
+        const bool blank = run.Erase;
+        if (blank ? blank_[attr_] == blank_[run.Attr] : state_[attr_] == state_[run.Attr]) colour = 0;
+        else if (caps_.Colors != 0 && ((state_[attr_] ^ state_[run.Attr]) & 0x0F) == 0) colour = 5;
+        else if (caps_.Colors != 0 && ((state_[attr_] ^ state_[run.Attr]) & 0xF0) == 0) colour = 5;
+    }
+    return move + colour;
+}
+
+// Sends the runs in the order that costs least in moves and colour changes, starting with
+// the nearest in reading order (a greedy choice: each time the cheapest next run).
+void TScreenWriter::DrawRuns(const TScreenBuffer& screen, const std::vector<TRun>& runs, std::string& out)
+{
+    std::vector<char> done(runs.size(), 0);
+    size_t first = 0;
+    for (size_t left = runs.size(); left > 0; --left) {
+        while (done[first]) ++first;
+        size_t best = first;
+        int bestCost = StepCost(runs[first]);
+        for (size_t i = first + 1; i < runs.size() && bestCost > 0; ++i) {
+            if (done[i]) continue;
+            const int cost = StepCost(runs[i]);
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = i;
             }
         }
-        if (rewrite && between.size() < HorizontalMove(cx_, x).size()) {
-            out += between;
-            cx_ = x;
-        } else {
-            MoveTo(x, y, out);
-        }
+        done[best] = 1;
+        DrawRun(screen, runs[best], out);
+    }
+}
+
+void TScreenWriter::DrawRun(const TScreenBuffer& screen, const TRun& run, std::string& out)
+{
+    const int y = run.Y;
+    // Reach the run: by a move, or by sending again the few unchanged cells before it.
+    bool rewrite = cy_ == y && cx_ >= 0 && cx_ < run.X0 && !pendingWrap_ && attr_ >= 0;
+    std::string between;
+    for (int i = cx_; rewrite && i < run.X0; ++i) {
+        const TScreenCell& g = screen.At(i, y);
+        rewrite = Same(Shown(i, y), g) &&
+                  (g.Char == ' ' ? blank_[g.Attr] == blank_[attr_] : state_[g.Attr] == state_[attr_]);
+        between += glyphs_[g.Char];
+    }
+    if (rewrite && between.size() < HorizontalMove(cx_, run.X0).size()) {
+        out += between;
+        cx_ = run.X0;
+    } else {
+        MoveTo(run.X0, y, out);
+    }
+    if (run.Erase) {
+        if (attr_ < 0 || blank_[attr_] != blank_[run.Attr]) SetAttr(run.Attr, out);
+        out += caps_.El;
+        for (int i = run.X0; i < width_; ++i) Erased(Shown(i, y));
+        return;
+    }
+    for (int x = run.X0; x < run.X1;) {
+        const TScreenCell& c = screen.At(x, y);
         int n = 1;
-        while (x + n < end && screen.At(x + n, y) == c) ++n;
+        while (x + n < run.X1 && screen.At(x + n, y) == c) ++n;
         Put(c, n, out);
         x += n;
     }

@@ -45,7 +45,16 @@ private:
     void Scroll(const TScreenBuffer& screen, std::string& out);
     void ShiftRow(const TScreenBuffer& screen, int y, std::string& out);
     std::string ShiftSequence(int k) const;  // insert (k > 0) or delete k characters
-    void DrawRow(const TScreenBuffer& screen, int y, std::string& out);
+    // A stretch of one row to send in one colour; Erase: the blank rest of the row, erased.
+    struct TRun {
+        int Y, X0, X1;
+        uint8_t Attr;
+        bool Erase;
+    };
+    void CollectRuns(const TScreenBuffer& screen, int y, std::vector<TRun>& runs) const;
+    int StepCost(const TRun& run) const;
+    void DrawRuns(const TScreenBuffer& screen, const std::vector<TRun>& runs, std::string& out);
+    void DrawRun(const TScreenBuffer& screen, const TRun& run, std::string& out);
     void PlaceCursor(const TCursorState& cursor, std::string& out);
     void MarkIfAtTarget(const std::string& out);
 
@@ -77,6 +86,7 @@ private:
     std::string boldParam_, revParam_, resetParam_;
 
     mutable std::unordered_map<uint64_t, std::string> params_;
+    std::vector<TRun> runs_;  // kept to reuse its memory
     int width_ = 0;
     int height_ = 0;
     bool started_ = false;
