@@ -84,8 +84,10 @@ TEST_F(EditorApplicationTest, TheFirstFrameHasTheProgramsColours)
 
     std::vector<uint8_t> desktopAttrs;
     std::string menuRow;
+    // Sampled at the first idle wait: the first frame has been flushed then (and again
+    // with nothing new, as the wait flushes too).
     screen.Backend.OnIdle = [&](THeadlessBackend& b) {
-        if (b.FlushCount() != 1 || !desktopAttrs.empty()) return;
+        if (b.FlushCount() < 1 || !desktopAttrs.empty()) return;
         for (TPoint p : {TPoint{0, 1}, TPoint{40, 12}, TPoint{79, 23}}) desktopAttrs.push_back(b.Cell(p.X, p.Y).Attr);
         menuRow = b.Text(0);
         b.PushKey(kbAltX);

@@ -1,5 +1,8 @@
 #include "framework/platform/screen_buffer.h"
 
+#include <algorithm>
+#include <cstddef>
+
 void TScreenBuffer::Resize(int width, int height)
 {
     width_ = width < 1 ? 1 : width;
@@ -17,4 +20,10 @@ void TScreenBuffer::Invalidate()
 {
     shown_ = cells_;
     allChanged_ = true;
+}
+
+bool TScreenBuffer::RowChanged(int y) const
+{
+    const auto row = cells_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+    return allChanged_ || !std::equal(row, row + width_, shown_.begin() + static_cast<std::ptrdiff_t>(y) * width_);
 }

@@ -28,6 +28,7 @@ public:
         return allChanged_ || !(At(x, y) == shown_[static_cast<size_t>(y) * width_ + x]);
     }
     bool AnyChanged() const { return allChanged_ || cells_ != shown_; }
+    bool RowChanged(int y) const;
     void MarkShown() { shown_ = cells_; allChanged_ = false; }
     // Forces every cell to be sent again (after the terminal was lost, e.g. after a shell).
     void Invalidate();

@@ -151,17 +151,25 @@ void TScreenWriter::Render(const TScreenBuffer& screen, const TCursorState& curs
         width_ = w;
         height_ = h;
         shown_.assign(static_cast<size_t>(width_) * height_, Cell{});
+        shownHash_.assign(static_cast<size_t>(height_), 0);
+        hashed_.assign(static_cast<size_t>(height_), 0);
+        moved_.assign(static_cast<size_t>(height_), 0);
         started_ = false;
     }
     const bool visible = cursor.Visible && cursor.Where.X >= 0 && cursor.Where.Y >= 0 &&
                          cursor.Where.X < width_ && cursor.Where.Y < height_;
     target_ = visible ? cursor.Where : TPoint{-1, -1};
     mark_ = std::string::npos;
-    if (!started_) Start(screen, out);
+    // Rows the buffer did not change since the last update show what they should, unless
+    // this update scrolls them.
+    std::fill(moved_.begin(), moved_.end(), 0);
+    const bool fresh = !started_;
+    if (fresh) Start(screen, out);
     MarkIfAtTarget(out);
-    Scroll(screen, out);
+    if (!fresh) Scroll(screen, out);
     runs_.clear();
     for (int y = 0; y < height_; ++y) {
+        if (!fresh && !moved_[static_cast<size_t>(y)] && !screen.RowChanged(y)) continue;
         ShiftRow(screen, y, out);
         CollectRuns(screen, y, runs_);
     }
@@ -191,6 +199,7 @@ void TScreenWriter::Start(const TScreenBuffer& screen, std::string& out)
     cx_ = cy_ = 0;
     pendingWrap_ = false;
     for (Cell& c : shown_) Erased(c);
+    std::fill(hashed_.begin(), hashed_.end(), 0);
     started_ = true;
 }
 
@@ -205,6 +214,7 @@ void TScreenWriter::Scroll(const TScreenBuffer& screen, std::string& out)
     int changedRows = 0;
     std::vector<int> changed(h, 0);
     for (int y = 0; y < h; ++y) {
+        if (!screen.RowChanged(y)) continue;
         for (int x = 0; x < w; ++x)
             if (!Same(Shown(x, y), screen.At(x, y))) {
                 changed[y] = 1;
@@ -215,11 +225,15 @@ void TScreenWriter::Scroll(const TScreenBuffer& screen, std::string& out)
     if (changedRows < 2) return;
     // Worth a closer look only when at least two changed rows show exactly what another
     // row showed before.
-    std::vector<uint64_t> shownHash(h), wantedHash(h);
+    std::vector<uint64_t> wantedHash(h, 0);
     for (int y = 0; y < h; ++y) {
-        shownHash[y] = RowHash(nullptr, y);
-        wantedHash[y] = RowHash(&screen, y);
+        if (!hashed_[static_cast<size_t>(y)]) {
+            shownHash_[static_cast<size_t>(y)] = RowHash(nullptr, y);
+            hashed_[static_cast<size_t>(y)] = 1;
+        }
+        if (changed[y]) wantedHash[y] = RowHash(&screen, y);
     }
+    const std::vector<uint64_t>& shownHash = shownHash_;
     // The distances by which changed rows moved as they are; at least two rows must agree.
     std::vector<int> votes(static_cast<size_t>(2 * h), 0), distances;
     for (int y = 0; y < h; ++y) {
@@ -294,6 +308,8 @@ void TScreenWriter::Scroll(const TScreenBuffer& screen, std::string& out)
         if (best >= 0 && (attr_ < 0 || blank_[attr_] != blank_[best])) SetAttr(static_cast<uint8_t>(best), out);
     }
     const int column = cx_ >= 0 ? cx_ : 0;
+    std::fill(hashed_.begin() + top, hashed_.begin() + bottom + 1, 0);
+    std::fill(moved_.begin() + top, moved_.begin() + bottom + 1, 1);
     if (bestK > 0) {
         MoveTo(column, bottom, out);
         const std::string many = Param(caps_.Indn, n), single = Repeat(caps_.Ind, n);
@@ -446,6 +462,7 @@ void TScreenWriter::ShiftRow(const TScreenBuffer& screen, int y, std::string& ou
         MoveTo(shift.At, y, out);
         out += ShiftSequence(shift.K);
         ApplyShift(&Shown(0, y), w, shift);
+        hashed_[static_cast<size_t>(y)] = 0;
     }
 }
 
@@ -561,6 +578,7 @@ void TScreenWriter::DrawRun(const TScreenBuffer& screen, const TRun& run, std::s
         if (attr_ < 0 || blank_[attr_] != blank_[run.Attr]) SetAttr(run.Attr, out);
         out += caps_.El;
         for (int i = run.X0; i < width_; ++i) Erased(Shown(i, y));
+        hashed_[static_cast<size_t>(y)] = 0;
         return;
     }
     for (int x = run.X0; x < run.X1;) {
@@ -584,6 +602,7 @@ void TScreenWriter::Put(const TScreenCell& c, int count, std::string& out)
     if (!repeated.empty() && repeated.size() < glyph.size() * static_cast<size_t>(count)) out += repeated;
     else out += Repeat(glyph, count);
     for (int i = 0; i < count; ++i) Shown(cx_ + i, cy_) = Cell{c.Char, attr, true};
+    hashed_[static_cast<size_t>(cy_)] = 0;
     cx_ += count;
     MarkIfAtTarget(out);
     // At the right margin a terminal that wraps late waits there (see MoveTo); what others

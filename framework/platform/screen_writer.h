@@ -91,6 +91,9 @@ private:
     int height_ = 0;
     bool started_ = false;
     std::vector<Cell> shown_;
+    std::vector<uint64_t> shownHash_;  // RowHash of each shown row, where hashed_ says so
+    std::vector<char> hashed_;
+    std::vector<char> moved_;  // rows this update scrolled
     int cx_ = -1, cy_ = -1;   // the cursor; -1: unknown
     bool pendingWrap_ = false;  // at the right margin after writing its last cell
     int attr_ = -1;           // the current attribute; -1: unknown or the terminal's default

@@ -67,21 +67,7 @@ TTerminalCaps TmuxCaps()
 std::array<std::string, 256> Glyphs()
 {
     std::array<std::string, 256> g;
-    for (int b = 0; b < 256; ++b) {
-        const char32_t c = Cp850Glyph(static_cast<uint8_t>(b));
-        std::string s;
-        if (c < 0x80) {
-            s += static_cast<char>(c);
-        } else if (c < 0x800) {
-            s += static_cast<char>(0xC0 | (c >> 6));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            s += static_cast<char>(0xE0 | (c >> 12));
-            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        g[static_cast<size_t>(b)] = s;
-    }
+    for (int b = 0; b < 256; ++b) AppendUtf8(g[static_cast<size_t>(b)], Cp850Glyph(static_cast<uint8_t>(b)));
     return g;
 }
 

@@ -113,23 +113,6 @@ bool SetUpLocale()
     return LocaleIsUtf8();
 }
 
-// The UTF-8 form of a character.
-std::string Utf8(char32_t c)
-{
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
-
 void MakeRaw(int fd)
 {
     termios t{};
@@ -210,7 +193,9 @@ void TTerminalBackend::Start(const TTerminalOptions& options)
     for (int b = 0; b < 256; ++b) {
         const char32_t g = Cp850Glyph(static_cast<uint8_t>(b));
         const bool shown = utf8 ? wcwidth(static_cast<wchar_t>(g)) == 1 : (g >= 0x20 && g < 0x7F);
-        glyphs_[static_cast<size_t>(b)] = shown ? Utf8(g) : std::string("?");
+        std::string& glyph = glyphs_[static_cast<size_t>(b)];
+        if (shown) AppendUtf8(glyph, g);
+        else glyph = "?";
     }
     writer_ = std::make_unique<TScreenWriter>(caps_, glyphs_);
 

@@ -129,21 +129,27 @@ void TProgram::Expose()
 void TProgram::GetEvent(TEvent& event)
 {
     Expose();
+    const auto take = [&event] {
+        TEventQueue::GetMouseEvent(event);
+        if (event.What == evNothing) TEventQueue::GetKeyEvent(event);
+        if (event.What == evNothing) TEventQueue::GetMessageEvent(event);
+    };
     if (Pending.What != evNothing) {
         event = Pending;
         Pending.What = evNothing;
     } else {
         TEventQueue::Poll();
         HandleResize();
-        TEventQueue::GetMouseEvent(event);
+        take();
         if (event.What == evNothing) {
-            TEventQueue::GetKeyEvent(event);
-            if (event.What == evNothing) TEventQueue::GetMessageEvent(event);
-            if (event.What == evNothing) {
-                Idle();
-                if (!TEventQueue::HasEvent()) TEventQueue::Wait(IdleTimeoutMs());
-                HandleResize();
-            }
+            // What the last event changed is shown before the idle work, which may take a
+            // moment (the status line, command states, the clock); what the wait brings is
+            // handled at once.
+            TScreen::Flush();
+            Idle();
+            if (!TEventQueue::HasEvent()) TEventQueue::Wait(IdleTimeoutMs());
+            HandleResize();
+            if (Pending.What == evNothing) take();
         }
     }
     if (StatusLine != nullptr) {
