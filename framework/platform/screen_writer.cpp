@@ -24,8 +24,7 @@ std::string Repeat(const std::string& s, int n)
     return r;
 }
 
-// Keeps the shorter of best and candidate; an empty candidate stands for "not possible"
-// unless allowEmpty (no move needed).
+// Keeps the shorter of best and candidate (the first candidate in any case).
 void KeepShorter(std::string& best, bool& have, const std::string& candidate)
 {
     if (!have || candidate.size() < best.size()) {

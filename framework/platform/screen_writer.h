@@ -64,6 +64,7 @@ private:
     int RowCost(const Cell* row, const TScreenBuffer& screen, int y) const;
     // A hash of the look of the screen's row y, or (screen nullptr) of the shown row y.
     uint64_t RowHash(const TScreenBuffer* screen, int y);
+    // A capability of caps_ (a reference to one of its strings) with its parameters.
     const std::string& Param(const std::string& cap, int p1, int p2 = 0) const;
 
     void MoveTo(int x, int y, std::string& out);
