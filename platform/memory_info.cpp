@@ -1,8 +1,7 @@
 #include "platform/memory_info.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <string>
 
 int64_t ParseMemAvailableKb(std::string_view meminfo)
@@ -23,7 +22,14 @@ int64_t ParseMemAvailableKb(std::string_view meminfo)
 
 int64_t AvailableMemoryKb()
 {
-    std::ifstream in("/proc/meminfo");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // stdio, not a file stream: the streams' locale machinery would cost the program
+    // more memory than all the rest of this box.
+    std::string text;
+    if (FILE* in = fopen("/proc/meminfo", "re")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+        fclose(in);
+    }
     return ParseMemAvailableKb(text);
 }
