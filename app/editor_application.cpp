@@ -57,6 +57,9 @@ TInputLine* WordInputBoxLine(const TRect& bounds, int maxLen) { return new TWord
 
 // The file chosen in the open dialog of Ctrl-Enter opens in a new window.
 void OpenChosenFile(const std::string& fileName) { OpenEditor(fileName, true); }
+
+// A block copied or cut goes to the system clipboard too, where the terminal lets it.
+void ExportCopiedBlock(std::string_view block) { TScreen::CopyToSystemClipboard(block); }
 }  // namespace
 
 std::string ProgramFile(const char* name) { return ProgramDir() + "/" + name; }
@@ -91,6 +94,10 @@ TEditorApplication::TEditorApplication()
     QuoteColoring = IniFile->ReadBool(kSection, "FarbEbenen", false);
     LastAutoIndent = AutoIndentSetting = IniFile->ReadBool(kSection, "AutoEinr\x81" "cken", true);
     LastWordWrap = AutoWrapSetting = IniFile->ReadBool(kSection, "AutoZeilenumbruch", true);
+    // Read only: the file keeps the entry when the user has added it, and a fresh file
+    // holds just the classic settings.
+    const bool exportClipboard = IniFile->ReadBool(kSection, "SystemZwischenablage", false);
+    ClipboardCopiedHook = exportClipboard ? ExportCopiedBlock : nullptr;
 }
 
 TEditorApplication::~TEditorApplication()
@@ -98,6 +105,7 @@ TEditorApplication::~TEditorApplication()
     // The windows go with the desktop; the globals must not point at them afterwards.
     Clipboard = nullptr;
     ClipWindow = nullptr;
+    ClipboardCopiedHook = nullptr;
 }
 
 const TPalette& TEditorApplication::GetPalette() const { return ProgramPalette(AppPalette); }

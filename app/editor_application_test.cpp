@@ -190,6 +190,32 @@ TEST_F(EditorApplicationTest, SettingsAreReadAtStartAndWrittenWhenQuitIsFetched)
     EXPECT_NE(text.find("UmlautKonvertierung=True\r\n"), std::string::npos) << text;
 }
 
+// SystemZwischenablage=True: a block copied or cut also goes to the system clipboard, as
+// UTF-8 with LF line ends; without the entry it does not (a fresh file has none, see below).
+TEST_F(EditorApplicationTest, CopiedBlocksReachTheSystemClipboardWhenTheSettingAsks)
+{
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        WriteIni(on ? "[Konfiguration]\r\nSystemZwischenablage=True\r\n" : "");
+        Start();
+        OpenEditor("", true);
+        screen.Backend.PushText("Gr\x81\xE1" "e\rzwei");
+        screen.Backend.PushKey(kbHome);
+        screen.Backend.PushKey(kbUp, kbLeftShift);
+        screen.Backend.PushKey(kbCtrlIns);  // copy
+        Pump(*app);
+        EXPECT_EQ(screen.Backend.SystemClipboard(), on ? "Gr\xc3\xbc\xc3\x9f" "e\n" : "");
+        screen.Backend.PushKey(kbEnd);
+        screen.Backend.PushKey(kbLeft, kbLeftShift);
+        screen.Backend.PushKey(kbShiftDel);  // cut
+        Pump(*app);
+        EXPECT_EQ(screen.Backend.SystemClipboard(), on ? "e" : "");
+        EXPECT_EQ(screen.Backend.SystemClipboardCopies(), on ? 2 : 0);
+        app.reset();
+        IniFile.reset();
+    }
+}
+
 TEST_F(EditorApplicationTest, FreshSettingsFileHasTheNineLines)
 {
     Start();

@@ -223,6 +223,41 @@ TEST_F(MacroCommandsTest, TypingAMenuCommandAndASelectionPlayBackInAnotherWindow
     EXPECT_EQ(TProgram::Pending.What, evNothing);
 }
 
+// A paste and the wheel are recorded as they came and played back alike: the text as it
+// was pasted (auto-indent is on), and the view scrolled under the pointer.
+TEST_F(MacroCommandsTest, APasteAndTheWheelPlayBackAsRecorded)
+{
+    std::string pasted;
+    for (int i = 0; i < 40; ++i) pasted += std::string(static_cast<size_t>(i % 4) * 2, ' ') + "Zeile\n";
+    std::string expected;
+    for (int i = 0; i < 40; ++i) expected += std::string(static_cast<size_t>(i % 4) * 2, ' ') + "Zeile\r\n";
+
+    const auto text = [](const TTextEditor* e) {
+        std::string s;
+        for (uint32_t i = 0; i < e->TextLength; ++i) s += static_cast<char>(e->CharAt(i));
+        return s;
+    };
+    TEditorWindow* first = NewWindow();
+    ASSERT_TRUE(first->Editor->AutoIndent);
+    const TPoint inside = first->Editor->MakeGlobal({3, 3});
+    StartRecording("einfuegen");
+    Input().PushPaste(pasted);
+    Input().PushWheel(inside, mwUp);
+    StopRecordingByKey();
+    EXPECT_EQ(text(first->Editor), expected);
+    const TPoint cursor = first->Editor->CursorPos;
+    const int scrolled = first->Editor->ScrollPos.Y;
+    EXPECT_EQ(cursor.Y, 40);
+    EXPECT_LT(scrolled, cursor.Y - first->Editor->Size.Y + 1);
+
+    TEditorWindow* second = NewWindow();
+    ASSERT_TRUE(second->Editor->MouseInView(inside));
+    Play("e");
+    EXPECT_EQ(text(second->Editor), expected);
+    EXPECT_EQ(second->Editor->CursorPos, cursor);
+    EXPECT_EQ(second->Editor->ScrollPos.Y, scrolled);
+}
+
 TEST_F(MacroCommandsTest, AMenuHotKeyRunsItsCommandOnceWhenPlayed)
 {
     StartRecording("neu");

@@ -1,5 +1,7 @@
 #include "dialogs/word_input_line.h"
 
+#include "framework/core/pasted_text.h"
+
 bool IsInputWordChar(uint8_t c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
@@ -8,7 +10,7 @@ bool IsInputWordChar(uint8_t c)
 
 void TWordInputLine::HandleEvent(TEvent& event)
 {
-    if (event.What == evKeyDown) {
+    if (event.What == evKeyDown && !IsPastedChar(event)) {
         if (event.CharCode() == 0x01) event.KeyCode = kbCtrlLeft;
         if (event.CharCode() == 0x06) event.KeyCode = kbCtrlRight;
     }

@@ -97,4 +97,15 @@ TEST_F(WordInputLineTest, MovingScrollsTheLine)
     EXPECT_EQ(line->FirstPos, 5);
 }
 
+// Pasted control bytes are no word keys: the paste is text, its control bytes left out.
+TEST_F(WordInputLineTest, APastedCtrlAOrCtrlFIsNoWordKey)
+{
+    Make("alpha beta");
+    line->CurPos = 10;
+    screen.Backend.PushPaste("\x01x\x06y");
+    Pump(*app);
+    EXPECT_EQ(line->Data, "alpha betaxy");
+    EXPECT_EQ(line->CurPos, 12);
+}
+
 }  // namespace

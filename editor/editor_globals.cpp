@@ -5,3 +5,4 @@ bool LastAutoIndent = true;
 bool LastWordWrap = true;
 bool UmlautConversion = false;
 bool QuoteColoring = false;
+TClipboardCopied ClipboardCopiedHook = nullptr;

@@ -2,6 +2,8 @@
 // Program-wide state the editors share. The application reads and writes it; the editor
 // library never includes the application's headers.
 
+#include <string_view>
+
 class TTextEditor;
 
 // The clipboard editor (the editor of the hidden clipboard window), or nullptr.
@@ -14,3 +16,8 @@ extern bool LastWordWrap;
 extern bool UmlautConversion;
 // The colour-layer flag: stored and toggled, without effect on the display.
 extern bool QuoteColoring;
+// Called with the block (code page 850) that a copy or cut has just put on the clipboard;
+// the application installs it to hand the block on to the system clipboard. nullptr:
+// nothing is called.
+using TClipboardCopied = void (*)(std::string_view block);
+extern TClipboardCopied ClipboardCopiedHook;

@@ -375,6 +375,20 @@ bool TTextBuffer::InsertChars(std::string_view text, bool selectNew)
     return InsertBytes(reinterpret_cast<const uint8_t*>(text.data()), 0, length, UndoEnabled, selectNew);
 }
 
+bool TTextBuffer::InsertAsNewEdit(std::string_view text)
+{
+    // A refused insertion changes nothing before it fails (a failed resize neither), so
+    // the saved bytes of the edit before are still in the gap to be taken back.
+    const uint32_t deleted = UndoDeleted;
+    const uint32_t inserted = UndoInserted;
+    UndoDeleted = 0;
+    UndoInserted = 0;
+    if (InsertChars(text, false)) return true;
+    UndoDeleted = deleted;
+    UndoInserted = inserted;
+    return false;
+}
+
 bool TTextBuffer::InsertFromEditor(const TTextBuffer& other)
 {
     const uint32_t start = std::min(other.SelStart, other.TextLength);
@@ -387,6 +401,15 @@ bool TTextBuffer::InsertFromEditor(const TTextBuffer& other)
         return InsertBytes(bytes.get(), 0, end - start, UndoEnabled, IsClipboard());
     }
     return InsertBytes(other.Buffer, other.RawIndex(start), end - start, UndoEnabled, IsClipboard());
+}
+
+std::string TTextBuffer::SelectedText() const
+{
+    std::string text;
+    const uint32_t end = std::min(SelEnd, TextLength);
+    text.reserve(end > SelStart ? end - SelStart : 0);
+    for (uint32_t p = SelStart; p < end; ++p) text += static_cast<char>(CharAt(p));
+    return text;
 }
 
 void TTextBuffer::DeleteSpan(uint32_t start, uint32_t end, bool useSelection)

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "framework/core/geometry.h"
@@ -142,6 +143,10 @@ public:
                      bool selectNew);
     // The same for the bytes of text (code page 850), undo as UndoEnabled says.
     bool InsertChars(std::string_view text, bool selectNew);
+    // InsertChars as an edit of its own: undo takes back this text alone, not the edit
+    // before it at the same place. When the text is refused, the edit before it stays
+    // undoable.
+    bool InsertAsNewEdit(std::string_view text);
     // Replaces the selection by a copy of other's selection (selected here when this is
     // the clipboard).
     virtual bool InsertFromEditor(const TTextBuffer& other);
@@ -159,6 +164,8 @@ public:
     // selected. Not itself undoable.
     void UndoLastEdit();
     bool HasSelection() const { return SelStart != SelEnd; }
+    // The bytes of the selection.
+    std::string SelectedText() const;
 
     // ---- what the buffer needs from its view
     // Makes room for newSize bytes of text plus saved undo bytes. This fixed policy

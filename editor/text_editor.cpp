@@ -66,7 +66,7 @@ TTextEditor::TTextEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar
 {
     GrowMode = gfGrowHiX | gfGrowHiY;
     Options |= ofSelectable;
-    EventMask = evMouseDown | evKeyDown | evCommand | evBroadcast;
+    EventMask = evMouseDown | evMouseWheel | evKeyDown | evCommand | evBroadcast;
     ShowCursor();
     UndoEnabled = true;
 }
@@ -105,6 +105,11 @@ const TPalette& TTextEditor::GetPalette() const
 
 void TTextEditor::SetState(uint16_t state, bool enable)
 {
+    // A paste still open when the focus goes (a click elsewhere) ends here.
+    if (state == sfFocused && !enable && paste_.Active()) {
+        paste_.Take(TEvent::Message(evCommand, cmPasteEnd));
+        InsertPaste();
+    }
     TView::SetState(state, enable);
     if (state == sfActive) {
         for (TView* v : {static_cast<TView*>(HScrollBar), static_cast<TView*>(VScrollBar),
@@ -327,6 +332,20 @@ void TTextEditor::HandleEvent(TEvent& event)
 
 void TTextEditor::Dispatch(TEvent& event)
 {
+    switch (paste_.Take(event)) {
+    case TPasteStep::Taken:
+        ClearEvent(event);
+        return;
+    case TPasteStep::Ended:
+        InsertPaste();
+        ClearEvent(event);
+        return;
+    case TPasteStep::Interrupted:  // the text first, then the event
+        InsertPaste();
+        break;
+    case TPasteStep::None:
+        break;
+    }
     TView::HandleEvent(event);
     TranslateKey(event);
     const bool centre = !CursorInView();
@@ -336,6 +355,10 @@ void TTextEditor::Dispatch(TEvent& event)
     case evMouseDown:
         if (event.Double) mode |= selLines;
         MouseSelect(event, mode);
+        ClearEvent(event);
+        break;
+    case evMouseWheel:
+        ScrollTo(ScrollPos.X, ScrollPos.Y + WheelLines(event));
         ClearEvent(event);
         break;
     case evKeyDown: {
@@ -533,6 +556,22 @@ bool TTextEditor::InsertText(std::string_view text)
     return ok;
 }
 
+void TTextEditor::InsertPaste()
+{
+    PrefixState = 0;  // a Ctrl-K or Ctrl-Q before the paste is forgotten
+    if (paste_.Overflowed()) {
+        EditorDialogHook(dkOutOfMemory, nullptr);
+        return;
+    }
+    if (paste_.Text().empty()) return;
+    const bool centre = !CursorInView();
+    LockUpdates();
+    if (HasSelection()) SelectRange(CursorOfs, CursorOfs, false);
+    InsertAsNewEdit(paste_.Text());
+    ScrollToCursor(centre);
+    UnlockUpdates();
+}
+
 void TTextEditor::InsertDateTime(bool time)
 {
     const TLocalTime t = TScreen::LocalTime();
@@ -589,6 +628,7 @@ bool TTextEditor::CopyToClipboard()
     // it keeps the clipboard as it is.
     if (Clipboard == nullptr || Clipboard == this || !HasSelection()) return false;
     const bool ok = Clipboard->InsertFromEditor(*this);
+    if (ok && ClipboardCopiedHook != nullptr) ClipboardCopiedHook(Clipboard->SelectedText());
     BlockMarking = false;
     RequestUpdate(ufCursor);
     return ok;

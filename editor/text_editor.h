@@ -18,6 +18,7 @@
 #include "editor/text_buffer.h"
 #include "framework/core/event.h"
 #include "framework/core/geometry.h"
+#include "framework/core/pasted_text.h"
 #include "framework/views/view.h"
 
 class TScrollBar;
@@ -58,6 +59,9 @@ public:
     // Palette: 1 normal text, 2 selected text; the window's entries 6 and 7 (scroller
     // normal and selected text).
     const TPalette& GetPalette() const override;
+    // Besides keys, commands and the mouse: a paste (cmPasteStart, its characters,
+    // cmPasteEnd) is collected and inserted at its end as it stands (see InsertPaste),
+    // and the wheel scrolls the view by wheelScrollLines, the cursor staying where it is.
     void HandleEvent(TEvent& event) override;
     void SetState(uint16_t state, bool enable) override;
     bool Valid(uint16_t command) override;
@@ -196,4 +200,10 @@ protected:
 private:
     void MouseSelect(TEvent& event, uint8_t mode);
     void InsertDateTime(bool time);
+    // Inserts the collected paste at the cursor, without auto-indent, wrap, umlaut
+    // conversion or the blank rule, as one undoable edit; a marked block stays in the
+    // text, as with typing. A paste that cannot fit is refused whole (dkOutOfMemory).
+    void InsertPaste();
+
+    TPastedText paste_{MaxBufferCapacity};
 };

@@ -39,6 +39,11 @@ TMacroEventRecord EventToRecord(const TEvent& event)
         Put16(b + 4, event.ShiftState & kKeptShiftBits);
         Put16(b + 8, static_cast<uint16_t>(event.Where.X));
         Put16(b + 10, static_cast<uint16_t>(event.Where.Y));
+    } else if (event.What == evMouseWheel) {
+        b[2] = event.Wheel;
+        Put16(b + 4, event.ShiftState & kKeptShiftBits);
+        Put16(b + 8, static_cast<uint16_t>(event.Where.X));
+        Put16(b + 10, static_cast<uint16_t>(event.Where.Y));
     } else if (event.What == evKeyDown) {
         Put16(b + 2, event.KeyCode);
         Put16(b + 4, event.ShiftState & kKeptShiftBits);
@@ -61,6 +66,9 @@ TEvent RecordToEvent(const TMacroEventRecord& record)
         e.ShiftState = Get16(b + 4) & kKeptShiftBits;
         e.Where.X = static_cast<int16_t>(Get16(b + 8));
         e.Where.Y = static_cast<int16_t>(Get16(b + 10));
+    } else if (what == evMouseWheel && (b[2] == mwUp || b[2] == mwDown)) {
+        e = TEvent::MouseWheel({static_cast<int16_t>(Get16(b + 8)), static_cast<int16_t>(Get16(b + 10))}, b[2],
+                               Get16(b + 4) & kKeptShiftBits);
     } else if (what == evKeyDown) {
         e.What = what;
         e.KeyCode = Get16(b + 2);

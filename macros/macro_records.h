@@ -6,10 +6,14 @@
 //   0  2  What (evMouseDown ... evBroadcast)
 //   key events:      2  2 KeyCode (character code, then scan code)
 //   mouse events:    2  1 Buttons, 3  1 Double (1 or 0), 8  2 Where.X, 10  2 Where.Y
+//   wheel events (evMouseWheel 0x0020): 2  1 Wheel (mwUp or mwDown), 8  2 Where.X,
+//                    10  2 Where.Y
 //   command and broadcast events: 2  2 Command, 4  4 Info
-// Key and mouse events also keep the Shift, Ctrl and Alt bits of their shift state in
-// bytes 4-5 (unused by the classic layout), so that Shift with a cursor key or a click
-// still extends a selection when the macro is played. Other bytes are written as 0.
+// Key, mouse and wheel events also keep the Shift, Ctrl and Alt bits of their shift state
+// in bytes 4-5 (unused by the classic layout), so that Shift with a cursor key or a click
+// still extends a selection when the macro is played. Other bytes are written as 0. A
+// paste is recorded as it arrived: its start command (cmPasteStart), one key event per
+// pasted character, its end command.
 //
 // Index file: 55-byte index records (TMacroIndexRecord):
 //   0  1 name length (1 to 50), 1  50 name (code page 850), 51  2 Start, 53  2 Count
@@ -46,8 +50,8 @@ using TMacroIndexBytes = std::array<uint8_t, kMacroIndexSize>;
 TMacroEventRecord EventToRecord(const TEvent& event);
 // The event of a record, as the player delivers it. Command and broadcast events carry
 // info 0 (InfoPtr null, InfoLong 0) whatever the record holds: a stored pointer meant
-// something only in the run that recorded it. A record of no known event class (damage)
-// gives an empty event.
+// something only in the run that recorded it. A record of no known event class, or a wheel
+// record of no known direction (damage), gives an empty event.
 TEvent RecordToEvent(const TMacroEventRecord& record);
 
 // An index record's bytes; a name longer than 50 characters is cut to 50.

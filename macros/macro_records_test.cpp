@@ -47,6 +47,7 @@ TEST(MacroEventRecord, BytesOfKeyMouseAndCommandEvents)
         {TEvent::Mouse(evMouseUp, {3, 2}, 0, false, kbRightShift), "02 00 00 00 01 00 00 00 03 00 02 00"},
         {TEvent::Mouse(evMouseMove, {-1, -2}, mbRightButton), "04 00 02 00 00 00 00 00 FF FF FE FF"},
         {TEvent::Mouse(evMouseAuto, {300, 1}), "08 00 01 00 00 00 00 00 2C 01 01 00"},
+        {TEvent::MouseWheel({5, 7}, mwDown, kbCtrlShift), "20 00 02 00 04 00 00 00 05 00 07 00"},
         // The number is written, never the pointer.
         {command, "00 01 02 01 44 33 22 11 00 00 00 00"},
         {broadcast, "00 02 34 00 00 00 00 00 00 00 00 00"},
@@ -69,6 +70,12 @@ TEST(MacroEventRecord, PlayedEventsAreTheRecordedOnesWithInfoZero)
     EXPECT_EQ(mouse.ShiftState, kbLeftShift);
     EXPECT_EQ(mouse.Where, (TPoint{-2, 16}));
 
+    const TEvent wheel = RecordToEvent(EventToRecord(TEvent::MouseWheel({40, 12}, mwUp, kbLeftShift)));
+    EXPECT_EQ(wheel.What, evMouseWheel);
+    EXPECT_EQ(wheel.Wheel, mwUp);
+    EXPECT_EQ(wheel.Where, (TPoint{40, 12}));
+    EXPECT_EQ(wheel.ShiftState, kbLeftShift);
+
     // A command's stored info, whatever it is, never comes back.
     for (uint16_t what : {evCommand, evBroadcast}) {
         const TEvent e = RecordToEvent(Record({static_cast<uint8_t>(what), static_cast<uint8_t>(what >> 8), 0x7F, 0x00,
@@ -88,9 +95,9 @@ TEST(MacroEventRecord, ADamagedRecordGivesAKnownEventOrNone)
         for (uint8_t& b : r.Bytes) b = static_cast<uint8_t>(random());
         // Half of them with a known class, so that every branch sees damage.
         if (i % 2 == 0) {
-            static const uint16_t classes[] = {evMouseDown, evMouseUp, evMouseMove, evMouseAuto,
-                                               evKeyDown,   evCommand, evBroadcast};
-            const uint16_t what = classes[random() % 7];
+            static const uint16_t classes[] = {evMouseDown, evMouseUp,   evMouseMove, evMouseAuto,
+                                               evMouseWheel, evKeyDown, evCommand,   evBroadcast};
+            const uint16_t what = classes[random() % 8];
             r.Bytes[0] = static_cast<uint8_t>(what);
             r.Bytes[1] = static_cast<uint8_t>(what >> 8);
         }
@@ -102,6 +109,10 @@ TEST(MacroEventRecord, ADamagedRecordGivesAKnownEventOrNone)
         case evMouseDown: case evMouseUp: case evMouseMove: case evMouseAuto: case evKeyDown:
         case evCommand: case evBroadcast:
             ASSERT_EQ(e.What, stored);
+            break;
+        case evMouseWheel:
+            ASSERT_EQ(e.What, stored);
+            ASSERT_TRUE(e.Wheel == mwUp || e.Wheel == mwDown) << Hex(r);
             break;
         default:
             FAIL() << "event class " << e.What << " from " << Hex(r);

@@ -47,6 +47,13 @@ constexpr uint16_t cmFind = 82;
 constexpr uint16_t cmReplace = 83;
 constexpr uint16_t cmSearchAgain = 84;
 
+// A paste through the terminal: the start mark, the pasted characters as key events
+// (KeyCode the code page 850 byte, no scan code), the end mark. The view that takes the
+// start mark (clearing it) receives the characters; a modal loop drops the characters of
+// a paste that nothing took.
+constexpr uint16_t cmPasteStart = 300;
+constexpr uint16_t cmPasteEnd = 301;
+
 // File and directory dialogs.
 constexpr uint16_t cmFileOpen = 800;
 constexpr uint16_t cmFileReplace = 801;

@@ -11,6 +11,9 @@ constexpr uint16_t evMouseUp = 0x0002;
 constexpr uint16_t evMouseMove = 0x0004;
 constexpr uint16_t evMouseAuto = 0x0008;
 constexpr uint16_t evKeyDown = 0x0010;
+// A notch of the mouse wheel: no classic counterpart. Routed by position like the mouse
+// events, but outside the evMouse mask, so that views that follow a button never see it.
+constexpr uint16_t evMouseWheel = 0x0020;
 constexpr uint16_t evCommand = 0x0100;
 constexpr uint16_t evBroadcast = 0x0200;
 
@@ -24,17 +27,24 @@ constexpr uint8_t mbLeftButton = 0x01;
 constexpr uint8_t mbRightButton = 0x02;
 constexpr uint8_t mbMiddleButton = 0x04;
 
+// Wheel directions (TEvent::Wheel of evMouseWheel), and the lines one notch scrolls.
+constexpr uint8_t mwUp = 0x01;
+constexpr uint8_t mwDown = 0x02;
+constexpr int wheelScrollLines = 3;
+
 // One event. The classic record is a variant; here every field exists and each event
-// class uses its own: mouse events Buttons, Double, Where; key events KeyCode (low byte
+// class uses its own: mouse events Buttons, Double, Where; wheel events Wheel and Where;
+// key events KeyCode (low byte
 // the character code, high byte the BIOS scan code); command and broadcast events Command
 // and InfoPtr or InfoLong. ShiftState (kbShift, kbCtrlShift, kbAltShift ...) is filled for
-// key and mouse events, and for the commands and broadcasts that the program's event fetch
-// hands out (the keyboard's state then).
+// key, mouse and wheel events, and for the commands and broadcasts that the program's
+// event fetch hands out (the keyboard's state then).
 struct TEvent {
     uint16_t What = evNothing;
 
     uint8_t Buttons = 0;
     bool Double = false;
+    uint8_t Wheel = 0;  // mwUp or mwDown
     TPoint Where;
 
     uint16_t KeyCode = 0;
@@ -76,4 +86,21 @@ struct TEvent {
         e.ShiftState = shift;
         return e;
     }
+    static TEvent MouseWheel(TPoint where, uint8_t direction, uint16_t shift = 0)
+    {
+        TEvent e;
+        e.What = evMouseWheel;
+        e.Where = where;
+        e.Wheel = direction;
+        e.ShiftState = shift;
+        return e;
+    }
 };
+
+// The lines a wheel event scrolls: -wheelScrollLines up, wheelScrollLines down, 0 for
+// any other event.
+inline int WheelLines(const TEvent& event)
+{
+    if (event.What != evMouseWheel) return 0;
+    return event.Wheel == mwUp ? -wheelScrollLines : event.Wheel == mwDown ? wheelScrollLines : 0;
+}

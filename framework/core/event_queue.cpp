@@ -17,6 +17,9 @@ bool TEventQueue::lastWasDouble_ = false;
 uint64_t TEventQueue::autoTime_ = 0;
 
 namespace {
+// What the mouse sends: button events and the wheel.
+constexpr uint16_t kFromMouse = evMouse | evMouseWheel;
+
 uint64_t Now() { return TScreen::Backend != nullptr ? TScreen::Backend->NowMs() : 0; }
 }  // namespace
 
@@ -46,7 +49,7 @@ bool TEventQueue::HasEvent() { return !queue_.empty(); }
 void TEventQueue::GetMouseEvent(TEvent& event)
 {
     event = TEvent{};
-    if (queue_.empty() || (queue_.front().What & evMouse) == 0) {
+    if (queue_.empty() || (queue_.front().What & kFromMouse) == 0) {
         if (MouseButtons != 0 && Now() >= autoTime_) {
             event.What = evMouseAuto;
             event.Buttons = MouseButtons;
@@ -95,13 +98,13 @@ void TEventQueue::GetKeyEvent(TEvent& event)
             KeepShiftState(event);
             return;
         }
-        if ((it->What & evMouse) == 0) break;
+        if ((it->What & kFromMouse) == 0) break;
     }
 }
 
 void TEventQueue::KeepShiftState(TEvent& event)
 {
-    if ((event.What & (evMouse | evKeyboard)) != 0)
+    if ((event.What & (kFromMouse | evKeyboard)) != 0)
         ShiftState = event.ShiftState;
     else if ((event.What & evMessage) != 0)
         event.ShiftState = ShiftState;

@@ -18,10 +18,11 @@ public:
     static void Reset();
     // Reads what the backend has without waiting.
     static void Poll();
-    // The next mouse event if the oldest queued event is one, or an evMouseAuto when a
-    // button is held and it is due; else What = evNothing.
+    // The next mouse or wheel event if the oldest queued event is one, or an evMouseAuto
+    // when a button is held and it is due; else What = evNothing.
     static void GetMouseEvent(TEvent& event);
-    // The oldest queued key event, skipping over mouse events; else What = evNothing.
+    // The oldest queued key event, skipping over mouse and wheel events; else What =
+    // evNothing.
     static void GetKeyEvent(TEvent& event);
     // A command or broadcast event at the front of the queue (tests and scripted input
     // put them there); else What = evNothing.
@@ -41,9 +42,9 @@ public:
     // events. The classic programs read the keyboard's state when a command ran; the
     // program's event fetch gives commands this one (see TProgram::GetEvent).
     static uint16_t ShiftState;
-    // Keeps ShiftState with an event handed out: a key or mouse event sets it, a command
-    // or broadcast gets it. Whatever stands in for the keyboard (a macro played back)
-    // passes its events through here as well.
+    // Keeps ShiftState with an event handed out: a key, mouse or wheel event sets it, a
+    // command or broadcast gets it. Whatever stands in for the keyboard (a macro played
+    // back) passes its events through here as well.
     static void KeepShiftState(TEvent& event);
 
 private:

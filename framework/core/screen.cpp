@@ -1,5 +1,9 @@
 #include "framework/core/screen.h"
 
+#include <string>
+
+#include "framework/core/cp850.h"
+
 TBackend* TScreen::Backend = nullptr;
 TScreenBuffer TScreen::Buffer;
 TCursorState TScreen::Cursor;
@@ -31,6 +35,22 @@ void TScreen::Flush()
 void TScreen::ReportAllMouseMotion(bool allMotion)
 {
     if (Backend != nullptr) Backend->ReportAllMouseMotion(allMotion);
+}
+
+bool TScreen::CopyToSystemClipboard(std::string_view cp850)
+{
+    if (Backend == nullptr) return false;
+    std::string text;
+    text.reserve(cp850.size());
+    for (size_t i = 0; i < cp850.size(); ++i) {
+        if (cp850[i] != '\r') {
+            text += cp850[i];
+            continue;
+        }
+        text += '\n';
+        if (i + 1 < cp850.size() && cp850[i + 1] == '\n') ++i;
+    }
+    return Backend->CopyToSystemClipboard(Cp850ToUtf8(text));
 }
 
 void TScreen::Clear()

@@ -4,6 +4,7 @@
 // at a time; TProgram sets it up and tears it down, so tests can run applications one
 // after another.
 #include <cstdint>
+#include <string_view>
 
 #include "framework/platform/backend.h"
 #include "framework/platform/screen_buffer.h"
@@ -39,6 +40,9 @@ public:
     // Asks the backend for every mouse movement (allMotion) or only those with a button
     // held (the normal mode).
     static void ReportAllMouseMotion(bool allMotion);
+    // Puts a code page 850 text on the system clipboard, its line ends (CR LF, or a CR
+    // alone) as LF, where the backend offers a way; false where it has none.
+    static bool CopyToSystemClipboard(std::string_view cp850);
     // Clears to blanks in attribute 07 with the cursor at the top-left corner.
     static void Clear();
     // The local date and time as the backend tells it (a test's clock in tests), or the

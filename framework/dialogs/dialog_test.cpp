@@ -209,6 +209,32 @@ TEST_F(DialogTest, ModalDialogEndsWithTheCommandOfThePressedButton)
     }
 }
 
+// A paste goes to the focused input line, its first line only: its line end is no Enter.
+// Where nothing with a text has the focus, the paste is dropped whole: its letters press
+// no button and tick no box, its line end presses no default button.
+TEST_F(DialogTest, PasteGoesToTheFocusedInputLineOrNowhere)
+{
+    TFindRecord rec{};
+    TFindDialog f = MakeFindDialog();
+    f.Dialog->Insert(new TButton(TRect(2, 9, 10, 11), "~L~\x94schen", cmNo, bfNormal));
+    f.Dialog->SelectNext(false);
+    Backend.PushPaste("eins\r\nl zwei\r");
+    Backend.PushKey(kbEnter);
+    EXPECT_EQ(App.ExecuteDialog(f.Dialog, &rec), cmOK);
+    EXPECT_STREQ(rec.Text, "eins");
+
+    f = MakeFindDialog();
+    f.Dialog->Insert(new TButton(TRect(2, 9, 10, 11), "~L~\x94schen", cmNo, bfNormal));
+    f.Dialog->SelectNext(false);
+    Backend.PushKey(kbTab);  // to the check boxes
+    Backend.PushPaste("lgw\r ");
+    Backend.PushText("w");  // typed after the paste: a key again, it ticks "Nur ganze Wörter"
+    Backend.PushKey(kbEnter);
+    rec = TFindRecord{};
+    EXPECT_EQ(App.ExecuteDialog(f.Dialog, &rec), cmOK);
+    EXPECT_EQ(OptionsOf(rec), 0x0002);
+}
+
 TEST_F(DialogTest, CancellingNeedsNoConsentOfTheControls)
 {
     // A control that will not let the dialog end with OK (an invalid entry, say).

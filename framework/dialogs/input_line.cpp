@@ -89,6 +89,20 @@ void TInputLine::HandleEvent(TEvent& event)
 {
     TView::HandleEvent(event);
     if ((State & sfSelected) == 0) return;
+    switch (paste_.Take(event)) {
+    case TPasteStep::Taken:
+        ClearEvent(event);
+        return;
+    case TPasteStep::Ended:
+        InsertPaste();
+        ClearEvent(event);
+        return;
+    case TPasteStep::Interrupted:
+        InsertPaste();
+        break;
+    case TPasteStep::None:
+        break;
+    }
     if (event.What == evMouseDown) {
         const int delta = MouseDelta(event.Where);
         if (CanScroll(delta))
@@ -220,6 +234,20 @@ void TInputLine::InsertChar(uint8_t ch)
         Data.insert(static_cast<size_t>(CurPos), 1, static_cast<char>(ch));
         ++CurPos;
     }
+}
+
+void TInputLine::InsertPaste()
+{
+    DeleteSelect();
+    std::string text;
+    for (char c : paste_.Text())
+        if (static_cast<uint8_t>(c) >= ' ') text += c;
+    text.resize(std::min(text.size(), static_cast<size_t>(std::max(0, MaxLen - static_cast<int>(Data.size())))));
+    CurPos = std::clamp(CurPos, 0, static_cast<int>(Data.size()));
+    Data.insert(static_cast<size_t>(CurPos), text);
+    CurPos += static_cast<int>(text.size());
+    SelStart = SelEnd = 0;
+    ShowCursorPos();
 }
 
 void TInputLine::ShowCursorPos()

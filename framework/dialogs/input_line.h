@@ -3,7 +3,9 @@
 // the text is wider than the view (arrows "\x11" and "\x10" at the ends show that more
 // text lies there). Keys: Left, Right, Home, End (and the WordStar Ctrl keys that
 // CtrlToArrow maps to them), Backspace, Del, Ins (insert/overwrite), Ctrl-Y (clear),
-// Shift with the cursor keys selects; typing replaces the selection. Mouse: a click
+// Shift with the cursor keys selects; typing replaces the selection. A paste inserts its
+// first line (up to its first line end, control characters left out) in place of the
+// selection, as much as fits. Mouse: a click
 // places the cursor, a drag selects, a double click selects all, a press on an arrow
 // scrolls. The whole text is selected when the line receives the focus.
 // Data record: MaxLen + 1 bytes, a NUL-terminated code page 850 string; SetData reads
@@ -12,6 +14,7 @@
 // 20, 21).
 #include <string>
 
+#include "framework/core/pasted_text.h"
 #include "framework/views/view.h"
 
 class TInputLine : public TView {
@@ -58,4 +61,9 @@ private:
     void InsertChar(uint8_t ch);
     // Keeps the cursor within the text and scrolls as little as needed to show it.
     void ShowCursorPos();
+    // Inserts the first line of the paste just ended.
+    void InsertPaste();
+
+    // The first line of a paste; the longest line kept is far beyond any MaxLen here.
+    TPastedText paste_{4096, true};
 };

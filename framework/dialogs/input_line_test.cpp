@@ -177,6 +177,37 @@ TEST_F(InputLineTest, StopsAtMaxLen)
     EXPECT_EQ(Line->Data, "XYcdefghijklmnopqrst");
 }
 
+// A paste inserts its first line in place of the selection, without its control
+// characters, as much as fits; the rest of the paste (its Enter too) presses nothing.
+TEST_F(InputLineTest, PasteInsertsItsFirstLine)
+{
+    const struct {
+        const char* before;
+        const char* pasted;
+        const char* after;
+    } cases[] = {
+        {"ab|cd", "XY", "abXY|cd"},
+        {"a[bc]|d", "X\tY\x1bZ\r\nmehr\r", "aXYZ|d"},
+        {"ab|", "\nzweite Zeile", "ab|"},
+        {"0123456789|012345", "abcdefgh", "0123456789abcd|012345"},
+        {"|", "\x84\x94\x81", "\x84\x94\x81|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+        Line->Focus();
+        SetMarked(*Line, c.before);
+        Backend.PushPaste(c.pasted);
+        Pump(App);
+        EXPECT_EQ(Marked(*Line), c.after);
+    }
+    // Overwrite mode: a paste still inserts.
+    Keys({kbIns});
+    SetMarked(*Line, "ab|cd");
+    Backend.PushPaste("X");
+    Pump(App);
+    EXPECT_EQ(Marked(*Line), "abX|cd");
+}
+
 TEST_F(InputLineTest, ScrollsWhenTheTextIsWiderThanTheView)
 {
     Type("abcdefghijkl");

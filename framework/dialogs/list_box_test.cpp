@@ -171,6 +171,41 @@ TEST_F(ListBoxTest, ScrollBarMovesTheFocus)
     EXPECT_EQ(Dlg->Current, List);
 }
 
+// The wheel over the list scrolls it by three rows and leaves the focus where it is (a key
+// brings it back into view); over its scroll bar it does what three presses on an arrow
+// do; anywhere else it does nothing to the list.
+TEST_F(ListBoxTest, WheelScrollsWithoutMovingTheFocus)
+{
+    auto c = Entries(20);
+    Show(c);
+    const auto wheel = [&](const TView* v, uint8_t direction, int times = 1) {
+        for (int i = 0; i < times; ++i) Backend.PushWheel(v->MakeGlobal({0, 2}), direction);
+        Pump(App);
+    };
+    wheel(List, mwDown);
+    EXPECT_EQ(List->TopItem, 3);
+    EXPECT_EQ(Text(List, 1, 0, 10), "Eintrag 04");
+    EXPECT_EQ(List->Focused, 0);
+    EXPECT_EQ(Bar->Value, 0);
+    wheel(List, mwDown, 5);
+    EXPECT_EQ(List->TopItem, 14);  // the last six items fill the list
+    EXPECT_EQ(Text(List, 1, 5, 10), "Eintrag 20");
+    wheel(List, mwUp);
+    EXPECT_EQ(List->TopItem, 11);
+    wheel(List, mwUp, 5);
+    EXPECT_EQ(List->TopItem, 0);
+    wheel(List, mwDown, 2);
+    Keys({kbDown});
+    EXPECT_EQ(List->Focused, 1);
+    EXPECT_EQ(List->TopItem, 1);
+
+    wheel(Bar, mwDown);
+    EXPECT_EQ(List->Focused, 4);
+    wheel(Ok, mwDown);
+    EXPECT_EQ(List->Focused, 4);
+    EXPECT_EQ(List->TopItem, 1);
+}
+
 TEST_F(ListBoxTest, EmptyListsShrunkRangesAndLongTextsAreSafe)
 {
     // No list, then an empty one: a note in the first row, keys and clicks do nothing.
@@ -277,6 +312,18 @@ TEST_F(ListBoxTest, ColumnsAreDividedAndLeftRightMoveBetweenThem)
     EXPECT_EQ(List->TopItem, 0);
     Click(List, {16, 2});
     EXPECT_EQ(List->Focused, 8);
+
+    // The wheel moves a list of columns by a whole column, to the last full one at most.
+    for (int expected : {6, 12, 12}) {
+        Backend.PushWheel(List->MakeGlobal({2, 2}), mwDown);
+        Pump(App);
+        EXPECT_EQ(List->TopItem, expected);
+    }
+    EXPECT_EQ(Text(List, 1, 0, 10), "Eintrag 13");
+    EXPECT_EQ(List->Focused, 8);
+    Backend.PushWheel(List->MakeGlobal({2, 2}), mwUp);
+    Pump(App);
+    EXPECT_EQ(List->TopItem, 6);
 }
 
 // --- sorted list box ------------------------------------------------------------------

@@ -319,6 +319,30 @@ TEST_F(HelpWindowTest, KeysScrollALongTopicAndTabScrollsTheSelectionIntoView)
          }});
 }
 
+// The wheel over the text scrolls it by three lines, within the topic, and the selected
+// reference stays selected.
+TEST_F(HelpWindowTest, WheelScrollsTheTopic)
+{
+    Open(kLang);
+    const auto wheel = [&](uint8_t direction, int times = 1) {
+        for (int i = 0; i < times; ++i) screen.Backend.PushWheel(At(5, 5), direction);
+    };
+    Run({[&] { wheel(mwDown); },
+         [&] {
+             EXPECT_EQ(Text(0), "  Zeile 03");
+             wheel(mwDown, 20);
+         },
+         [&] {
+             EXPECT_EQ(Text(0), "  Zeile 25");  // 41 lines, 16 shown
+             wheel(mwUp);
+         },
+         [&] {
+             EXPECT_EQ(Text(0), "  Zeile 22");
+             EXPECT_EQ(Viewer()->Selected, 0);
+             Key(kbEsc);
+         }});
+}
+
 TEST_F(HelpWindowTest, ClickSelectsAReferenceAndDoubleClickFollowsIt)
 {
     Open(kStart);

@@ -4,6 +4,7 @@
 // The terminal backend (ncursesw) and the headless backend for tests implement it.
 #include <cstdint>
 #include <deque>
+#include <string_view>
 
 #include "framework/core/event.h"
 #include "framework/core/geometry.h"
@@ -41,9 +42,11 @@ public:
 
     // Waits at most timeoutMs milliseconds (0: do not wait; negative: until input) for
     // input and appends what arrived, decoded, to out: evKeyDown events (KeyCode,
-    // ShiftState) and raw mouse events (evMouseDown / evMouseUp / evMouseMove with
-    // Buttons, Where, ShiftState; never Double or evMouseAuto, which the framework adds).
-    // Sets resized when the screen size changed. Returns whether anything arrived.
+    // ShiftState), raw mouse events (evMouseDown / evMouseUp / evMouseMove with
+    // Buttons, Where, ShiftState; never Double or evMouseAuto, which the framework adds),
+    // evMouseWheel events (Wheel, Where, ShiftState), and a paste as cmPasteStart, the
+    // pasted characters and cmPasteEnd (see framework/core/commands.h). Sets resized when
+    // the screen size changed. Returns whether anything arrived.
     virtual bool Wait(int timeoutMs, std::deque<TEvent>& out, bool& resized) = 0;
 
     // Which mouse movements are reported: with allMotion every movement, else only those
@@ -59,6 +62,10 @@ public:
     // (a "press any key" after a program's output on the user's screen). Returns at once
     // when not suspended or when there is no terminal to read from.
     virtual void WaitForKeySuspended() = 0;
+
+    // Puts text (UTF-8, lines ending in LF) on the system clipboard where the display
+    // offers a way; false where it has none.
+    virtual bool CopyToSystemClipboard(std::string_view /*utf8*/) { return false; }
 
     // Whether the display shows colours; one without them runs in the monochrome mode.
     virtual bool HasColors() { return true; }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "framework/core/commands.h"
 #include "framework/platform/input_decoder.h"
 
 namespace {
@@ -155,6 +156,26 @@ void THeadlessBackend::PushMouse(uint16_t what, TPoint where, uint8_t buttons, u
 void THeadlessBackend::PushText(std::string_view cp850)
 {
     for (char c : cp850) PushEvent(KeyEventForChar(static_cast<uint8_t>(c)));
+}
+
+void THeadlessBackend::PushPaste(std::string_view cp850)
+{
+    PushEvent(TEvent::Message(evCommand, cmPasteStart));
+    for (char c : cp850) PushEvent(PastedCharEvent(static_cast<uint8_t>(c)));
+    PushEvent(TEvent::Message(evCommand, cmPasteEnd));
+}
+
+void THeadlessBackend::PushWheel(TPoint where, uint8_t direction, uint16_t shift)
+{
+    PushEvent(TEvent::MouseWheel(where, direction, shift));
+}
+
+bool THeadlessBackend::CopyToSystemClipboard(std::string_view utf8)
+{
+    if (!systemClipboardOffered_) return false;
+    systemClipboard_.assign(utf8);
+    ++systemClipboardCopies_;
+    return true;
 }
 
 void THeadlessBackend::PushDelay(int ms)

@@ -38,6 +38,12 @@ public:
     void SetHasColors(bool hasColors) { hasColors_ = hasColors; }
     // Only counts the wait (KeyWaits); the test's queued input stays for the program.
     void WaitForKeySuspended() override;
+    // Keeps the text as the system clipboard's while the display offers one
+    // (SetSystemClipboardOffered; by default it does).
+    bool CopyToSystemClipboard(std::string_view utf8) override;
+    void SetSystemClipboardOffered(bool offered) { systemClipboardOffered_ = offered; }
+    const std::string& SystemClipboard() const { return systemClipboard_; }
+    int SystemClipboardCopies() const { return systemClipboardCopies_; }
     uint64_t NowMs() override { return nowMs_; }
     // The time set with SetTime plus the fake time passed since.
     TLocalTime LocalTime() override;
@@ -57,6 +63,11 @@ public:
     // Each code page 850 byte as the terminal's decoder makes it: 'a' 0x1E61, "\r" kbEnter,
     // "\x84" (ä) 0x0084, control bytes as Ctrl keys ("\n" is Ctrl-J, as from a terminal).
     void PushText(std::string_view cp850);
+    // A bracketed paste of the code page 850 bytes as the decoder delivers it: the start
+    // mark, each byte as a pasted character, the end mark.
+    void PushPaste(std::string_view cp850);
+    // A notch of the mouse wheel (mwUp or mwDown) at the screen cell where.
+    void PushWheel(TPoint where, uint8_t direction, uint16_t shift = 0);
     // A pause of ms milliseconds of fake time between the events pushed before and after
     // it: Wait delivers no event behind it until waits have used it up (a Wait with a
     // smaller timeout uses part of it), so double-click and auto-repeat timing is testable.
@@ -106,4 +117,7 @@ private:
     bool suspended_ = false;
     bool hasColors_ = true;
     bool allMotion_ = false;
+    bool systemClipboardOffered_ = true;
+    std::string systemClipboard_;
+    int systemClipboardCopies_ = 0;
 };

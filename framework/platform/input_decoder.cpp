@@ -1,8 +1,11 @@
 #include "framework/platform/input_decoder.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 #include <vector>
 
+#include "framework/core/commands.h"
 #include "framework/core/cp850.h"
 #include "framework/core/keys.h"
 
@@ -223,6 +226,10 @@ uint16_t NumberedFinalShift(uint8_t final)
 
 bool IsFinalByte(uint8_t c) { return c >= 0x40 && c <= 0x7E; }
 
+// The marks around a bracketed paste: ESC [ 200 ~ and ESC [ 201 ~.
+constexpr int kPasteStartNumber = 200;
+constexpr std::string_view kPasteEndMark = "\x1b[201~";
+
 // A scanned sequence: what lies between ESC [ or ESC O and the final byte, and that byte.
 struct Sequence {
     uint8_t Intro = kCsi;
@@ -348,18 +355,28 @@ TEvent KeyEventForChar(uint8_t ch)
     return TEvent::Key(ch);
 }
 
+TEvent PastedCharEvent(uint8_t ch) { return TEvent::Key(ch); }
+
 void TInputDecoder::Feed(const uint8_t* data, size_t n, std::deque<TEvent>& out)
 {
     pending_.append(reinterpret_cast<const char*>(data), n);
     Run(false, out);
 }
 
-void TInputDecoder::Timeout(std::deque<TEvent>& out) { Run(true, out); }
+void TInputDecoder::Timeout(std::deque<TEvent>& out)
+{
+    Run(true, out);
+    if (inPaste_) {
+        inPaste_ = false;
+        out.push_back(TEvent::Message(evCommand, cmPasteEnd));
+    }
+}
 
 void TInputDecoder::Reset()
 {
     pending_.clear();
     buttons_ = 0;
+    inPaste_ = false;
 }
 
 void TInputDecoder::Run(bool atEnd, std::deque<TEvent>& out)
@@ -369,7 +386,9 @@ void TInputDecoder::Run(bool atEnd, std::deque<TEvent>& out)
     size_t pos = 0;
     while (pos < size) {
         size_t consumed = 0;
-        if (DecodeOne(data + pos, size - pos, atEnd, consumed, out) == Step::NeedMore) break;
+        const Step step = inPaste_ ? DecodePasted(data + pos, size - pos, atEnd, consumed, out)
+                                   : DecodeOne(data + pos, size - pos, atEnd, consumed, out);
+        if (step == Step::NeedMore) break;
         pos += consumed;
     }
     pending_.erase(0, pos);
@@ -391,6 +410,32 @@ TInputDecoder::Step TInputDecoder::DecodeOne(const uint8_t* p, size_t n, bool at
     // The PC glyphs of the control range are accepted by the table but would arrive as
     // Ctrl keys here; they are no typed characters.
     if (ch >= 0x80) out.push_back(TEvent::Key(static_cast<uint16_t>(ch)));
+    return Step::Done;
+}
+
+TInputDecoder::Step TInputDecoder::DecodePasted(const uint8_t* p, size_t n, bool atEnd, size_t& consumed,
+                                                std::deque<TEvent>& out)
+{
+    const uint8_t b = p[0];
+    if (b == 0x1B) {
+        const std::string_view have(reinterpret_cast<const char*>(p), std::min(n, kPasteEndMark.size()));
+        if (have == kPasteEndMark) {
+            inPaste_ = false;
+            out.push_back(TEvent::Message(evCommand, cmPasteEnd));
+            consumed = kPasteEndMark.size();
+            return Step::Done;
+        }
+        if (!atEnd && kPasteEndMark.substr(0, have.size()) == have) return Step::NeedMore;
+    }
+    if (b < 0x80) {
+        if (b != 0) out.push_back(PastedCharEvent(b));
+        consumed = 1;
+        return Step::Done;
+    }
+    char32_t code = 0;
+    if (DecodeUtf8(p, n, atEnd, consumed, code) == Step::NeedMore) return Step::NeedMore;
+    const int ch = code == 0 ? -1 : UnicodeToCp850(code);
+    if (ch >= 0x80) out.push_back(PastedCharEvent(static_cast<uint8_t>(ch)));
     return Step::Done;
 }
 
@@ -547,6 +592,12 @@ TInputDecoder::Step TInputDecoder::DecodeSequence(const uint8_t* p, size_t n, bo
         break;
     }
     consumed = end + 1;
+    if (csi && seq.Final == '~' && seq.Private == 0 && !seq.Intermediate && seq.Params.size() == 1 &&
+        seq.Param(0) == kPasteStartNumber) {
+        inPaste_ = true;
+        out.push_back(TEvent::Message(evCommand, cmPasteStart));
+        return Step::Done;
+    }
     if (seq.Private == '<') {  // SGR mouse: ESC [ < b ; x ; y M/m
         if ((seq.Final == 'M' || seq.Final == 'm') && seq.PlainNumbers && seq.Params.size() == 3)
             EmitMouse(seq.Params[0], seq.Params[1], seq.Params[2], seq.Final == 'm', out);
@@ -559,15 +610,21 @@ TInputDecoder::Step TInputDecoder::DecodeSequence(const uint8_t* p, size_t n, bo
 
 void TInputDecoder::EmitMouse(int b, int x, int y, bool release, std::deque<TEvent>& out)
 {
-    // The wheel (64..67) and the extra buttons (128 and up) have no classic counterpart;
-    // they are dropped rather than passed on as presses without a button.
-    if (b & (64 | 128)) return;
     const int btn = b & 3;
-    const uint8_t mask = btn == 0 ? mbLeftButton : btn == 1 ? mbMiddleButton : btn == 2 ? mbRightButton : 0;
     uint16_t shift = 0;
     if (b & 4) shift |= kbLeftShift;
     if (b & 8) shift |= kbAltShift;
     if (b & 16) shift |= kbCtrlShift;
+    const auto cell = [](int v) { return v < 1 ? 0 : v > 10000 ? 9999 : v - 1; };
+    // The extra buttons (128 and up) and the wheel's sideways notches (66, 67) have no
+    // counterpart here; they are dropped rather than passed on as presses without a button.
+    if (b & 128) return;
+    if (b & 64) {
+        if (!release && (b & 32) == 0 && btn < 2)
+            out.push_back(TEvent::MouseWheel(TPoint{cell(x), cell(y)}, btn == 0 ? mwUp : mwDown, shift));
+        return;
+    }
+    const uint8_t mask = btn == 0 ? mbLeftButton : btn == 1 ? mbMiddleButton : btn == 2 ? mbRightButton : 0;
 
     uint16_t what = 0;
     if (release) {
@@ -583,6 +640,5 @@ void TInputDecoder::EmitMouse(int b, int x, int y, bool release, std::deque<TEve
         what = evMouseDown;
         buttons_ = static_cast<uint8_t>(buttons_ | mask);
     }
-    const auto cell = [](int v) { return v < 1 ? 0 : v > 10000 ? 9999 : v - 1; };
     out.push_back(TEvent::Mouse(what, TPoint{cell(x), cell(y)}, buttons_, false, shift));
 }

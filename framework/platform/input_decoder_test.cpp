@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/commands.h"
 #include "framework/core/keys.h"
 
 namespace {
@@ -283,11 +284,47 @@ TEST(InputDecoder, MouseReports)
         EXPECT_EQ(ev[0].ShiftState, m.shift);
         EXPECT_FALSE(ev[0].Double);
     }
-    // The wheel and broken reports give nothing.
-    for (const std::string bad : {ESC "[<64;1;1M", ESC "[<65;1;1M", ESC "[<0;1M", ESC "[<0;1;1;1M",
-                                  ESC "[<0;1;1X", ESC "[<0:1;1;1M"}) {
+    // Broken reports give nothing.
+    for (const std::string bad : {ESC "[<0;1M", ESC "[<0;1;1;1M", ESC "[<0;1;1X", ESC "[<0:1;1;1M"}) {
         SCOPED_TRACE(Hex(bad));
         EXPECT_TRUE(DecodeAll(bad).empty());
+    }
+}
+
+TEST(InputDecoder, WheelReports)
+{
+    struct Case {
+        std::string bytes;
+        uint8_t wheel;
+        TPoint where;
+        uint16_t shift;
+    };
+    const std::vector<Case> cases = {
+        {ESC "[<64;10;5M", mwUp, {9, 4}, 0},
+        {ESC "[<65;10;5M", mwDown, {9, 4}, 0},
+        {ESC "[<68;1;1M", mwUp, {0, 0}, kbLeftShift},
+        {ESC "[<81;80;25M", mwDown, {79, 24}, kbCtrlShift},
+        {ESC "[M`!!", mwUp, {0, 0}, 0},  // the old form: 32 + 64
+        {ESC "[Ma+&", mwDown, {10, 5}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Hex(c.bytes));
+        const auto ev = DecodeAll(c.bytes, false);
+        ASSERT_EQ(ev.size(), 1u);
+        EXPECT_EQ(ev[0].What, evMouseWheel);
+        EXPECT_EQ(ev[0].Wheel, c.wheel);
+        EXPECT_EQ(ev[0].Where, c.where);
+        EXPECT_EQ(ev[0].ShiftState, c.shift);
+    }
+    // The sideways notches, a release or a motion with a wheel bit, and the extra buttons
+    // give nothing, and leave the buttons held as they were.
+    for (const std::string dropped : {ESC "[<66;1;1M", ESC "[<67;1;1M", ESC "[<64;1;1m", ESC "[<96;1;1M",
+                                      ESC "[<128;1;1M", ESC "[<129;1;1M"}) {
+        SCOPED_TRACE(Hex(dropped));
+        const auto ev = DecodeAll(ESC "[<0;1;1M" + dropped + ESC "[<32;2;1M");
+        ASSERT_EQ(ev.size(), 2u);
+        EXPECT_EQ(ev[1].What, evMouseMove);
+        EXPECT_EQ(ev[1].Buttons, mbLeftButton);
     }
 }
 
@@ -328,7 +365,7 @@ TEST(InputDecoder, MalformedAndUnknownSequencesAreDroppedNotTheKeysAfterThem)
     const std::vector<Case> cases = {
         {ESC "[99~x", {0x2D78}},                      // unknown number
         {ESC "[?1;2cx", {0x2D78}},                    // a device attributes answer
-        {ESC "[200~x", {0x2D78}},                     // a paste bracket
+        {ESC "[201~x", {0x2D78}},                     // a paste's end without its start
         {ESC "[12\rx", {kbEnter, 0x2D78}},            // broken by a control byte
         {ESC "[1;5" ESC "[A", {kbUp}},                // broken by the next sequence
         {ESC "[\r", {0x1A00, kbEnter}},               // Alt-[ then Enter
@@ -347,6 +384,100 @@ TEST(InputDecoder, MalformedAndUnknownSequencesAreDroppedNotTheKeysAfterThem)
         ASSERT_EQ(ev.size(), c.want.size());
         for (size_t i = 0; i < ev.size(); ++i) EXPECT_EQ(ev[i].KeyCode, c.want[i]) << i;
     }
+}
+
+// Events in short: the paste marks as [start] and [end], key events by their key codes
+// (a pasted character's is its byte, without a scan code).
+std::string Describe(const std::vector<TEvent>& events)
+{
+    std::string s;
+    char buf[16];
+    for (const TEvent& e : events) {
+        if (e.What == evCommand && e.Command == cmPasteStart) {
+            s += "[start]";
+        } else if (e.What == evCommand && e.Command == cmPasteEnd) {
+            s += "[end]";
+        } else if (e.What == evKeyDown) {
+            snprintf(buf, sizeof buf, "%04X ", e.KeyCode);
+            s += buf;
+        } else {
+            s += "? ";
+        }
+    }
+    return s;
+}
+
+TEST(InputDecoder, BracketedPaste)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string bytes;
+        const char* events;
+    };
+    const std::vector<Case> cases = {
+        {ESC "[200~ab" ESC "[201~x", "[start]0061 0062 [end]2D78 "},
+        // Line ends, TABs and other control bytes are characters, never keys.
+        {ESC "[200~\r\n\t\x01\x7f" ESC "[201~", "[start]000D 000A 0009 0001 007F [end]"},
+        // Nothing inside is a key: sequences and a lone ESC come as their bytes.
+        {ESC "[200~" ESC "[A" ESC "OP" ESC ESC "[200~" ESC "[201~", "[start]001B 005B 0041 001B 004F 0050 001B 001B 005B 0032 0030 0030 007E [end]"},
+        // UTF-8 as code page 850; what it lacks (the sun's glyph, an emoji) and NUL dropped.
+        {ESC "[200~\xc3\xa4\xe2\x98\xbc\x00\xf0\x9f\x98\x80\xc3\x9f" ESC "[201~"s, "[start]0084 00E1 [end]"},
+        {ESC "[200~" ESC "[201~", "[start][end]"},
+        // After the end, keys are keys again.
+        {ESC "[200~a" ESC "[201~" ESC "[A", "[start]0061 [end]4800 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Hex(c.bytes));
+        EXPECT_EQ(Describe(DecodeAll(c.bytes, false)), c.events);
+    }
+}
+
+// The terminal's reads cut a paste anywhere: in its marks, in a UTF-8 character, between
+// CR and LF. Every cut, and a byte at a time, gives the same events as one read.
+TEST(InputDecoder, PasteSplitAcrossReads)
+{
+    const std::string paste = ESC "[200~z\xc3\xbc\r\n" ESC "x" ESC "[201~k";
+    const std::string whole = Describe(DecodeAll(paste, false));
+    ASSERT_EQ(whole, "[start]007A 0081 000D 000A 001B 0078 [end]256B ");
+    for (size_t cut = 1; cut < paste.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        TInputDecoder d;
+        std::deque<TEvent> out;
+        d.Feed(paste.substr(0, cut), out);
+        d.Feed(paste.substr(cut), out);
+        EXPECT_EQ(Describe({out.begin(), out.end()}), whole);
+    }
+    TInputDecoder d;
+    std::deque<TEvent> out;
+    for (char c : paste) d.Feed(std::string(1, c), out);
+    EXPECT_EQ(Describe({out.begin(), out.end()}), whole);
+}
+
+// The start of an end mark at the end of a read waits for the rest; a paste that stalls
+// for the paste delay (its end mark lost) ends there, with what it had.
+TEST(InputDecoder, PasteWaitsForItsEndAndEndsWhenItStalls)
+{
+    TInputDecoder d;
+    std::deque<TEvent> out;
+    EXPECT_EQ(d.TimeoutMs(), TInputDecoder::kEscapeDelayMs);
+    d.Feed(ESC "[200~ab" ESC "[20", out);
+    EXPECT_EQ(Describe({out.begin(), out.end()}), "[start]0061 0062 ");
+    EXPECT_TRUE(d.HasPending());
+    EXPECT_EQ(d.TimeoutMs(), TInputDecoder::kPasteQuietMs);
+
+    d.Feed("0", out);  // not the end mark after all: its bytes are pasted
+    EXPECT_EQ(Describe({out.begin(), out.end()}), "[start]0061 0062 001B 005B 0032 0030 0030 ");
+    EXPECT_TRUE(d.HasPending());  // the paste is still open
+
+    d.Feed(ESC "[2", out);
+    out.clear();
+    d.Timeout(out);
+    EXPECT_EQ(Describe({out.begin(), out.end()}), "001B 005B 0032 [end]");
+    EXPECT_FALSE(d.HasPending());
+    EXPECT_EQ(d.TimeoutMs(), TInputDecoder::kEscapeDelayMs);
+    out.clear();
+    d.Feed("x", out);
+    EXPECT_EQ(Describe({out.begin(), out.end()}), "2D78 ");
 }
 
 TEST(InputDecoder, OverlongSequenceIsBounded)
@@ -378,7 +509,8 @@ TEST(InputDecoder, RandomBytesFuzz)
         const int len = std::uniform_int_distribution<int>(0, 80)(rng);
         std::string buf;
         for (int i = 0; i < len; ++i) {
-            if (rng() % 4 == 0) buf += static_cast<char>(rng() & 0xFF);
+            if (rng() % 40 == 0) buf += rng() % 2 == 0 ? ESC "[200~" : ESC "[201~";
+            else if (rng() % 4 == 0) buf += static_cast<char>(rng() & 0xFF);
             else buf += alphabet[rng() % alphabet.size()];
         }
         size_t pos = 0;
@@ -392,17 +524,25 @@ TEST(InputDecoder, RandomBytesFuzz)
         d.Timeout(out);
         ASSERT_FALSE(d.HasPending()) << Hex(buf);
         ASSERT_LE(out.size(), buf.size());
+        int openPastes = 0;
         for (const TEvent& e : out) {
             if (e.What == evKeyDown) {
                 EXPECT_NE(e.KeyCode, 0);
+            } else if (e.What == evCommand) {
+                // The marks come in pairs, never nested.
+                ASSERT_TRUE(e.Command == cmPasteStart || e.Command == cmPasteEnd) << Hex(buf);
+                openPastes += e.Command == cmPasteStart ? 1 : -1;
+                ASSERT_TRUE(openPastes == 0 || openPastes == 1) << Hex(buf);
             } else {
-                ASSERT_TRUE(e.What == evMouseDown || e.What == evMouseUp || e.What == evMouseMove)
+                ASSERT_TRUE(e.What == evMouseDown || e.What == evMouseUp || e.What == evMouseMove ||
+                            e.What == evMouseWheel)
                     << Hex(buf);
                 EXPECT_GE(e.Where.X, 0);
                 EXPECT_GE(e.Where.Y, 0);
                 EXPECT_FALSE(e.Double);
             }
         }
+        EXPECT_EQ(openPastes, 0) << Hex(buf);
     }
 }
 

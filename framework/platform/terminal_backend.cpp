@@ -113,6 +113,22 @@ bool SetUpLocale()
     return LocaleIsUtf8();
 }
 
+// The base64 form of bytes (RFC 4648, with padding), as the clipboard sequence carries them.
+std::string Base64(std::string_view bytes)
+{
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - i);
+        uint32_t v = 0;
+        for (size_t k = 0; k < 3; ++k)
+            v = (v << 8) | (k < n ? static_cast<uint8_t>(bytes[i + k]) : 0u);
+        for (size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
 void MakeRaw(int fd)
 {
     termios t{};
@@ -207,6 +223,17 @@ void TTerminalBackend::Start(const TTerminalOptions& options)
         leaveModes_ = "\x1b[>4m\x1b[?1006l\x1b[?1003l\x1b[?1002l";
         allMotionOn_ = "\x1b[?1003h";
         allMotionOff_ = "\x1b[?1003l\x1b[?1002h";
+    }
+    // Bracketed paste, so that a paste arrives marked and not as typed keys: as the entry
+    // names it, or in xterm's form.
+    std::string pasteOn = caps_.Be, pasteOff = caps_.Bd;
+    if ((pasteOn.empty() || pasteOff.empty()) && xtermLike) {
+        pasteOn = "\x1b[?2004h";
+        pasteOff = "\x1b[?2004l";
+    }
+    if (!pasteOn.empty() && !pasteOff.empty()) {
+        enterModes_ = pasteOn + enterModes_;
+        leaveModes_ += pasteOff;
     }
     QuerySize(rows_, cols_);
     EnterModes();
@@ -422,12 +449,12 @@ bool TTerminalBackend::Wait(int timeoutMs, std::deque<TEvent>& out, bool& resize
             fds[count++] = pollfd{inFd_, POLLIN, 0};
         }
 
-        // poll's timeout: up to the caller's deadline, and while a sequence is unfinished
-        // no longer than the escape delay since its last byte.
+        // poll's timeout: up to the caller's deadline, and while a sequence or a paste is
+        // unfinished no longer than the decoder's delay since the last byte.
         const uint64_t now = NowMs();
         const auto msUntil = [now](uint64_t when) { return when > now ? static_cast<int>(when - now) : 0; };
         int wait = timeoutMs >= 0 ? msUntil(start + static_cast<uint64_t>(timeoutMs)) : -1;
-        const uint64_t escapeDue = lastInputMs_ + TInputDecoder::kEscapeDelayMs;
+        const uint64_t escapeDue = lastInputMs_ + static_cast<uint64_t>(decoder_.TimeoutMs());
         if (decoder_.HasPending()) wait = wait < 0 ? msUntil(escapeDue) : std::min(wait, msUntil(escapeDue));
         if (out.size() > before || resized) wait = 0;
         if (count == 0 && wait < 0) return false;  // nothing could ever wake us
@@ -443,7 +470,7 @@ bool TTerminalBackend::Wait(int timeoutMs, std::deque<TEvent>& out, bool& resize
         }
         if (r > 0 && inputIndex >= 0 && fds[inputIndex].revents != 0)
             ReadInput(fds[inputIndex].revents, out);
-        if (decoder_.HasPending() && NowMs() >= lastInputMs_ + TInputDecoder::kEscapeDelayMs)
+        if (decoder_.HasPending() && NowMs() >= lastInputMs_ + static_cast<uint64_t>(decoder_.TimeoutMs()))
             decoder_.Timeout(out);
 
         if (out.size() > before || resized) return true;
@@ -497,6 +524,13 @@ void TTerminalBackend::WaitForKeySuspended()
     while (n > 0 && (n = read(inFd_, rest, sizeof rest)) > 0) {
     }
     tcsetattr(inFd_, TCSANOW, &saved);
+}
+
+bool TTerminalBackend::CopyToSystemClipboard(std::string_view utf8)
+{
+    if (!Ok() || suspended_ || caps_.Ms.empty()) return false;
+    WriteRaw(TerminalStringParam(caps_.Ms, "c", Base64(utf8)));
+    return true;
 }
 
 uint64_t TTerminalBackend::NowMs()

@@ -17,6 +17,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "framework/platform/backend.h"
 #include "framework/platform/input_decoder.h"
@@ -60,6 +61,8 @@ public:
     void Suspend() override;
     void Resume() override;
     void WaitForKeySuspended() override;
+    // Sends xterm's clipboard sequence (OSC 52, the entry's Ms) where the entry has one.
+    bool CopyToSystemClipboard(std::string_view utf8) override;
     uint64_t NowMs() override;
     TLocalTime LocalTime() override;
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "framework/core/commands.h"
 #include "framework/core/keys.h"
 
 // terminfo keeps a few blocks for the life of the process (the loaded entry's strings,
@@ -128,6 +129,7 @@ TEST(TerminalBackend, TakesTheTerminalAndGivesItBack)
         EXPECT_TRUE(Has(start, "\x1b[?1049h"));  // the alternate screen
         EXPECT_TRUE(Has(start, "\x1b[?1002h\x1b[?1006h"));  // mouse: button events, SGR form
         EXPECT_TRUE(Has(start, "\x1b[>4;1m"));  // extended keys
+        EXPECT_TRUE(Has(start, "\x1b[?2004h"));  // bracketed paste
         EXPECT_FALSE(pty.Canonical());
         termios t{};
         tcgetattr(pty.Slave(), &t);
@@ -138,6 +140,7 @@ TEST(TerminalBackend, TakesTheTerminalAndGivesItBack)
     const std::string end = pty.Read();
     EXPECT_TRUE(Has(end, "\x1b[?1002l"));
     EXPECT_TRUE(Has(end, "\x1b[>4m"));
+    EXPECT_TRUE(Has(end, "\x1b[?2004l"));
     EXPECT_TRUE(Has(end, "\x1b[?1049l"));
     EXPECT_TRUE(pty.Canonical());
 }
@@ -231,6 +234,46 @@ TEST(TerminalBackend, DecodesTypedBytesAndResolvesLoneEscAfterTheDelay)
     EXPECT_FALSE(resized);
 }
 
+// A paste arrives marked; a pause inside it longer than the escape delay does not end it.
+TEST(TerminalBackend, PasteArrivesMarkedAndSurvivesAPause)
+{
+    Pty pty(30, 6);
+    TTerminalBackend b(OptionsFor(pty));
+    ASSERT_TRUE(b.Ok()) << b.Error();
+    pty.Type("\x1b[200~a\r");
+    auto ev = WaitFor(b, 1000);
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_EQ(ev[0].What, evCommand);
+    EXPECT_EQ(ev[0].Command, cmPasteStart);
+    EXPECT_EQ(ev[1].KeyCode, 0x0061);
+    EXPECT_EQ(ev[2].KeyCode, 0x000D);  // a character, not kbEnter
+    EXPECT_TRUE(WaitFor(b, 4 * TInputDecoder::kEscapeDelayMs).empty());
+    pty.Type("\x1b[201~");
+    ev = WaitFor(b, 1000);
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].Command, cmPasteEnd);
+}
+
+// A copied block reaches the system clipboard through xterm's sequence where the entry
+// names one, base64-encoded; elsewhere nothing is sent.
+TEST(TerminalBackend, SystemClipboardThroughTheTerminal)
+{
+    Pty pty(30, 6);
+    {
+        TTerminalBackend b(OptionsFor(pty));
+        ASSERT_TRUE(b.Ok()) << b.Error();
+        pty.Read();
+        EXPECT_TRUE(b.CopyToSystemClipboard("Gr\xc3\xbc\xc3\x9f" "e\n"));
+        EXPECT_EQ(pty.Read(), "\x1b]52;c;R3LDvMOfZQo=\x07");
+    }
+    pty.Read();
+    TTerminalBackend b(OptionsFor(pty, "vt220"));
+    ASSERT_TRUE(b.Ok()) << b.Error();
+    pty.Read();
+    EXPECT_FALSE(b.CopyToSystemClipboard("x"));
+    EXPECT_EQ(pty.Read(), "");
+}
+
 TEST(TerminalBackend, ResizeArrivesThroughSigwinch)
 {
     Pty pty(30, 6);
@@ -260,6 +303,7 @@ TEST(TerminalBackend, SuspendGivesTheTerminalBackAndResumeRepaintsAll)
     b.Suspend();
     std::string o = pty.Read();
     EXPECT_TRUE(Has(o, "\x1b[?1002l"));
+    EXPECT_TRUE(Has(o, "\x1b[?2004l"));
     EXPECT_TRUE(Has(o, "\x1b[0 q"));
     EXPECT_TRUE(Has(o, "\x1b[?1049l"));
     EXPECT_TRUE(pty.Canonical());
@@ -270,6 +314,7 @@ TEST(TerminalBackend, SuspendGivesTheTerminalBackAndResumeRepaintsAll)
     o = pty.Read();
     EXPECT_TRUE(Has(o, "\x1b[?1049h"));
     EXPECT_TRUE(Has(o, "\x1b[?1002h"));
+    EXPECT_TRUE(Has(o, "\x1b[?2004h"));
     EXPECT_FALSE(pty.Canonical());
     b.Flush(s, TCursorState{});
     EXPECT_TRUE(Has(pty.Read(), "Kalix"));

@@ -74,6 +74,9 @@ bool LoadTerminalCaps(const char* term, TTerminalCaps& caps, std::string& error)
     caps.Rmcup = Str("rmcup");
     caps.Ss = Str("Ss");
     caps.Kmous = Str("kmous");
+    caps.Be = Str("BE");
+    caps.Bd = Str("BD");
+    caps.Ms = Str("Ms");
     caps.Bce = Flag("bce");
     caps.Am = Flag("am");
     caps.Xenl = Flag("xenl");
@@ -94,5 +97,12 @@ std::string TerminalParam(const std::string& cap, int p1, int p2)
 {
     if (cap.empty()) return {};
     const char* s = tiparm(cap.c_str(), p1, p2);
+    return s != nullptr ? s : "";
+}
+
+std::string TerminalStringParam(const std::string& cap, const std::string& p1, const std::string& p2)
+{
+    if (cap.empty()) return {};
+    const char* s = tiparm(cap.c_str(), p1.c_str(), p2.c_str());
     return s != nullptr ? s : "";
 }

@@ -13,6 +13,8 @@ struct TTerminalCaps {
     std::string Sgr0, Setaf, Setab, Bold, Rev;
     // The cursor, the alternate screen, the cursor shape (Ss), the mouse key (kmous).
     std::string Civis, Cnorm, Smcup, Rmcup, Ss, Kmous;
+    // Bracketed paste on and off (BE, BD), and the clipboard sequence (Ms, OSC 52).
+    std::string Be, Bd, Ms;
     bool Bce = false;   // erasing fills with the current background
     bool Am = false;    // writing the last column wraps
     bool Xenl = false;  // ... only when the next character comes
@@ -28,3 +30,5 @@ void UnloadTerminalCaps();
 
 // A parameterised capability with its parameters filled in ("" when cap is empty).
 std::string TerminalParam(const std::string& cap, int p1, int p2 = 0);
+// The same for a capability of two string parameters (Ms).
+std::string TerminalStringParam(const std::string& cap, const std::string& p1, const std::string& p2);

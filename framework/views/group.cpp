@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "framework/core/pasted_text.h"
+
 TGroup::TGroup(const TRect& bounds) : TView(bounds)
 {
     Options |= ofSelectable | ofBuffered;
@@ -145,11 +147,18 @@ uint16_t TGroup::ExecView(TView* p)
 
 uint16_t TGroup::Execute()
 {
+    // The characters of a paste that no view took (nothing with a text has the focus)
+    // are dropped up to its end, so that they never press a button or pick an entry.
+    TPastedText unclaimedPaste(0);
     do {
         EndState = 0;
         do {
             TEvent e;
             GetEvent(e);
+            if (unclaimedPaste.Active()) {
+                const TPasteStep step = unclaimedPaste.Take(e);
+                if (step == TPasteStep::Taken || step == TPasteStep::Ended) continue;
+            }
             // Memory that runs out while an event is handled abandons that event with a
             // message; the program goes on.
             try {
@@ -158,6 +167,7 @@ uint16_t TGroup::Execute()
                 OutOfMemory();
                 continue;
             }
+            if (e.What == evCommand && e.Command == cmPasteStart) unclaimedPaste.Take(e);
             if (e.What != evNothing) EventError(e);
         } while (EndState == 0);
     } while (!Valid(EndState));

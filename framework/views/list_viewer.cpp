@@ -19,7 +19,7 @@ TListViewer::TListViewer(const TRect& bounds, int numCols, TScrollBar* hScrollBa
     : TView(bounds), HScrollBar(hScrollBar), VScrollBar(vScrollBar), NumCols(std::max(1, numCols))
 {
     Options |= ofFirstClick | ofSelectable;
-    EventMask |= evBroadcast;
+    EventMask |= evBroadcast | evMouseWheel;
     SetScrollSteps();
 }
 
@@ -217,6 +217,9 @@ void TListViewer::HandleEvent(TEvent& event)
         FocusItemNum(newItem);
         DrawView();
         ClearEvent(event);
+    } else if (event.What == evMouseWheel) {
+        ScrollByWheel(WheelLines(event));
+        ClearEvent(event);
     } else if (event.What == evBroadcast && (Options & ofSelectable) != 0 && event.InfoPtr != nullptr) {
         if (event.Command == cmScrollBarClicked && (event.InfoPtr == HScrollBar || event.InfoPtr == VScrollBar)) {
             Select();
@@ -229,6 +232,21 @@ void TListViewer::HandleEvent(TEvent& event)
             }
         }
     }
+}
+
+void TListViewer::ScrollByWheel(int lines)
+{
+    if (lines == 0) return;
+    const int rows = std::max(1, Size.Y);
+    // Several columns move by a whole column, so that each column keeps starting at a
+    // multiple of the rows.
+    const int step = NumCols == 1 ? lines : (lines < 0 ? -rows : rows);
+    const int shown = NumCols == 1 ? rows : rows * NumCols;
+    const int last = NumCols == 1 ? Range : (Range + rows - 1) / rows * rows;
+    const int top = std::max(0, std::min(TopItem + step, last - shown));
+    if (top == TopItem) return;
+    TopItem = top;
+    DrawView();
 }
 
 void TListViewer::SelectItem(int) { Message(Owner, evBroadcast, cmListItemSelected, this); }

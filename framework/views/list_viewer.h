@@ -5,7 +5,9 @@
 //
 // Items are numbered from 0. TopItem is the item in the top row of the first column;
 // column c shows the items TopItem + c * Size.Y onwards. Columns are divided by a
-// vertical line (0xB3) in their last cell.
+// vertical line (0xB3) in their last cell. The mouse wheel scrolls the list without moving
+// the focus: a list of one column by wheelScrollLines items, one of several columns by a
+// column.
 //
 // Palette: 1 active, 2 inactive, 3 focused, 4 selected, 5 divider (owner entries 26, 26,
 // 27, 28, 29: in a dialog the list colours, application entries 57 to 60).
@@ -57,6 +59,8 @@ protected:
     bool ItemCell(int item, TPoint& cell) const;
 
 private:
+    // Moves TopItem by lines (negative: up) as the wheel does, within the list.
+    void ScrollByWheel(int lines);
     void SetScrollSteps();
     void ScrollFocusedIntoView();
     int ItemAt(TPoint local) const;

@@ -16,6 +16,7 @@ TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds)
         GrowMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
         Chars = kHChars;
     }
+    EventMask |= evMouseWheel;
 }
 
 const TPalette& TScrollBar::GetPalette() const
@@ -88,6 +89,12 @@ void TScrollBar::SetValue(int value) { SetParams(value, Min, Max, PgStep, ArStep
 void TScrollBar::HandleEvent(TEvent& event)
 {
     TView::HandleEvent(event);
+    if (event.What == evMouseWheel) {
+        // The wheel does what as many presses on an arrow would.
+        SetValue(Value + WheelLines(event) * ArStep);
+        ClearEvent(event);
+        return;
+    }
     if (event.What == evMouseDown) {
         Clicked();
         TPoint mouse = MakeLocal(event.Where);

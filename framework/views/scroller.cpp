@@ -7,7 +7,7 @@ TScroller::TScroller(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vS
     : TView(bounds), HScrollBar(hScrollBar), VScrollBar(vScrollBar)
 {
     Options |= ofSelectable;
-    EventMask |= evBroadcast;
+    EventMask |= evBroadcast | evMouseWheel;
 }
 
 const TPalette& TScroller::GetPalette() const
@@ -38,8 +38,12 @@ void TScroller::HandleEvent(TEvent& event)
 {
     TView::HandleEvent(event);
     if (event.What == evBroadcast && event.Command == cmScrollBarChanged &&
-        (event.InfoPtr == HScrollBar || event.InfoPtr == VScrollBar))
+        (event.InfoPtr == HScrollBar || event.InfoPtr == VScrollBar)) {
         ScrollDraw();
+    } else if (event.What == evMouseWheel && VScrollBar != nullptr) {
+        ScrollTo(Delta.X, Delta.Y + WheelLines(event));
+        ClearEvent(event);
+    }
 }
 
 void TScroller::ScrollDraw()

@@ -1,5 +1,6 @@
 #pragma once
-// TScroller: a view showing part of a larger area, scrolled by its scroll bars.
+// TScroller: a view showing part of a larger area, scrolled by its scroll bars (and by the
+// mouse wheel, through the vertical one).
 // Palette: 1 normal text, 2 selected text (owner entries 6, 7).
 #include "framework/views/view.h"
 

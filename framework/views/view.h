@@ -63,7 +63,7 @@ constexpr uint8_t dmLimitAll = 0xF0;
 
 // Events a group routes to its focused view, and events routed by position.
 constexpr uint16_t FocusedEvents = evKeyboard | evCommand;
-constexpr uint16_t PositionalEvents = evMouse;
+constexpr uint16_t PositionalEvents = evMouse | evMouseWheel;
 
 class TView {
 public:
