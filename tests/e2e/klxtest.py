@@ -317,6 +317,22 @@ class TmuxSession:
         if data:
             self._tmux("send-keys", "-t", self.target, "-H", *(f"{b:02x}" for b in data))
 
+    def paste(self, data, bracketed=True):
+        """Pastes data (bytes) into the pane as tmux's paste-buffer does: its LFs become
+        CRs, and with bracketed the paste is marked where the program asked for that."""
+        buffer_file = os.path.join(self.root, "paste-buffer")
+        with open(buffer_file, "wb") as f:
+            f.write(data)
+        self._tmux("load-buffer", "-b", "klxtest", buffer_file)
+        self._tmux("paste-buffer", "-d", "-b", "klxtest", "-t", self.target, *(["-p"] if bracketed else []))
+
+    def newest_buffer(self):
+        """The text of tmux's newest paste buffer ("" when there is none)."""
+        return self._tmux("show-buffer", check_result=False)
+
+    def set_server_option(self, name, value):
+        self._tmux("set", "-s", name, value)
+
     def capture(self, history=False):
         """The rows of the pane as text (trailing blanks that were written are kept). With
         history, the lines scrolled off the top come first."""
