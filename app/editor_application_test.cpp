@@ -163,6 +163,29 @@ TEST_F(EditorApplicationTest, TheUserScreenAsksForEveryMouseMovementWhileItShows
     EXPECT_NE(ScreenRow(0).find("Datei"), std::string::npos);
 }
 
+// A paste while the user screen shows ends nothing and types nothing: the next key ends
+// the user screen as before, and the text stays as it was.
+TEST_F(EditorApplicationTest, APasteOnTheUserScreenGoesWhole)
+{
+    Start();
+    TEditorWindow* w = OpenEditor("", true);
+    ASSERT_NE(w, nullptr);
+    int looks = 0;
+    screen.Backend.OnIdle = [&](THeadlessBackend& b) {
+        if (!UserScreenShown || TEventQueue::HasEvent() || looks == 2) return;
+        if (looks++ == 0)
+            b.PushPaste("eins\rzwei");
+        else
+            b.PushKey(kbEsc);
+    };
+    screen.Backend.PushKey(kbAltF5);
+    Pump(*app);
+    screen.Backend.OnIdle = nullptr;
+    EXPECT_EQ(looks, 2);
+    EXPECT_FALSE(UserScreenShown);
+    EXPECT_EQ(w->Editor->TextLength, 0u);
+}
+
 TEST_F(EditorApplicationTest, SettingsAreReadAtStartAndWrittenWhenQuitIsFetched)
 {
     WriteIni("[Konfiguration]\r\nBackupDateien=True\r\nFarbEbenen=true\r\nAutoEinr\x81" "cken=FALSE\r\n"

@@ -1,5 +1,6 @@
 #include "app/user_screen.h"
 
+#include "framework/core/pasted_text.h"
 #include "framework/core/screen.h"
 #include "framework/views/program.h"
 
@@ -15,11 +16,14 @@ void ShowUserScreen()
     // asked.
     TScreen::ReportAllMouseMotion(true);
     // Events go through the application's fetch, so the status line's keys are taken
-    // (and dropped here) and F1 still opens the help.
+    // (and dropped here) and F1 still opens the help. A paste is no key: it goes whole,
+    // none of its characters reaching the text afterwards.
     TEvent event;
+    TPastedText paste(0);
     do {
         app->GetEvent(event);
-    } while (event.What != evKeyDown && event.What != evMouseMove);
+        paste.Take(event);
+    } while (paste.Active() || (event.What != evKeyDown && event.What != evMouseMove));
     app->ClearEvent(event);
     TScreen::ReportAllMouseMotion(false);
     UserScreenShown = false;
