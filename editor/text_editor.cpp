@@ -106,10 +106,7 @@ const TPalette& TTextEditor::GetPalette() const
 void TTextEditor::SetState(uint16_t state, bool enable)
 {
     // A paste still open when the focus goes (a click elsewhere) ends here.
-    if (state == sfFocused && !enable && paste_.Active()) {
-        paste_.Take(TEvent::Message(evCommand, cmPasteEnd));
-        InsertPaste();
-    }
+    if (state == sfFocused && !enable && paste_.End()) InsertPaste();
     TView::SetState(state, enable);
     if (state == sfActive) {
         for (TView* v : {static_cast<TView*>(HScrollBar), static_cast<TView*>(VScrollBar),
@@ -332,20 +329,8 @@ void TTextEditor::HandleEvent(TEvent& event)
 
 void TTextEditor::Dispatch(TEvent& event)
 {
-    switch (paste_.Take(event)) {
-    case TPasteStep::Taken:
-        ClearEvent(event);
-        return;
-    case TPasteStep::Ended:
-        InsertPaste();
-        ClearEvent(event);
-        return;
-    case TPasteStep::Interrupted:  // the text first, then the event
-        InsertPaste();
-        break;
-    case TPasteStep::None:
-        break;
-    }
+    if (paste_.Take(event)) InsertPaste();  // the text first, then an event that ended it
+    if (event.What == evNothing) return;
     TView::HandleEvent(event);
     TranslateKey(event);
     const bool centre = !CursorInView();

@@ -34,11 +34,10 @@ constexpr int wheelScrollLines = 3;
 
 // One event. The classic record is a variant; here every field exists and each event
 // class uses its own: mouse events Buttons, Double, Where; wheel events Wheel and Where;
-// key events KeyCode (low byte
-// the character code, high byte the BIOS scan code); command and broadcast events Command
-// and InfoPtr or InfoLong. ShiftState (kbShift, kbCtrlShift, kbAltShift ...) is filled for
-// key, mouse and wheel events, and for the commands and broadcasts that the program's
-// event fetch hands out (the keyboard's state then).
+// key events KeyCode (low byte the character code, high byte the BIOS scan code); command
+// and broadcast events Command and InfoPtr or InfoLong. ShiftState (kbShift, kbCtrlShift,
+// kbAltShift ...) is filled for key, mouse and wheel events, and for the commands and
+// broadcasts that the program's event fetch hands out (the keyboard's state then).
 struct TEvent {
     uint16_t What = evNothing;
 

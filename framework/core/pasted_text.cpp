@@ -9,7 +9,7 @@ bool IsPastedChar(const TEvent& event)
 
 TPastedText::TPastedText(size_t limit, bool firstLine) : limit_(limit), firstLine_(firstLine) {}
 
-TPasteStep TPastedText::Take(const TEvent& event)
+bool TPastedText::Take(TEvent& event)
 {
     const bool isCommand = event.What == evCommand;
     if (isCommand && event.Command == cmPasteStart) {
@@ -18,16 +18,26 @@ TPasteStep TPastedText::Take(const TEvent& event)
             overflowed_ = afterCr_ = lineEnded_ = false;
             text_.clear();
         }
-        return TPasteStep::Taken;
+        event.What = evNothing;
+        return false;
     }
-    if (!active_) return TPasteStep::None;
+    if (!active_) return false;
     if (IsPastedChar(event)) {
         Add(event.CharCode());
-        return TPasteStep::Taken;
+        event.What = evNothing;
+        return false;
     }
-    if ((event.What & (evMouseDown | evKeyDown | evCommand)) == 0) return TPasteStep::None;
+    if ((event.What & (evMouseDown | evKeyDown | evCommand)) == 0) return false;
     active_ = false;
-    return isCommand && event.Command == cmPasteEnd ? TPasteStep::Ended : TPasteStep::Interrupted;
+    if (isCommand && event.Command == cmPasteEnd) event.What = evNothing;
+    return true;
+}
+
+bool TPastedText::End()
+{
+    const bool wasActive = active_;
+    active_ = false;
+    return wasActive;
 }
 
 void TPastedText::Add(uint8_t ch)

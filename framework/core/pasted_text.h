@@ -12,24 +12,22 @@
 // character. A typed key has a scan code (but a typed character of 0x80 and above).
 bool IsPastedChar(const TEvent& event);
 
-// What TPastedText::Take made of an event.
-enum class TPasteStep {
-    None,         // no paste is open and the event does not start one
-    Taken,        // the start mark or a pasted character: the view clears the event
-    Ended,        // the end mark: the text is complete; the view clears the event
-    Interrupted,  // an event of another kind while a paste was open (a click, a typed key,
-                  // a command): the text is complete, and the event is still to be handled
-};
-
 class TPastedText {
 public:
     // limit: the most bytes the text may hold; a paste beyond it is Overflowed. firstLine:
     // only the characters before the first line end are kept (and none of the line end).
     explicit TPastedText(size_t limit, bool firstLine = false);
 
-    // Follows a paste through the events a view receives. Broadcasts and the wheel pass
-    // an open paste by (None). A start mark while a paste is open is taken as part of it.
-    TPasteStep Take(const TEvent& event);
+    // Follows a paste through the events a view receives: its start mark, characters and
+    // end mark are taken (the event cleared). True when the paste is complete and its text
+    // is to be inserted: at its end mark, or at an event of another kind that came first
+    // (a click, a typed key, a command), which is left to be handled after the text.
+    // Broadcasts, the wheel and empty events pass an open paste by; a start mark while a
+    // paste is open is taken as part of it.
+    bool Take(TEvent& event);
+    // Ends an open paste without an event (the view loses the focus); true when one was
+    // open.
+    bool End();
     // Whether a paste is open (started and not yet ended).
     bool Active() const { return active_; }
     // Whether characters were lost to the limit.

@@ -16,12 +16,27 @@ const TEvent kEnd = TEvent::Message(evCommand, cmPasteEnd);
 
 TEvent Pasted(char c) { return TEvent::Key(static_cast<uint8_t>(c)); }
 
+// What Take makes of an event: whether the paste is complete, and whether the event was
+// taken (cleared).
+struct TStep {
+    bool Complete;
+    bool Taken;
+    bool operator==(const TStep&) const = default;
+};
+TStep Take(TPastedText& p, TEvent e)
+{
+    const bool wasSomething = e.What != evNothing;
+    const bool complete = p.Take(e);
+    return {complete, wasSomething && e.What == evNothing};
+}
+constexpr TStep kTaken{false, true}, kPassed{false, false}, kEnded{true, true}, kInterrupted{true, false};
+
 // Takes a whole paste of text and returns what was collected.
 std::string Collect(TPastedText& p, const std::string& text)
 {
-    EXPECT_EQ(p.Take(kStart), TPasteStep::Taken);
-    for (char c : text) EXPECT_EQ(p.Take(Pasted(c)), TPasteStep::Taken);
-    EXPECT_EQ(p.Take(kEnd), TPasteStep::Ended);
+    EXPECT_EQ(Take(p, kStart), kTaken);
+    for (char c : text) EXPECT_EQ(Take(p, Pasted(c)), kTaken);
+    EXPECT_EQ(Take(p, kEnd), kEnded);
     return p.Text();
 }
 
@@ -70,8 +85,8 @@ TEST(PastedText, FirstLineOnly)
 TEST(PastedText, StepsOfTheEventsAroundAPaste)
 {
     TPastedText p(100);
-    EXPECT_EQ(p.Take(Pasted('a')), TPasteStep::None);  // no paste open
-    EXPECT_EQ(p.Take(kEnd), TPasteStep::None);
+    EXPECT_EQ(Take(p, Pasted('a')), kPassed);  // no paste open
+    EXPECT_EQ(Take(p, kEnd), kPassed);
     EXPECT_FALSE(p.Active());
 
     const TEvent passing[] = {TEvent{}, TEvent::Message(evBroadcast, cmCommandSetChanged),
@@ -79,16 +94,21 @@ TEST(PastedText, StepsOfTheEventsAroundAPaste)
     const TEvent ending[] = {TEvent::Mouse(evMouseDown, {1, 1}), TEvent::Key(kbEnter), TEvent::Key(0x1E61),
                              TEvent::Key(kbUp), TEvent::Message(evCommand, cmQuit)};
     for (const TEvent& other : ending) {
-        EXPECT_EQ(p.Take(kStart), TPasteStep::Taken);
-        EXPECT_EQ(p.Take(Pasted('x')), TPasteStep::Taken);
-        for (const TEvent& e : passing) EXPECT_EQ(p.Take(e), TPasteStep::None);
-        EXPECT_EQ(p.Take(kStart), TPasteStep::Taken);
-        EXPECT_EQ(p.Take(Pasted('y')), TPasteStep::Taken);
+        EXPECT_EQ(Take(p, kStart), kTaken);
+        EXPECT_EQ(Take(p, Pasted('x')), kTaken);
+        for (const TEvent& e : passing) EXPECT_EQ(Take(p, e), kPassed);
+        EXPECT_EQ(Take(p, kStart), kTaken);
+        EXPECT_EQ(Take(p, Pasted('y')), kTaken);
         EXPECT_TRUE(p.Active());
-        EXPECT_EQ(p.Take(other), TPasteStep::Interrupted);
+        EXPECT_EQ(Take(p, other), kInterrupted);
         EXPECT_FALSE(p.Active());
         EXPECT_EQ(p.Text(), "xy");
     }
+    // Ended without an event (the focus went): once.
+    EXPECT_EQ(Take(p, kStart), kTaken);
+    EXPECT_TRUE(p.End());
+    EXPECT_FALSE(p.End());
+    EXPECT_FALSE(p.Active());
 }
 
 TEST(PastedText, PastedCharactersAreKeysWithoutScanCode)

@@ -89,20 +89,8 @@ void TInputLine::HandleEvent(TEvent& event)
 {
     TView::HandleEvent(event);
     if ((State & sfSelected) == 0) return;
-    switch (paste_.Take(event)) {
-    case TPasteStep::Taken:
-        ClearEvent(event);
-        return;
-    case TPasteStep::Ended:
-        InsertPaste();
-        ClearEvent(event);
-        return;
-    case TPasteStep::Interrupted:
-        InsertPaste();
-        break;
-    case TPasteStep::None:
-        break;
-    }
+    if (paste_.Take(event)) InsertPaste();
+    if (event.What == evNothing) return;
     if (event.What == evMouseDown) {
         const int delta = MouseDelta(event.Where);
         if (CanScroll(delta))

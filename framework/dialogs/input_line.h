@@ -5,9 +5,9 @@
 // CtrlToArrow maps to them), Backspace, Del, Ins (insert/overwrite), Ctrl-Y (clear),
 // Shift with the cursor keys selects; typing replaces the selection. A paste inserts its
 // first line (up to its first line end, control characters left out) in place of the
-// selection, as much as fits. Mouse: a click
-// places the cursor, a drag selects, a double click selects all, a press on an arrow
-// scrolls. The whole text is selected when the line receives the focus.
+// selection, as much as fits. Mouse: a click places the cursor, a drag selects, a double
+// click selects all, a press on an arrow scrolls. The whole text is selected when the
+// line receives the focus.
 // Data record: MaxLen + 1 bytes, a NUL-terminated code page 850 string; SetData reads
 // at most MaxLen bytes of it.
 // Palette: 1 passive, 2 active, 3 selected text, 4 arrows (the dialog's entries 19, 19,

@@ -172,7 +172,6 @@ void THeadlessBackend::PushWheel(TPoint where, uint8_t direction, uint16_t shift
 
 bool THeadlessBackend::CopyToSystemClipboard(std::string_view utf8)
 {
-    if (!systemClipboardOffered_) return false;
     systemClipboard_.assign(utf8);
     ++systemClipboardCopies_;
     return true;

@@ -38,10 +38,8 @@ public:
     void SetHasColors(bool hasColors) { hasColors_ = hasColors; }
     // Only counts the wait (KeyWaits); the test's queued input stays for the program.
     void WaitForKeySuspended() override;
-    // Keeps the text as the system clipboard's while the display offers one
-    // (SetSystemClipboardOffered; by default it does).
+    // Keeps the text as the system clipboard's, and counts the copies.
     bool CopyToSystemClipboard(std::string_view utf8) override;
-    void SetSystemClipboardOffered(bool offered) { systemClipboardOffered_ = offered; }
     const std::string& SystemClipboard() const { return systemClipboard_; }
     int SystemClipboardCopies() const { return systemClipboardCopies_; }
     uint64_t NowMs() override { return nowMs_; }
@@ -117,7 +115,6 @@ private:
     bool suspended_ = false;
     bool hasColors_ = true;
     bool allMotion_ = false;
-    bool systemClipboardOffered_ = true;
     std::string systemClipboard_;
     int systemClipboardCopies_ = 0;
 };

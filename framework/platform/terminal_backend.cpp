@@ -454,8 +454,8 @@ bool TTerminalBackend::Wait(int timeoutMs, std::deque<TEvent>& out, bool& resize
         const uint64_t now = NowMs();
         const auto msUntil = [now](uint64_t when) { return when > now ? static_cast<int>(when - now) : 0; };
         int wait = timeoutMs >= 0 ? msUntil(start + static_cast<uint64_t>(timeoutMs)) : -1;
-        const uint64_t escapeDue = lastInputMs_ + static_cast<uint64_t>(decoder_.TimeoutMs());
-        if (decoder_.HasPending()) wait = wait < 0 ? msUntil(escapeDue) : std::min(wait, msUntil(escapeDue));
+        const uint64_t decoderDue = lastInputMs_ + static_cast<uint64_t>(decoder_.TimeoutMs());
+        if (decoder_.HasPending()) wait = wait < 0 ? msUntil(decoderDue) : std::min(wait, msUntil(decoderDue));
         if (out.size() > before || resized) wait = 0;
         if (count == 0 && wait < 0) return false;  // nothing could ever wake us
 

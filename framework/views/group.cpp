@@ -156,8 +156,8 @@ uint16_t TGroup::Execute()
             TEvent e;
             GetEvent(e);
             if (unclaimedPaste.Active()) {
-                const TPasteStep step = unclaimedPaste.Take(e);
-                if (step == TPasteStep::Taken || step == TPasteStep::Ended) continue;
+                unclaimedPaste.Take(e);
+                if (e.What == evNothing) continue;
             }
             // Memory that runs out while an event is handled abandons that event with a
             // message; the program goes on.
