@@ -200,9 +200,10 @@ protected:
 private:
     void MouseSelect(TEvent& event, uint8_t mode);
     void InsertDateTime(bool time);
-    // Inserts the collected paste at the cursor, without auto-indent, wrap, umlaut
-    // conversion or the blank rule, as one undoable edit; a marked block stays in the
-    // text, as with typing. A paste that cannot fit is refused whole (dkOutOfMemory).
+    // Inserts the collected paste at the cursor (in overwrite mode too), without
+    // auto-indent, wrap, umlaut conversion or the blank rule, as one undoable edit; a
+    // marked block stays in the text, as with typing. A paste that cannot fit is refused
+    // whole (dkOutOfMemory).
     void InsertPaste();
 
     TPastedText paste_{MaxBufferCapacity};
