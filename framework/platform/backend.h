@@ -24,6 +24,18 @@ struct TLocalTime {
 // The system's local date and time, read now.
 TLocalTime SystemLocalTime();
 
+// Why the program has to end at once, without asking anything: a signal that asks it to
+// end (SIGHUP, SIGTERM, SIGQUIT), or a terminal that went away (its input ended or failed,
+// or writing to it failed). The program then saves what must not be lost and ends.
+struct TEndRequest {
+    int Signal = 0;             // the signal's number; 0 when none came
+    bool TerminalLost = false;
+    bool Pending() const { return Signal != 0 || TerminalLost; }
+    // 128 + the signal's number, as a shell reports a program ended by it; 1 for a lost
+    // terminal.
+    int ExitCode() const { return Signal != 0 ? 128 + Signal : 1; }
+};
+
 struct TCursorState {
     TPoint Where;
     bool Visible = false;
@@ -66,6 +78,9 @@ public:
     // Puts text (UTF-8, lines ending in LF) on the system clipboard where the display
     // offers a way; false where it has none.
     virtual bool CopyToSystemClipboard(std::string_view /*utf8*/) { return false; }
+    // Whether the program must end at once, and why. While it must, Wait returns at once
+    // (a blocking wait wakes up for it).
+    virtual TEndRequest EndRequest() { return {}; }
 
     // Whether the display shows colours; one without them runs in the monochrome mode.
     virtual bool HasColors() { return true; }

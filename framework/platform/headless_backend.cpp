@@ -84,6 +84,7 @@ bool THeadlessBackend::Wait(int timeoutMs, std::deque<TEvent>& out, bool& resize
 {
     resized = pendingResize_;
     pendingResize_ = false;
+    if (endRequest_.Pending()) return resized;
     if (queue_.empty() && OnIdle) OnIdle(*this);
 
     const size_t before = out.size();

@@ -75,6 +75,11 @@ public:
     // Called by Wait when the queue is empty, to push more (or to end the run).
     std::function<void(THeadlessBackend&)> OnIdle;
 
+    // An end request as the terminal backend makes it for a signal or a lost terminal;
+    // Wait then returns at once.
+    void RequestEnd(const TEndRequest& request) { endRequest_ = request; }
+    TEndRequest EndRequest() override { return endRequest_; }
+
     // Clock.
     void SetTime(const TLocalTime& time);
     void AdvanceMs(uint64_t ms) { nowMs_ += ms; }
@@ -117,4 +122,5 @@ private:
     bool allMotion_ = false;
     std::string systemClipboard_;
     int systemClipboardCopies_ = 0;
+    TEndRequest endRequest_;
 };

@@ -38,10 +38,16 @@ RestoreState gRestore;
 TTerminalBackend* gOwner = nullptr;
 int gWinchPipe[2] = {-1, -1};
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kFatalSignals[] = {SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kFatalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
 struct sigaction gOldFatal[kFatalCount];
+// The signals that ask the program to end: it saves its texts first (EndRequest).
+constexpr int kEndSignals[] = {SIGHUP, SIGTERM, SIGQUIT};
+constexpr size_t kEndCount = sizeof kEndSignals / sizeof kEndSignals[0];
+struct sigaction gOldEnd[kEndCount];
+volatile sig_atomic_t gEndSignal = 0;  // the first of them that came
 struct sigaction gOldWinch;
+struct sigaction gOldPipe;
 bool gSignalsInstalled = false;
 
 void RestoreTerminal()
@@ -81,6 +87,22 @@ void OnDumpRequest(int)
     }
     errno = saved;
 }
+
+// Only remembers the signal and wakes the wait: the main loop saves and ends.
+void OnEndSignal(int sig)
+{
+    if (gEndSignal == 0) gEndSignal = sig;
+    const int saved = errno;
+    if (gWinchPipe[1] >= 0) {
+        const char c = 'e';
+        [[maybe_unused]] const ssize_t n = write(gWinchPipe[1], &c, 1);
+    }
+    errno = saved;
+}
+
+// A write to a terminal or pipe that went away then fails with EPIPE. A handler, not
+// SIG_IGN: an ignored signal would stay ignored in the programs the editor starts.
+void OnBrokenPipe(int) {}
 
 void OnWinch(int)
 {
@@ -190,6 +212,12 @@ void TTerminalBackend::Start(const TTerminalOptions& options)
         sigemptyset(&sa.sa_mask);
         sa.sa_handler = OnWinch;
         sigaction(SIGWINCH, &sa, &gOldWinch);
+        sa.sa_handler = OnBrokenPipe;
+        sigaction(SIGPIPE, &sa, &gOldPipe);
+        gEndSignal = 0;
+        sa.sa_handler = OnEndSignal;
+        sa.sa_flags = SA_RESTART;  // only the wait is to be interrupted, and the pipe does that
+        for (size_t i = 0; i < kEndCount; ++i) sigaction(kEndSignals[i], &sa, &gOldEnd[i]);
         sa.sa_handler = OnFatalSignal;
         sa.sa_flags = SA_RESETHAND;
         for (size_t i = 0; i < kFatalCount; ++i) sigaction(kFatalSignals[i], &sa, &gOldFatal[i]);
@@ -254,6 +282,8 @@ void TTerminalBackend::Release()
     gRestore.Active = 0;
     if (gSignalsInstalled) {
         sigaction(SIGWINCH, &gOldWinch, nullptr);
+        sigaction(SIGPIPE, &gOldPipe, nullptr);
+        for (size_t i = 0; i < kEndCount; ++i) sigaction(kEndSignals[i], &gOldEnd[i], nullptr);
         for (size_t i = 0; i < kFatalCount; ++i) sigaction(kFatalSignals[i], &gOldFatal[i], nullptr);
         gSignalsInstalled = false;
     }
@@ -278,7 +308,10 @@ void TTerminalBackend::WriteRaw(const std::string& bytes)
         const ssize_t n = write(outFd_, bytes.data() + done, bytes.size() - done);
         if (n > 0) done += static_cast<size_t>(n);
         else if (n < 0 && errno == EINTR) continue;
-        else break;
+        else {
+            outputFailed_ = true;  // the terminal went away
+            break;
+        }
     }
 }
 
@@ -437,6 +470,7 @@ bool TTerminalBackend::Wait(int timeoutMs, std::deque<TEvent>& out, bool& resize
     const size_t before = out.size();
     const uint64_t start = NowMs();
     for (;;) {
+        if (EndRequest().Pending()) return out.size() > before || resized;
         pollfd fds[2];
         nfds_t count = 0;
         int pipeIndex = -1, inputIndex = -1;
@@ -512,10 +546,24 @@ void TTerminalBackend::WaitForKeySuspended()
     t.c_cc[VTIME] = 0;
     tcsetattr(inFd_, TCSANOW, &t);
     unsigned char c;
-    ssize_t n;
-    do {
+    ssize_t n = 0;
+    // In poll, not in read: a signal that asks the program to end must wake it.
+    while (!EndRequest().Pending()) {
+        pollfd fds[2] = {{inFd_, POLLIN, 0}, {gWinchPipe[0], POLLIN, 0}};
+        const int r = poll(fds, gWinchPipe[0] >= 0 ? 2 : 1, -1);
+        if (r < 0 && errno != EINTR) break;
+        if (r <= 0) continue;
+        if (fds[1].revents & POLLIN) {
+            char drain[64];
+            while (read(gWinchPipe[0], drain, sizeof drain) > 0) {
+            }
+        }
+        if (fds[0].revents == 0) continue;
         n = read(inFd_, &c, 1);
-    } while (n < 0 && errno == EINTR);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) inputClosed_ = true;
+        break;
+    }
     // The rest of a key's sequence (ESC [ A for an arrow) goes with it.
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 1;
@@ -531,6 +579,14 @@ bool TTerminalBackend::CopyToSystemClipboard(std::string_view utf8)
     if (!Ok() || suspended_ || caps_.Ms.empty()) return false;
     WriteRaw(TerminalStringParam(caps_.Ms, "c", Base64(utf8)));
     return true;
+}
+
+TEndRequest TTerminalBackend::EndRequest()
+{
+    TEndRequest request;
+    if (gSignalsInstalled && gOwner == this) request.Signal = gEndSignal;
+    request.TerminalLost = inputClosed_ || outputFailed_;
+    return request;
 }
 
 uint64_t TTerminalBackend::NowMs()

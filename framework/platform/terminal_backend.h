@@ -9,8 +9,11 @@
 //
 // One instance at a time may own the terminal. Until it is destroyed the terminal is in
 // the program's modes (raw input, alternate screen, mouse and extended key reporting);
-// exit() and the fatal signals (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,
-// SIGILL, SIGABRT) give it back to the user first, then the signal does what it would have.
+// exit() and the fatal signals (SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) give it
+// back to the user first, then the signal does what it would have. SIGHUP, SIGTERM and
+// SIGQUIT only ask the program to end (EndRequest), so that it can save what it holds
+// first; a Wait wakes up for them. SIGPIPE is caught and ignored, so that writing to a
+// terminal that went away fails instead of killing the program.
 #include <cstdint>
 #include <array>
 #include <cstdio>
@@ -28,7 +31,7 @@ struct TTerminalOptions {
     int InputFd = 0;          // where key and mouse bytes come from
     FILE* Output = nullptr;   // where the screen goes; nullptr: stdout
     std::string TermType;     // the terminfo entry; empty: $TERM
-    bool HandleSignals = true;  // SIGWINCH and the fatal signals above
+    bool HandleSignals = true;  // SIGWINCH, SIGPIPE and the signals above
 };
 
 class TTerminalBackend : public TBackend {
@@ -48,8 +51,11 @@ public:
     // written to the terminal then.
     bool Ok() const { return writer_ != nullptr; }
     const std::string& Error() const { return error_; }
-    // Whether the input reported end of file or hang-up; Wait then only waits.
+    // Whether the input reported end of file or hang-up.
     bool InputClosed() const { return inputClosed_; }
+    // A signal that asks the program to end, or a terminal that went away: its input
+    // ended or failed (InputClosed), or writing to it failed.
+    TEndRequest EndRequest() override;
     // The colours the terminal gets: 16, 8, or 0 (attributes only).
     int Colors() const { return colors_; }
     bool HasColors() override { return colors_ != 0; }
@@ -90,6 +96,7 @@ private:
     TInputDecoder decoder_;
     uint64_t lastInputMs_ = 0;
     bool inputClosed_ = false;
+    bool outputFailed_ = false;
     bool suspended_ = false;
     bool pendingResize_ = false;
     bool repaintAll_ = false;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "framework/core/commands.h"
 #include "framework/core/keys.h"
@@ -408,8 +409,65 @@ TEST(TerminalBackend, ClosedInputDoesNotHang)
     bool resized = false;
     b.Wait(500, out, resized);
     EXPECT_TRUE(b.InputClosed());
+    EXPECT_TRUE(b.EndRequest().TerminalLost);
+    EXPECT_EQ(b.EndRequest().Signal, 0);
     EXPECT_FALSE(b.Wait(-1, out, resized));  // returns: nothing can arrive any more
 }
+
+TEST(TerminalBackend, FailedWriteMeansTheTerminalIsLost)
+{
+    auto pty = std::make_unique<Pty>(30, 6);
+    TTerminalBackend b(OptionsFor(*pty));
+    ASSERT_TRUE(b.Ok());
+    pty->Read();
+    EXPECT_FALSE(b.EndRequest().Pending());
+    close(pty->Master());
+    TScreenBuffer s;
+    s.Resize(30, 6);
+    Put(s, 0, 0, "weg", 0x1E);
+    b.Flush(s, TCursorState{{0, 0}, true, false});
+    EXPECT_TRUE(b.EndRequest().TerminalLost);
+}
+
+class TerminalBackendEndSignal : public testing::TestWithParam<int> {};
+
+// SIGHUP, SIGTERM and SIGQUIT only ask the program to end: the process lives on with the
+// terminal in its modes, and a wait without limit wakes up for the signal.
+TEST_P(TerminalBackendEndSignal, AsksTheProgramToEndAndWakesTheWait)
+{
+    const int sig = GetParam();
+    Pty pty(30, 6);
+    ASSERT_TRUE(pty.Ok());
+    struct sigaction before {};
+    sigaction(sig, nullptr, &before);
+    {
+        TTerminalBackend b(OptionsFor(pty, "xterm-256color", true));
+        ASSERT_TRUE(b.Ok());
+        EXPECT_FALSE(b.EndRequest().Pending());
+        std::thread sender([sig] {
+            usleep(50000);
+            kill(getpid(), sig);
+        });
+        const auto started = std::chrono::steady_clock::now();
+        std::deque<TEvent> out;
+        bool resized = false;
+        b.Wait(-1, out, resized);
+        sender.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_EQ(b.EndRequest().Signal, sig);
+        EXPECT_EQ(b.EndRequest().ExitCode(), 128 + sig);
+        EXPECT_FALSE(b.EndRequest().TerminalLost);
+        EXPECT_FALSE(pty.Canonical());
+        b.Wait(-1, out, resized);  // returns at once while the request stands
+    }
+    EXPECT_TRUE(pty.Canonical());
+    struct sigaction now {};
+    sigaction(sig, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, before.sa_handler);  // given back
+}
+
+INSTANTIATE_TEST_SUITE_P(End, TerminalBackendEndSignal, testing::Values(SIGHUP, SIGTERM, SIGQUIT),
+                         [](const testing::TestParamInfo<int>& param) { return std::string("SIG") + sigabbrev_np(param.param); });
 
 TEST(TerminalBackend, LocalTimeAndMonotonicClock)
 {
@@ -451,7 +509,7 @@ TEST_P(TerminalBackendSignal, RestoresTheTerminalThenDies)
     EXPECT_TRUE(pty.Canonical());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fatal, TerminalBackendSignal, testing::Values(SIGTERM, SIGHUP, SIGSEGV),
+INSTANTIATE_TEST_SUITE_P(Fatal, TerminalBackendSignal, testing::Values(SIGINT, SIGSEGV),
                          [](const testing::TestParamInfo<int>& param) { return std::string("SIG") + sigabbrev_np(param.param); });
 
 // exit() with the backend still alive (no destructor runs) gives the terminal back too.

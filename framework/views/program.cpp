@@ -1,10 +1,13 @@
 #include "framework/views/program.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "framework/core/cp850.h"
 #include "framework/core/event_queue.h"
 #include "framework/core/screen.h"
 #include "framework/menus/menu_bar.h"
@@ -115,6 +118,7 @@ uint16_t TProgram::ExecuteDialog(TView* dialog, void* data)
 void TProgram::GetKeyEvent(TEvent& event)
 {
     TEventQueue::Poll();
+    EndIfRequested();
     TEventQueue::GetKeyEvent(event);
 }
 
@@ -126,8 +130,32 @@ void TProgram::Expose()
     ResetCursor();
 }
 
+void TProgram::EndIfRequested()
+{
+    if (TScreen::Backend == nullptr || Application == nullptr) return;
+    const TEndRequest request = TScreen::Backend->EndRequest();
+    if (request.Pending()) Application->EndAtOnce(request);
+}
+
+std::vector<std::string> TProgram::EmergencySave(const TEndRequest&) { return {}; }
+
+void TProgram::EndAtOnce(const TEndRequest& request)
+{
+    const std::vector<std::string> lines = EmergencySave(request);
+    if (TScreen::Backend != nullptr) TScreen::Backend->Suspend();
+    std::fflush(nullptr);
+    for (const std::string& line : lines) {
+        const std::string text = Cp850ToUtf8(line) + "\n";
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    }
+    // No destructors and no exit handlers: the program's objects are in the middle of
+    // their work, and nothing else is to be written.
+    ::_exit(request.ExitCode());
+}
+
 void TProgram::GetEvent(TEvent& event)
 {
+    EndIfRequested();
     Expose();
     const auto take = [&event] {
         TEventQueue::GetMouseEvent(event);
@@ -139,6 +167,7 @@ void TProgram::GetEvent(TEvent& event)
         Pending.What = evNothing;
     } else {
         TEventQueue::Poll();
+        EndIfRequested();
         HandleResize();
         take();
         if (event.What == evNothing) {
@@ -148,6 +177,7 @@ void TProgram::GetEvent(TEvent& event)
             TScreen::Flush();
             Idle();
             if (!TEventQueue::HasEvent()) TEventQueue::Wait(IdleTimeoutMs());
+            EndIfRequested();
             HandleResize();
             if (Pending.What == evNothing) take();
         }

@@ -4,7 +4,10 @@
 // execution of dialogs. TApplication adds tiling, cascading and the shell.
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "framework/platform/backend.h"
 #include "framework/views/group.h"
 
 class TDeskTop;
@@ -80,13 +83,24 @@ public:
 
     // Reads the keyboard alone, without waiting (the macro player's fetch).
     static void GetKeyEvent(TEvent& event);
+
+    // What the program saves when it has to end at once (see TEndRequest), without asking
+    // and without drawing. Returns lines (code page 850) for standard error, which are
+    // written once the terminal is given back. Nothing by default.
+    virtual std::vector<std::string> EmergencySave(const TEndRequest& request);
+    // Ends the process at once: EmergencySave, the terminal given back, its lines on
+    // standard error, the request's exit code. The event fetch calls it as soon as the
+    // backend has an end request, so that no modal loop can keep a program whose
+    // terminal went away waiting.
+    [[noreturn]] void EndAtOnce(const TEndRequest& request);
     // The framework's default application palettes (colour, black-and-white, mono).
     static const TPalette& DefaultPalette(int kind);
 
 protected:
     // Follows a change of the terminal size.
     void HandleResize();
-
+    // EndAtOnce of the running application when the backend has an end request.
+    static void EndIfRequested();
 };
 
 class TApplication : public TProgram {
