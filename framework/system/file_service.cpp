@@ -92,12 +92,13 @@ int ResolveLinks(const std::string& path, std::string& target)
 // Creates a new, empty file with a name of its own in dir. With old, it gets old's owner
 // where allowed (the permission bits follow separately); without, the bits a new file gets
 // (0666 less the umask). -1 with errno on failure.
-int CreateTempFile(const std::string& dir, const struct stat* old, std::string& name)
+int CreateTempFile(const std::string& dir, const struct stat* old, bool ownerOnly, std::string& name)
 {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = dir + ".klx-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old != nullptr ? 0600 : 0666);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              old != nullptr || ownerOnly ? 0600 : 0666);
         if (fd >= 0) {
             // Another user's file written through its group becomes ours where the owner
             // cannot be kept.
@@ -177,6 +178,18 @@ TFileWriteResult& Fail(TFileWriteResult& result, TFileWriteFailure failure, int 
     return result;
 }
 
+// Gives the new file temp the name target unless target exists by then. 0, or the errno
+// value of the failure (EEXIST when target was taken).
+int RenameWithoutReplacing(const std::string& temp, const std::string& target)
+{
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+    // A file system without that kind of rename: a second link fails just as well.
+    if (::link(temp.c_str(), target.c_str()) != 0) return errno;
+    ::unlink(temp.c_str());
+    return 0;
+}
+
 }  // namespace
 
 TFileWriteResult WriteFileSafely(std::string_view path, std::initializer_list<std::string_view> parts,
@@ -184,6 +197,12 @@ TFileWriteResult WriteFileSafely(std::string_view path, std::initializer_list<st
 {
     TFileWriteResult result;
     std::string target;
+    if (options.NewOnly) {
+        options.Backup = options.InPlace = false;
+        struct stat st;
+        if (::lstat(Cp850ToUtf8(path).c_str(), &st) == 0) return Fail(result, TFileWriteFailure::Exists, EEXIST);
+        if (errno != ENOENT) return Fail(result, TFileWriteFailure::Unreachable, errno);
+    }
     if (const int err = ResolveLinks(Cp850ToUtf8(path), target)) return Fail(result, TFileWriteFailure::Unreachable, err);
     const std::string dir = DirectoryOf(target);
 
@@ -206,7 +225,7 @@ TFileWriteResult WriteFileSafely(std::string_view path, std::initializer_list<st
 
     // 2. The new bytes, safely on the disk beside the old ones.
     std::string temp;
-    TFd fd(CreateTempFile(dir, exists ? &old : nullptr, temp));
+    TFd fd(CreateTempFile(dir, exists ? &old : nullptr, options.OwnerOnly, temp));
     const int createError = fd.Valid() ? 0 : errno;
     if (!fd.Valid()) {
         // A directory that takes no new names may still hold a file that can be written.
@@ -251,7 +270,12 @@ TFileWriteResult WriteFileSafely(std::string_view path, std::initializer_list<st
     }
     // 4. In place of the old file.
     if (temp.empty()) return Fail(result, TFileWriteFailure::CreateFailed, createError);  // nothing to put there
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
+    if (options.NewOnly) {
+        if (const int err = RenameWithoutReplacing(temp, target)) {
+            ::unlink(temp.c_str());
+            return Fail(result, err == EEXIST ? TFileWriteFailure::Exists : TFileWriteFailure::ReplaceFailed, err);
+        }
+    } else if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         // Put the old file back where the backup took it from.
         if (renamedToBackup) ::rename(backupName.c_str(), target.c_str());
@@ -287,6 +311,8 @@ std::string FileWriteErrorText(const TFileWriteResult& result)
     case TFileWriteFailure::ReplaceFailed:
         step = "Ersetzen fehlgeschlagen";
         break;
+    case TFileWriteFailure::Exists:
+        return "existiert bereits";
     }
     // The system's text of the error, converted for a message that is otherwise code page 850.
     const std::string reason = result.Error != 0 ? Utf8ToCp850(std::strerror(result.Error)) : std::string();

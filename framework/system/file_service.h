@@ -31,6 +31,11 @@
 //     (so a full disk stops before T changes), the bytes are written over T from its
 //     start, T is cut to the new length and flushed, and the file beside it is removed.
 //     Without InPlace, T is only ever replaced whole by step 4, or left alone.
+//  6. Only with options.NewOnly (for copies that must never replace anything, such as an
+//     emergency save): P must name nothing yet, not even a link; otherwise the result is
+//     Exists and nothing is written. Step 4 then puts the new file at P only while P is
+//     still free (an atomic rename that does not replace), steps 3 and 5 do not apply.
+//     With options.OwnerOnly the new file is readable and writable by its owner alone.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -49,6 +54,7 @@ enum class TFileWriteFailure : uint8_t {
     ModeNotKept,    // T's permission bits cannot be given to the new file
     WriteFailed,    // writing or flushing failed (a full disk, an I/O error)
     ReplaceFailed,  // the new file cannot take T's place
+    Exists,         // with NewOnly: the path already names a file
 };
 
 struct TFileWriteResult {
@@ -60,8 +66,10 @@ struct TFileWriteResult {
 };
 
 struct TFileWriteOptions {
-    bool Backup = false;   // step 3
-    bool InPlace = false;  // step 5
+    bool Backup = false;     // step 3
+    bool InPlace = false;    // step 5
+    bool NewOnly = false;    // step 6
+    bool OwnerOnly = false;  // step 6: permission bits 0600 for a new file
 };
 
 // Writes the concatenated parts as the whole new content of the file path names (see

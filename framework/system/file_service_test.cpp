@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,35 @@ TEST(FileService, PartsBecomeTheWholeFileAndNothingIsLeftBeside)
     ASSERT_TRUE(WriteFileSafely(name, {}).Ok());
     EXPECT_EQ(ReadWholeFile(name), "");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.dat"});
+}
+
+// NewOnly never replaces anything: an existing file, a link (even a dangling one) and a
+// directory stay as they are, and the new file is made only under a free name.
+TEST(FileService, NewOnlyWritesOnlyUnderAFreeName)
+{
+    TTempDirectory dir;
+    dir.File("alt", "alter Text");
+    ASSERT_EQ(::symlink("nirgends", (dir / "link").c_str()), 0);
+    dir.Directory("verz");
+    for (const char* taken : {"alt", "link", "verz"}) {
+        SCOPED_TRACE(taken);
+        const TFileWriteResult result = WriteFileSafely(dir / taken, {"neu"}, {.NewOnly = true});
+        EXPECT_EQ(result.Failure, TFileWriteFailure::Exists);
+        EXPECT_EQ(FileWriteErrorText(result), "existiert bereits");
+    }
+    EXPECT_EQ(ReadWholeFile(dir / "alt"), "alter Text");
+    EXPECT_FALSE(std::filesystem::exists(dir / "nirgends"));
+
+    ::umask(022);
+    ASSERT_TRUE(WriteFileSafely(dir / "frei", {"ne", "u"}, {.NewOnly = true, .OwnerOnly = true}).Ok());
+    EXPECT_EQ(ReadWholeFile(dir / "frei"), "neu");
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "frei").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_TRUE(WriteFileSafely(dir / "offen", {"x"}, {.NewOnly = true}).Ok());
+    ASSERT_EQ(::stat((dir / "offen").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"alt", "frei", "link", "offen", "verz"}));
 }
 
 // Without InPlace a file is replaced whole: its other hard links keep the old bytes. With
