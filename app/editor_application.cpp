@@ -19,6 +19,7 @@
 #include "editor/editor_flags.h"
 #include "editor/editor_globals.h"
 #include "editor/editor_window.h"
+#include "editor/emergency_save.h"
 #include "editor/file_text_editor.h"
 #include "framework/core/screen.h"
 #include "framework/core/stream.h"
@@ -273,4 +274,11 @@ int TEditorApplication::IdleTimeoutMs()
 void TEditorApplication::OutOfMemory()
 {
     MessageBox("Nicht gen\x81gend Arbeitsspeicher zur Durchf\x81hrung\rFehler Nummer 010a", mfError | mfOKButton);
+}
+
+std::vector<std::string> TEditorApplication::EmergencySave(const TEndRequest&)
+{
+    std::vector<std::string> lines;
+    for (const TEmergencySave& save : SaveChangedTexts(*this)) lines.push_back(EmergencySaveLine(save));
+    return lines;
 }

@@ -44,6 +44,8 @@ public:
     void Idle() override;
     int IdleTimeoutMs() override;
     void OutOfMemory() override;
+    // Every changed text to its emergency save file (one line each for standard error).
+    std::vector<std::string> EmergencySave(const TEndRequest& request) override;
 
 private:
     // The quit hook: the desktop file and the settings, before the windows are asked.

@@ -162,8 +162,8 @@ bool TFileTextEditor::SaveFile()
 {
     // Written in place where replacing the file would cut its hard links or is not
     // allowed: the user's file matters more here than an all-or-nothing replacement.
-    const TFileWriteResult result = WriteFileSafely(FileName, {TextBeforeGap(), TextAfterGap()},
-                                                    {.Backup = (EditorFlags & efBackupFiles) != 0, .InPlace = true});
+    const TFileWriteResult result =
+        WriteTextTo(FileName, {.Backup = (EditorFlags & efBackupFiles) != 0, .InPlace = true});
     // Backup failures only inform: the text was saved all the same.
     if (result.BackupDeleteFailed) EditorDialogHook(dkBackupDeleteFailed, nullptr);
     if (result.BackupFailed) EditorDialogHook(dkBackupFailed, nullptr);
@@ -174,6 +174,11 @@ bool TFileTextEditor::SaveFile()
     }
     Tell(result.Failure == TFileWriteFailure::WriteFailed ? dkWriteError : dkCreateError, FileName);
     return false;
+}
+
+TFileWriteResult TFileTextEditor::WriteTextTo(const std::string& path, TFileWriteOptions options) const
+{
+    return WriteFileSafely(path, {TextBeforeGap(), TextAfterGap()}, options);
 }
 
 // ---- view

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "editor/text_editor.h"
+#include "framework/system/file_service.h"
 
 // Files above this size are refused with the out-of-memory message.
 constexpr uint32_t MaxFileSizeForMemory = 8388608;
@@ -49,6 +50,9 @@ public:
     // Writes the text to FileName, with a backup when efBackupFiles is set in
     // EditorFlags. True when the text is on the disk; Modified is then false.
     bool SaveFile();
+    // Writes the text to path through the file service, asking and changing nothing (the
+    // emergency save).
+    TFileWriteResult WriteTextTo(const std::string& path, TFileWriteOptions options) const;
 
     // ---- TTextBuffer: a growing array of 4,096 bytes to start with.
     bool AllocateBuffer() override;

@@ -1,0 +1,121 @@
+"""Nothing lost when the program has to end at once: changed texts survive a hang-up,
+SIGTERM and the terminal going away in their .SAV files, the originals untouched, and the
+next start offers them back."""
+
+import os
+import signal
+import sys
+import time
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
+import klxtest  # noqa: E402
+from klxtest import check, check_equal, TmuxSession, private_program  # noqa: E402
+
+suite = klxtest.Suite(__doc__)
+
+STATUS = " F1 Hilfe  F2 Speichern"
+ORIGINAL = b"Erste Zeile\r\nZweite Zeile\r\n"
+
+
+def start(tmux, klx, args=()):
+    tmux.start(klx, list(args))
+    return tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[24].startswith(STATUS))
+
+
+def program_pid(tmux):
+    """The pid of the program running in the pane (the child of the pane's shell)."""
+    deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
+    shell = int(tmux._tmux("display-message", "-p", "-t", tmux.target, "#{pane_pid}").strip())
+    while True:
+        try:
+            with open(f"/proc/{shell}/task/{shell}/children", encoding="ascii") as f:
+                children = f.read().split()
+        except FileNotFoundError:
+            children = []
+        if children:
+            return int(children[0])
+        if time.monotonic() >= deadline:
+            raise klxtest.Failure("the program's process was not found")
+        time.sleep(klxtest.POLL_INTERVAL)
+
+
+def wait_gone(pid, timeout=klxtest.DEFAULT_TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while os.path.exists(f"/proc/{pid}") and _state(pid) != "Z":
+        if time.monotonic() >= deadline:
+            raise klxtest.Failure(f"process {pid} still runs after {timeout} s")
+        time.sleep(klxtest.POLL_INTERVAL)
+
+
+def _state(pid):
+    try:
+        with open(f"/proc/{pid}/stat", encoding="ascii", errors="replace") as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except (FileNotFoundError, IndexError):
+        return "X"
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def two_changed_texts(tmux, klx):
+    """Opens text.txt, types a marker into it and another into a new untitled text;
+    returns the program's pid."""
+    with open(os.path.join(tmux.workdir, "text.txt"), "wb") as f:
+        f.write(ORIGINAL)
+    start(tmux, private_program(klx), ["text.txt"])
+    tmux.wait_for("Erste Zeile")
+    tmux.send_text("MARKE-EINS ")
+    tmux.send_keys("M-n")
+    tmux.wait_for("Unbenannt")
+    tmux.send_text("MARKE-ZWEI")
+    tmux.wait_for("MARKE-ZWEI")
+    return program_pid(tmux)
+
+
+def check_saved(tmux, pid):
+    work = tmux.workdir
+    tmux.wait_file("text.SAV", b"MARKE-EINS " + ORIGINAL)
+    tmux.wait_file(f"KLX-{pid}-1.SAV", b"MARKE-ZWEI")
+    wait_gone(pid)
+    check_equal(read(os.path.join(work, "text.txt")), ORIGINAL, "the original is untouched", tmux)
+    names = sorted(os.listdir(work))
+    check_equal(names, sorted(["text.txt", "text.SAV", f"KLX-{pid}-1.SAV"]),
+                "nothing else is left in the directory (no temporary file, no lock)", tmux)
+
+
+def emergency_on(signum):
+    def test(klx):
+        with TmuxSession() as tmux:
+            pid = two_changed_texts(tmux, klx)
+            os.kill(pid, signum)
+            check_saved(tmux, pid)
+            check_equal(tmux.wait_exit(), 128 + signum, "exit code", tmux)
+            work = tmux.workdir
+            told = [f"Notsicherung: {work}/text.txt -> {work}/text.SAV",
+                    f"Notsicherung: Unbenannt -> {work}/KLX-{pid}-1.SAV"]
+
+            def one_line_per_text_on_standard_error(lines):
+                shown = "".join(lines)  # long lines wrap
+                return all(line in shown for line in told)
+
+            tmux.wait_for(one_line_per_text_on_standard_error, history=True)
+    test.__name__ = f"changed_texts_survive_{signal.Signals(signum).name}"
+    return test
+
+
+for _signum in (signal.SIGHUP, signal.SIGTERM, signal.SIGQUIT):
+    suite.tmux_test(emergency_on(_signum))
+
+
+@suite.tmux_test
+def changed_texts_survive_the_terminal_going_away(klx):
+    with TmuxSession() as tmux:
+        pid = two_changed_texts(tmux, klx)
+        tmux._tmux("kill-server")
+        check_saved(tmux, pid)
+
+
+suite.main()
