@@ -5,6 +5,7 @@
 // function that shows the boxes and dialogs; until then every request is answered cmCancel
 // and nothing is shown, so editors also work where no screen exists (tests, tools).
 #include <cstdint>
+#include <string>
 
 // Dialog kinds. The numbers are part of the interface between the editor and the
 // application's dialog function; 14 is not used. A "file name" or "string" info is a
@@ -38,6 +39,16 @@ constexpr int dkMarginTooSmall = 21;  // info: nullptr
 constexpr int dkFileTooLarge = 22;        // info: nullptr; a file over 61,000 bytes
 constexpr int dkBackupDeleteFailed = 23;  // info: nullptr; the old .BAK could not be deleted
 constexpr int dkBackupFailed = 24;        // info: nullptr; the backup copy could not be made
+// Questions about a file that others have had their hands on.
+constexpr int dkEmergencySave = 25;    // info: TFileQuestion*, Detail the save's "TT.MM.JJJJ HH:MM"
+constexpr int dkEditedElsewhere = 26;  // info: TFileQuestion*, Detail the other program's process id
+constexpr int dkChangedOnDisk = 27;    // info: file name
+
+// The data of a question about a file and one more thing about it.
+struct TFileQuestion {
+    std::string FileName;
+    std::string Detail;
+};
 
 // Returns the command that closed the box or dialog (cmOK, cmYes, cmNo, cmCancel ...).
 using TEditorDialog = uint16_t (*)(int kind, void* info);

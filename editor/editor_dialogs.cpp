@@ -10,6 +10,7 @@
 #include "dialogs/klx_file_dialog.h"
 #include "dialogs/word_input_line.h"
 #include "editor/editor_dialog_hook.h"
+#include "framework/core/format_str.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/check_boxes.h"
 #include "framework/dialogs/dialog.h"
@@ -58,6 +59,11 @@ constexpr TMessageKind kMessages[] = {
     {dkFileTooLarge, "Dateien > 64 kB k\x94nnen noch nicht geladen werden.", kErrorBox},
     {dkBackupDeleteFailed, "L\x94schen der alten .BAK Datei nicht m\x94glich.", kErrorBox},
     {dkBackupFailed, "Erstellen einer Sicherheitskopie der Datei nicht m\x94glich.", kErrorBox},
+    {dkEmergencySave, "F\x81r %s gibt es eine Notsicherung vom %s.\rNotsicherung laden?", kConfirmationBox},
+    {dkEditedElsewhere, "%s wird bereits von einem anderen Kalix bearbeitet (Prozess %s).\rTrotzdem \x84ndern?",
+     kConfirmationBox},
+    {dkChangedOnDisk, "%s wurde inzwischen von einem anderen Programm ge\x84ndert.\rTrotzdem speichern?",
+     kConfirmationBox},
 };
 
 const char* const kOpenFileNotice = "Funktion noch nicht vollst\x84ndig implementiert";
@@ -133,6 +139,57 @@ uint16_t RunOpenFileDialog(std::string* wildCard)
     if (result != cmCancel && wildCard != nullptr) *wildCard = dialog->GetFileName();
     Destroy(dialog);
     return result;
+}
+
+// The lines text takes when its words wrap at width (a CR ends a line).
+int WrappedLineCount(std::string_view text, int width)
+{
+    width = std::max(width, 1);
+    int lines = 0;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(text.find('\r', start), text.size());
+        int used = 0;
+        ++lines;
+        for (size_t p = start; p < end;) {
+            const size_t blank = std::min(text.find(' ', p), end);
+            const int word = static_cast<int>(blank - p);
+            if (used > 0 && used + 1 + word > width) {
+                ++lines;
+                used = 0;
+            }
+            if (used == 0 && word > width) {
+                // A word longer than a line is cut into lines.
+                lines += (word - 1) / width;
+                used = word - (word - 1) / width * width;
+            } else {
+                used += (used > 0 ? 1 : 0) + word;
+            }
+            p = blank + 1;
+        }
+        if (end >= text.size()) return lines;
+        start = end + 1;
+    }
+}
+
+// A question that names a file in a box wide and high enough to show it whole (the
+// classic 40 x 9 box cuts a long path and the question after it).
+uint16_t FileQuestionBox(std::string_view format, std::initializer_list<TFormatArg> params, uint16_t options)
+{
+    const std::string text = FormatStr(format, params);
+    const TView* desk = TProgram::DeskTop;
+    if (desk == nullptr) return MessageBox(text, options);
+    size_t longest = 0;
+    for (size_t p = 0; p < text.size();) {
+        const size_t end = std::min(text.find_first_of(" \r", p), text.size());
+        longest = std::max(longest, end - p);
+        p = end + 1;
+    }
+    const int width = std::clamp(static_cast<int>(longest) + 6, 40, std::max(40, desk->Size.X));
+    const int height = std::clamp(WrappedLineCount(text, width - 6) + 5, 9, std::max(9, desk->Size.Y));
+    TRect r(0, 0, width, height);
+    r.Move((desk->Size.X - width) / 2, (desk->Size.Y - height) / 2);
+    return MessageBoxRect(r, text, options);
 }
 
 uint16_t ShowReplacePrompt(const void* info)
@@ -226,6 +283,11 @@ TRect ReplacePromptBounds(TPoint cursor)
 uint16_t ShowEditorDialog(int kind, void* info)
 {
     if (const TMessageKind* m = FindMessage(kind); m != nullptr) {
+        if (kind == dkEmergencySave || kind == dkEditedElsewhere) {
+            const TFileQuestion q = info != nullptr ? *static_cast<const TFileQuestion*>(info) : TFileQuestion{};
+            return FileQuestionBox(m->Text, {q.FileName, q.Detail}, m->Options);
+        }
+        if (kind == dkChangedOnDisk) return FileQuestionBox(m->Text, {StringInfo(info)}, m->Options);
         if (std::strstr(m->Text, "%s") != nullptr) return MessageBox(m->Text, {StringInfo(info)}, m->Options);
         return MessageBox(m->Text, m->Options);
     }

@@ -132,6 +132,8 @@ TEST_F(EditorDialogsTest, EachMessageKindShowsItsTextTitleAndButtons)
         {dkFileTooLarge, "Dateien > 64 kB k\x94nnen noch nicht geladen werden.", error, ok},
         {dkBackupDeleteFailed, "L\x94schen der alten .BAK Datei nicht m\x94glich.", error, ok},
         {dkBackupFailed, "Erstellen einer Sicherheitskopie der Datei nicht m\x94glich.", error, ok},
+        {dkChangedOnDisk, "/d/a.txt wurde inzwischen von einem anderen Programm ge\x84ndert.\rTrotzdem speichern?",
+         confirmation, yesNoCancel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Kind);
@@ -158,6 +160,57 @@ TEST_F(EditorDialogsTest, EachMessageKindShowsItsTextTitleAndButtons)
     }
 }
 
+TEST_F(EditorDialogsTest, QuestionsAboutAFileNameItAndOneMoreThing)
+{
+    const struct {
+        int Kind;
+        TFileQuestion Info;
+        std::string Text;
+    } cases[] = {
+        {dkEmergencySave, {"/d/a.txt", "03.04.2026 17:05"},
+         "F\x81r /d/a.txt gibt es eine Notsicherung vom 03.04.2026 17:05. Notsicherung laden?"},
+        {dkEditedElsewhere, {"/d/a.txt", "4711"},
+         "/d/a.txt wird bereits von einem anderen Kalix bearbeitet (Prozess 4711). Trotzdem \x84ndern?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        std::string title, text;
+        std::vector<std::string> buttons;
+        script.Run({{[&] {
+                         if (TDialog* d = TopDialog()) {
+                             title = d->Title;
+                             buttons = ButtonTitles(d);
+                         }
+                         text = MessageText();
+                     },
+                     {kbAltJ}}});
+        TFileQuestion info = c.Info;
+        EXPECT_EQ(ShowEditorDialog(c.Kind, &info), cmYes);
+        EXPECT_EQ(text, c.Text);
+        EXPECT_EQ(title, "Best\x84tigung");
+        EXPECT_EQ(buttons, (std::vector<std::string>{"~J~a", "~N~ein", "Abbruch"}));
+    }
+}
+
+// A long path would push the question out of the classic 40 x 9 box: the box grows.
+TEST_F(EditorDialogsTest, AFileQuestionShowsALongPathAndTheQuestionWhole)
+{
+    const std::string path = "/home/benutzer/ein/recht/tief/liegendes/verzeichnis/mit/brief.txt";
+    for (int kind : {dkEmergencySave, dkEditedElsewhere, dkChangedOnDisk}) {
+        SCOPED_TRACE(kind);
+        std::string text;
+        script.Run({{[&] { text = MessageText(); }, {kbEsc}}});
+        TFileQuestion question{path, "4711"};
+        std::string name = path;
+        ShowEditorDialog(kind, kind == dkChangedOnDisk ? static_cast<void*>(&name) : &question);
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        const std::string asked = kind == dkEmergencySave     ? "Notsicherung laden?"
+                                     : kind == dkEditedElsewhere ? "Trotzdem \x84ndern?"
+                                                                 : "Trotzdem speichern?";
+        EXPECT_EQ(text.substr(text.size() - asked.size()), asked) << text;
+    }
+}
+
 TEST_F(EditorDialogsTest, TheAnswerIsTheCommandOfTheButtonChosen)
 {
     std::string name = "/d/a.txt";
@@ -172,7 +225,7 @@ TEST_F(EditorDialogsTest, TheAnswerIsTheCommandOfTheButtonChosen)
 TEST_F(EditorDialogsTest, UnknownKindsShowNothing)
 {
     script.Run({{nullptr, {kbEsc}}});
-    for (int kind : {-1, 14, 25, 99}) EXPECT_EQ(ShowEditorDialog(kind, nullptr), cmCancel) << kind;
+    for (int kind : {-1, 14, 28, 99}) EXPECT_EQ(ShowEditorDialog(kind, nullptr), cmCancel) << kind;
     EXPECT_EQ(script.StepsRun(), 0u);
 }
 

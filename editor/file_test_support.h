@@ -91,7 +91,7 @@ inline mode_t FileMode(const std::string& path)
 }
 
 // One request the editor made through the hook: its kind and, for the kinds that carry
-// a file name or wildcard, that string as it came in.
+// a file name or wildcard, that string as it came in ("name | detail" for a TFileQuestion).
 struct THookCall {
     int Kind;
     std::string Text;
@@ -104,7 +104,7 @@ inline bool CarriesString(int kind)
 {
     switch (kind) {
     case dkReadError: case dkWriteError: case dkCreateError: case dkSaveModified: case dkSaveAs:
-    case dkOverwrite: case dkOpenFile:
+    case dkOverwrite: case dkOpenFile: case dkChangedOnDisk:
         return true;
     default:
         return false;
@@ -114,7 +114,7 @@ inline bool CarriesString(int kind)
 inline bool IsQuestion(int kind)
 {
     return kind == dkSaveModified || kind == dkSaveUntitled || kind == dkSaveAs || kind == dkOverwrite ||
-           kind == dkOpenFile;
+           kind == dkOpenFile || kind == dkEmergencySave || kind == dkEditedElsewhere || kind == dkChangedOnDisk;
 }
 
 // The hook of the tests. Messages are answered cmOK; questions take the next scripted
@@ -143,7 +143,12 @@ inline uint16_t ScriptedDialog(int kind, void* info)
 {
     THookScript* s = ActiveScript();
     auto* text = CarriesString(kind) ? static_cast<std::string*>(info) : nullptr;
-    s->Calls.push_back({kind, text != nullptr ? *text : std::string()});
+    if (kind == dkEmergencySave || kind == dkEditedElsewhere) {
+        const auto* q = static_cast<const TFileQuestion*>(info);
+        s->Calls.push_back({kind, q->FileName + " | " + q->Detail});
+    } else {
+        s->Calls.push_back({kind, text != nullptr ? *text : std::string()});
+    }
     if (!IsQuestion(kind)) return cmOK;
     uint16_t answer = cmCancel;
     if (!s->Answers.empty()) {

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 
 #include "editor/editor_commands.h"
 #include "editor/editor_dialog_hook.h"
 #include "editor/editor_flags.h"
+#include "editor/emergency_save.h"
 #include "framework/core/command_set.h"
 #include "framework/core/cp850.h"
 #include "framework/platform/directory.h"
@@ -110,18 +113,46 @@ std::string_view TFileTextEditor::TextAfterGap() const
 
 bool TFileTextEditor::LoadFile()
 {
+    // Looked for first: creating a missing file would make it older than the file.
+    const TFoundEmergencySave save = FindEmergencySave(FileName);
+    if (!ReadText(FileName, true)) return false;
+    if (!save.File.empty()) OfferEmergencySave(save);
+    return true;
+}
+
+void TFileTextEditor::OfferEmergencySave(const TFoundEmergencySave& save)
+{
+    tm local{};
+    localtime_r(&save.ModifiedAt.tv_sec, &local);
+    char when[64];
+    std::snprintf(when, sizeof when, "%02d.%02d.%04d %02d:%02d", local.tm_mday, local.tm_mon + 1,
+                  local.tm_year + 1900, local.tm_hour, local.tm_min);
+    TFileQuestion question{FileName, when};
+    if (EditorDialogHook(dkEmergencySave, &question) != cmYes) return;
+    if (!ReadText(save.File, false)) {
+        ReadText(FileName, false);  // the original, as if the question had been declined
+        return;
+    }
+    Modified = true;
+    RecoveredFrom = save.File;
+    RequestUpdate(ufCursor);
+}
+
+bool TFileTextEditor::ReadText(const std::string& name, bool createMissing)
+{
     // The old text goes first, so that the array can take the file whatever it held.
     ResetText(0);
-    const int fd = OpenForLoading(Cp850ToUtf8(FileName));
+    const int fd = createMissing ? OpenForLoading(Cp850ToUtf8(name))
+                                 : ::open(Cp850ToUtf8(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        Tell(dkReadError, FileName);
+        Tell(dkReadError, name);
         return false;
     }
     bool ok = false;
     uint32_t size = 0;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        Tell(dkReadError, FileName);
+        Tell(dkReadError, name);
     } else if (st.st_size > static_cast<off_t>(MaxFileSizeForMemory)) {
         EditorDialogHook(dkOutOfMemory, nullptr);
     } else if (st.st_size > static_cast<off_t>(MaxLoadableFileSize)) {
@@ -131,7 +162,7 @@ bool TFileTextEditor::LoadFile()
         if (!ResizeBuffer(size)) {
             EditorDialogHook(dkOutOfMemory, nullptr);
         } else if (!ReadAll(fd, Buffer + Capacity - size, size)) {
-            Tell(dkReadError, FileName);
+            Tell(dkReadError, name);
         } else {
             ok = true;
         }
@@ -170,6 +201,9 @@ bool TFileTextEditor::SaveFile()
     if (result.Ok()) {
         Modified = false;
         RequestUpdate(ufCursor);
+        // The emergency save this text came from has served its purpose.
+        if (!RecoveredFrom.empty()) ::unlink(Cp850ToUtf8(RecoveredFrom).c_str());
+        RecoveredFrom.clear();
         return true;
     }
     Tell(result.Failure == TFileWriteFailure::WriteFailed ? dkWriteError : dkCreateError, FileName);

@@ -40,7 +40,10 @@ public:
 
     // Reads FileName into the buffer. A name that does not exist is created as an empty
     // file at once. False, with an empty text and the reason told through the hook, when
-    // it cannot be read or is too large.
+    // it cannot be read or is too large. When an emergency save of the file is newer than
+    // it (emergency_save.h), the hook asks (dkEmergencySave) whether to load that instead:
+    // the text is then the saved one, marked modified, and the emergency save is deleted
+    // once the text has been saved.
     bool LoadFile();
     // SaveFile, or SaveAs for an untitled text.
     bool Save();
@@ -77,7 +80,15 @@ public:
     // blanks at either end; "*.*" when that is empty.
     std::string WordFileName() const;
 
+    // The emergency save the text was loaded from, until the text is saved; else empty.
+    std::string RecoveredFrom;
+
 private:
+    // Reads the file name into the buffer (creating it empty first if createMissing and
+    // it does not exist); false, with an empty text, after telling the reason.
+    bool ReadText(const std::string& name, bool createMissing);
+    void OfferEmergencySave(const struct TFoundEmergencySave& save);
+
     // The text's bytes in order: the part before the gap, then the part after it.
     std::string_view TextBeforeGap() const;
     std::string_view TextAfterGap() const;

@@ -434,6 +434,55 @@ TEST_F(FileEditorTest, PermissionBitsOfTheOldFileAreKept)
 
 // ---- Save As
 
+// ---- emergency saves
+
+// A newer NAME.SAV is offered when the file is opened: Yes loads it in the file's place,
+// marked modified, and deletes it once saved; No keeps the file's text and the .SAV.
+TEST_F(FileEditorTest, ANewerEmergencySaveIsOfferedAndDeletedOnceSaved)
+{
+    for (bool take : {false, true}) {
+        SCOPED_TRACE(take ? "Ja" : "Nein");
+        const std::string name = Dir / "text.txt";
+        WriteFile(name, "alt\r\n");
+        WriteFile(Dir / "text.SAV", "MARKE alt\r\n");
+        const timespec fileTime[2] = {{1700000000, 0}, {1700000000, 0}};
+        const timespec saveTime[2] = {{1700000060, 0}, {1700000060, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), fileTime, 0), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, (Dir / "text.SAV").c_str(), saveTime, 0), 0);
+        Hook.Script.Calls.clear();
+        Hook.Script.Answers = {static_cast<uint16_t>(take ? cmYes : cmNo)};
+        const char* zone = std::getenv("TZ");
+        const std::string savedZone = zone != nullptr ? zone : "";
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+        auto e = Open(name);
+        if (zone != nullptr) ::setenv("TZ", savedZone.c_str(), 1); else ::unsetenv("TZ");
+        ::tzset();
+        ASSERT_TRUE(e->BufferValid);
+        EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkEmergencySave, name + " | 14.11.2023 22:14"}}));
+        EXPECT_EQ(Text(*e), take ? "MARKE alt\r\n" : "alt\r\n");
+        EXPECT_EQ(e->Modified, take);
+        EXPECT_EQ(e->FileName, name);
+        EXPECT_EQ(ReadFile(name), "alt\r\n") << "loading changes no file";
+        ASSERT_TRUE(e->Save());
+        EXPECT_EQ(ReadFile(name), take ? "MARKE alt\r\n" : "alt\r\n");
+        EXPECT_EQ(fs::exists(Dir / "text.SAV"), !take);
+        fs::remove(Dir / "text.SAV");
+    }
+}
+
+TEST_F(FileEditorTest, AnOlderEmergencySaveIsNotOffered)
+{
+    const std::string name = Dir / "text.txt";
+    WriteFile(Dir / "text.SAV", "alte Sicherung");
+    const timespec saveTime[2] = {{1700000000, 0}, {1700000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (Dir / "text.SAV").c_str(), saveTime, 0), 0);
+    WriteFile(name, "neuer Text");
+    auto e = Open(name);
+    EXPECT_TRUE(Hook.Script.Calls.empty());
+    EXPECT_EQ(Text(*e), "neuer Text");
+}
+
 TEST_F(FileEditorTest, SaveAsTakesTheFullNameAndAsksBeforeOverwriting)
 {
     WriteFile(Dir / "da.txt", "vorhanden");

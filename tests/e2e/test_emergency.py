@@ -86,6 +86,32 @@ def check_saved(tmux, pid):
                 "nothing else is left in the directory (no temporary file, no lock)", tmux)
 
 
+def wait_removed(path, tmux):
+    deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
+    while os.path.exists(path):
+        check(time.monotonic() < deadline, f"{path} is still there", tmux)
+        time.sleep(klxtest.POLL_INTERVAL)
+
+
+def recovered_at_the_next_start(tmux, klx, work):
+    """Starts the program on text.txt in work, takes the emergency save with Ja, saves."""
+    text = os.path.join(work, "text.txt")
+    start(tmux, private_program(klx), [text])
+    lines = tmux.wait_for("Notsicherung laden?")
+    check(any("gibt es eine Notsicherung vom" in line for line in lines), "the question names the save", tmux)
+    tmux.send_keys("j")
+    tmux.wait_for("MARKE-EINS Erste Zeile")
+    check_equal(read(text), ORIGINAL, "loading the save changes no file", tmux)
+    tmux.send_keys("F2")
+    deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
+    while read(text) != b"MARKE-EINS " + ORIGINAL:
+        check(time.monotonic() < deadline, "F2 writes the recovered text to the original", tmux)
+        time.sleep(klxtest.POLL_INTERVAL)
+    wait_removed(os.path.join(work, "text.SAV"), tmux)
+    tmux.send_keys("M-x")
+    check_equal(tmux.wait_exit(), 0, "exit code after saving", tmux)
+
+
 def emergency_on(signum):
     def test(klx):
         with TmuxSession() as tmux:
@@ -102,6 +128,7 @@ def emergency_on(signum):
                 return all(line in shown for line in told)
 
             tmux.wait_for(one_line_per_text_on_standard_error, history=True)
+            recovered_at_the_next_start(tmux, klx, work)
     test.__name__ = f"changed_texts_survive_{signal.Signals(signum).name}"
     return test
 
@@ -116,6 +143,23 @@ def changed_texts_survive_the_terminal_going_away(klx):
         pid = two_changed_texts(tmux, klx)
         tmux._tmux("kill-server")
         check_saved(tmux, pid)
+        with TmuxSession() as again:
+            recovered_at_the_next_start(again, klx, tmux.workdir)
+
+
+@suite.tmux_test
+def declining_the_recovery_keeps_the_save_for_the_next_time(klx):
+    with TmuxSession() as tmux:
+        pid = two_changed_texts(tmux, klx)
+        os.kill(pid, signal.SIGTERM)
+        check_saved(tmux, pid)
+        tmux.wait_exit()
+        start(tmux, private_program(klx), ["text.txt"])
+        tmux.wait_for("Notsicherung laden?")
+        tmux.send_keys("n")
+        tmux.wait_for("Erste Zeile")
+        check_equal(tmux.quit_discarding(), 0, "no question: the text is unchanged", tmux)
+        check(os.path.exists(os.path.join(tmux.workdir, "text.SAV")), "the save stays", tmux)
 
 
 suite.main()
