@@ -28,6 +28,7 @@
 #include "framework/views/desktop.h"
 #include "help/help_contexts.h"
 #include "macros/macro_commands.h"
+#include "platform/file_lock.h"
 #include "tools/ascii_table_window.h"
 #include "tools/calculator_dialog.h"
 #include "tools/credits_view.h"
@@ -280,5 +281,7 @@ std::vector<std::string> TEditorApplication::EmergencySave(const TEndRequest&)
 {
     std::vector<std::string> lines;
     for (const TEmergencySave& save : SaveChangedTexts(*this)) lines.push_back(EmergencySaveLine(save));
+    // No editor is destroyed on the way out: their marks go here.
+    ReleaseAllFileLocks();
     return lines;
 }

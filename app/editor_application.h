@@ -44,7 +44,8 @@ public:
     void Idle() override;
     int IdleTimeoutMs() override;
     void OutOfMemory() override;
-    // Every changed text to its emergency save file (one line each for standard error).
+    // Every changed text to its emergency save file (one line each for standard error);
+    // the marks on the edited files are removed.
     std::vector<std::string> EmergencySave(const TEndRequest& request) override;
 
 private:

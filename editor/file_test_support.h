@@ -57,12 +57,16 @@ public:
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
     const std::string& Path() const { return path_; }
 
-    // The names in the directory, sorted.
+    // The names in the directory, sorted, without the marks that tell other programs
+    // which files an editor has open (".NAME.klxlock", platform/file_lock.h).
     std::vector<std::string> Names() const
     {
         std::vector<std::string> names;
         std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(path_, ec)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(path_, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (!name.ends_with(".klxlock")) names.push_back(name);
+        }
         std::sort(names.begin(), names.end());
         return names;
     }

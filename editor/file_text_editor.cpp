@@ -17,6 +17,7 @@
 #include "framework/platform/directory.h"
 #include "framework/system/file_service.h"
 #include "framework/views/group.h"
+#include "platform/file_lock.h"
 #include "platform/printer.h"
 
 TEditorOpenFile EditorOpenFileHook = nullptr;
@@ -86,7 +87,7 @@ TFileTextEditor::TFileTextEditor(const TRect& bounds, TScrollBar* hScrollBar, TS
     }
 }
 
-TFileTextEditor::~TFileTextEditor() = default;
+TFileTextEditor::~TFileTextEditor() { GiveFileLockBack(); }
 
 bool TFileTextEditor::AllocateBuffer()
 {
@@ -116,8 +117,38 @@ bool TFileTextEditor::LoadFile()
     // Looked for first: creating a missing file would make it older than the file.
     const TFoundEmergencySave save = FindEmergencySave(FileName);
     if (!ReadText(FileName, true)) return false;
+    TakeFileLock();
     if (!save.File.empty()) OfferEmergencySave(save);
     return true;
+}
+
+void TFileTextEditor::TakeFileLock()
+{
+    GiveFileLockBack();
+    changesAllowed_ = true;
+    if (FileName.empty() || IsClipboard()) return;
+    const TFileLockState state = AcquireFileLock(FileName);
+    lockTaken_ = state.Ours;
+    changesAllowed_ = state.OtherPid == 0;
+}
+
+void TFileTextEditor::GiveFileLockBack()
+{
+    if (lockTaken_) ReleaseFileLock(FileName);
+    lockTaken_ = false;
+}
+
+bool TFileTextEditor::ChangeAllowed()
+{
+    if (changesAllowed_ || FileName.empty()) return true;
+    if (changeRefused_) return false;
+    const TFileLockState state = AcquireFileLock(FileName);
+    lockTaken_ = state.Ours;
+    if (state.OtherPid == 0) return changesAllowed_ = true;  // the other program has ended
+    TFileQuestion question{FileName, std::to_string(state.OtherPid)};
+    if (EditorDialogHook(dkEditedElsewhere, &question) == cmYes) return changesAllowed_ = true;
+    changeRefused_ = true;
+    return false;
 }
 
 void TFileTextEditor::OfferEmergencySave(const TFoundEmergencySave& save)
@@ -128,7 +159,8 @@ void TFileTextEditor::OfferEmergencySave(const TFoundEmergencySave& save)
     std::snprintf(when, sizeof when, "%02d.%02d.%04d %02d:%02d", local.tm_mday, local.tm_mon + 1,
                   local.tm_year + 1900, local.tm_hour, local.tm_min);
     TFileQuestion question{FileName, when};
-    if (EditorDialogHook(dkEmergencySave, &question) != cmYes) return;
+    // Taking the saved text is a change: another program editing the file is asked about.
+    if (EditorDialogHook(dkEmergencySave, &question) != cmYes || !ChangeAllowed()) return;
     if (!ReadText(save.File, false)) {
         ReadText(FileName, false);  // the original, as if the question had been declined
         return;
@@ -181,7 +213,9 @@ bool TFileTextEditor::SaveAs()
     name = FExpand(name);
     struct stat st;
     if (::stat(Cp850ToUtf8(name).c_str(), &st) == 0 && Tell(dkOverwrite, name) != cmYes) return false;
+    GiveFileLockBack();
     FileName = name;
+    TakeFileLock();
     if (Owner != nullptr) Message(Owner, evBroadcast, cmEdUpdateTitle, nullptr);
     const bool saved = SaveFile();
     // The clipboard can be written to a file but keeps no name.
@@ -219,6 +253,7 @@ TFileWriteResult TFileTextEditor::WriteTextTo(const std::string& path, TFileWrit
 
 void TFileTextEditor::HandleEvent(TEvent& event)
 {
+    changeRefused_ = false;  // each event may ask once
     TTextEditor::HandleEvent(event);
     if (event.What != evCommand) return;
     switch (event.Command) {

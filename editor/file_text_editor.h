@@ -60,6 +60,11 @@ public:
     // ---- TTextBuffer: a growing array of 4,096 bytes to start with.
     bool AllocateBuffer() override;
     bool ResizeBuffer(uint32_t newSize) override;
+    // While another running program of ours edits the file (platform/file_lock.h), the
+    // first change asks (dkEditedElsewhere): Ja allows changes for the rest of the
+    // session, any other answer refuses the change, and the changes that follow in the
+    // same event, without asking again. A mark that has gone meanwhile is taken over.
+    bool ChangeAllowed() override;
 
     // ---- TView and TTextEditor
     // After the editor's own handling: cmFileSave, cmFileSaveAs and cmFileSaveClose (which
@@ -84,6 +89,15 @@ public:
     std::string RecoveredFrom;
 
 private:
+    // The mark that tells other programs of ours that this one edits FileName: taken
+    // when the file is loaded or named, given back when the editor goes or the name
+    // changes.
+    void TakeFileLock();
+    void GiveFileLockBack();
+    bool lockTaken_ = false;
+    bool changesAllowed_ = false;  // no other program edits the file, or the user said Ja
+    bool changeRefused_ = false;   // refused in the current event
+
     // Reads the file name into the buffer (creating it empty first if createMissing and
     // it does not exist); false, with an empty text, after telling the reason.
     bool ReadText(const std::string& name, bool createMissing);

@@ -24,6 +24,8 @@
 #include "editor/editor_globals.h"
 #include "editor/file_test_support.h"
 #include "framework/platform/directory.h"
+#include "platform/file_lock.h"
+#include "platform/testing/other_program.h"
 
 namespace {
 
@@ -481,6 +483,66 @@ TEST_F(FileEditorTest, AnOlderEmergencySaveIsNotOffered)
     auto e = Open(name);
     EXPECT_TRUE(Hook.Script.Calls.empty());
     EXPECT_EQ(Text(*e), "neuer Text");
+}
+
+// ---- another program of ours on the same file
+
+void Type(TFileTextEditor& e, char c)
+{
+    TEvent event;
+    event.What = evKeyDown;
+    event.KeyCode = static_cast<uint8_t>(c);
+    e.HandleEvent(event);
+}
+
+void Command(TFileTextEditor& e, uint16_t command)
+{
+    TEvent event = TEvent::Message(evCommand, command);
+    e.HandleEvent(event);
+}
+
+// Reading asks nothing; the first change asks; Nein refuses it (and every change of the
+// same event, without asking twice), the next change asks again; Ja holds for good.
+TEST_F(FileEditorTest, AFileAnotherProgramEditsIsAskedAboutBeforeTheFirstChange)
+{
+    const std::string name = Dir / "text.txt";
+    WriteFile(name, "Text   ");
+    TOtherProgram other;
+    ASSERT_TRUE(other.Edit(name));
+    auto e = Open(name);
+    EXPECT_TRUE(Hook.Script.Calls.empty()) << "opening and reading ask nothing";
+    const THookCall asked{dkEditedElsewhere, name + " | " + std::to_string(other.Pid())};
+
+    Hook.Script.Answers = {cmNo, cmNo, cmYes};
+    Type(*e, 'a');
+    Command(*e, cmEdCenterLine);  // several changes in one event
+    EXPECT_EQ(Text(*e), "Text   ");
+    EXPECT_FALSE(e->Modified);
+    EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{asked, asked}));
+    Type(*e, 'b');  // where the centring left the cursor: at the line end
+    Type(*e, 'c');
+    EXPECT_EQ(Text(*e), "Text   bc");
+    EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{asked, asked, asked}));
+    EXPECT_EQ(fs::read_symlink(FileLockName(name)).string(), other.Mark()) << "its mark stays";
+}
+
+// A program that has ended (killed, its mark left behind) edits nothing: no question, and
+// the mark becomes ours until the editor goes.
+TEST_F(FileEditorTest, TheMarkOfAProgramThatEndedCountsAsNone)
+{
+    const std::string name = Dir / "text.txt";
+    WriteFile(name, "Text");
+    TOtherProgram other;
+    ASSERT_TRUE(other.Edit(name));
+    auto e = Open(name);
+    other.End();
+    Type(*e, 'x');
+    EXPECT_EQ(Text(*e), "xText");
+    EXPECT_TRUE(Hook.Script.Calls.empty());
+    EXPECT_TRUE(AcquireFileLock(name).Ours) << "held by this process now";
+    ReleaseFileLock(name);
+    e.reset();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(FileLockName(name))));
 }
 
 TEST_F(FileEditorTest, SaveAsTakesTheFullNameAndAsksBeforeOverwriting)

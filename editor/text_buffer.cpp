@@ -270,10 +270,14 @@ bool TTextBuffer::RefuseInsert(uint32_t selLen)
 bool TTextBuffer::InsertBytes(const uint8_t* source, uint32_t offset, uint32_t length,
                               bool allowUndo, bool selectNew)
 {
-    BlockMarking = false;
     if (source == nullptr) length = 0;
     const uint32_t selLen = SelEnd - SelStart;
-    if (selLen == 0 && length == 0) return true;
+    if (selLen == 0 && length == 0) {
+        BlockMarking = false;
+        return true;
+    }
+    if (!ChangeAllowed()) return false;
+    BlockMarking = false;
     // A selection always has the cursor at one of its ends; should that ever not hold,
     // put the cursor at its end rather than cut bytes out around the gap.
     if (selLen > 0 && CursorOfs != SelStart && CursorOfs != SelEnd) SelectRange(SelStart, SelEnd, false);
@@ -418,6 +422,7 @@ void TTextBuffer::DeleteSpan(uint32_t start, uint32_t end, bool useSelection)
         DeleteSelection();
         return;
     }
+    if (!ChangeAllowed()) return;  // before the selections move
     const uint32_t cursor = CursorOfs;
     start = std::min(start, cursor);
     end = std::clamp(end, cursor, TextLength);
@@ -465,6 +470,7 @@ void TTextBuffer::SelectRange(uint32_t newStart, uint32_t newEnd, bool cursorAtS
 void TTextBuffer::UndoLastEdit()
 {
     if (UndoDeleted == 0 && UndoInserted == 0) return;
+    if (!ChangeAllowed()) return;  // before the undo information is used up
     SelStart = CursorOfs - UndoInserted;
     SelEnd = CursorOfs;
     const uint32_t n = UndoDeleted;

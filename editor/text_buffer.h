@@ -182,6 +182,10 @@ public:
     virtual int ViewHeight() const { return 1; }
     // The clipboard's edits never make it modified.
     virtual bool IsClipboard() const { return false; }
+    // Asked before every change of the text: false refuses it (the text, the cursor and
+    // the selection stay as they are, and nothing is reported). Always true here; the file
+    // editor asks whether another program edits the file.
+    virtual bool ChangeAllowed() { return true; }
 
 protected:
     // The growing policy: request 0 becomes BufferStep, others are rounded up to a

@@ -419,6 +419,7 @@ void TTextEditor::MouseSelect(TEvent& event, uint8_t mode)
 
 void TTextEditor::TypeChar(uint8_t ch, bool centre)
 {
+    if (!ChangeAllowed()) return;  // before overwrite mode selects the character
     LockUpdates();
     if (Overwrite) {
         // The character under the cursor is replaced; a line end never is (at the end of
@@ -591,6 +592,7 @@ bool TTextEditor::TrimLineEnd(uint8_t mode)
 
 void TTextEditor::BreakLine(uint8_t mode)
 {
+    if (!ChangeAllowed()) return;  // before the line's blanks are trimmed
     const uint32_t start = LineStartOf(CursorOfs);
     std::string indent;
     for (uint32_t i = start; i < CursorOfs && (CharAt(i) == Blank || CharAt(i) == Tab); ++i)

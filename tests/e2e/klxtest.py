@@ -453,6 +453,41 @@ class TmuxSession:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
+# ---- Processes of the program ---------------------------------------------------------
+
+def program_pid(session, timeout=DEFAULT_TIMEOUT):
+    """The pid of the program running in the session's pane (the child of its shell)."""
+    shell = int(session._tmux("display-message", "-p", "-t", session.target, "#{pane_pid}").strip())
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            with open(f"/proc/{shell}/task/{shell}/children", encoding="ascii") as f:
+                children = f.read().split()
+        except FileNotFoundError:
+            children = []
+        if children:
+            return int(children[0])
+        if time.monotonic() >= deadline:
+            raise Failure(_with_screen("the program's process was not found", session))
+        time.sleep(POLL_INTERVAL)
+
+
+def wait_process_gone(pid, timeout=DEFAULT_TIMEOUT):
+    """Waits until process pid has ended (a zombie counts as ended)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            with open(f"/proc/{pid}/stat", encoding="ascii", errors="replace") as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+        except (FileNotFoundError, IndexError):
+            return
+        if state in ("Z", "X"):
+            return
+        if time.monotonic() >= deadline:
+            raise Failure(f"process {pid} still runs after {timeout} s")
+        time.sleep(POLL_INTERVAL)
+
+
 # ---- The test runner --------------------------------------------------------------------
 
 def _raise_system_exit(signum, frame):

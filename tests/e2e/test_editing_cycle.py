@@ -346,7 +346,8 @@ def failures_of_loading_and_saving(klx):
             check(any("Fehler beim" in line for line in lines), "a write or create error", tmux)
             tmux.send_keys("Enter")
             check_equal(read(tmux, "voll/text.txt"), old, "the old file byte for byte", tmux)
-            check_equal(sorted(os.listdir(full)), ["text.txt"], "no temporary file left", tmux)
+            left = sorted(name for name in os.listdir(full) if not name.endswith(".klxlock"))  # the open file's mark
+            check_equal(left, ["text.txt"], "no temporary file left", tmux)
             check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
         finally:
             subprocess.run(["umount", "-l", full], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -22,39 +22,6 @@ def start(tmux, klx, args=()):
     return tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[24].startswith(STATUS))
 
 
-def program_pid(tmux):
-    """The pid of the program running in the pane (the child of the pane's shell)."""
-    deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
-    shell = int(tmux._tmux("display-message", "-p", "-t", tmux.target, "#{pane_pid}").strip())
-    while True:
-        try:
-            with open(f"/proc/{shell}/task/{shell}/children", encoding="ascii") as f:
-                children = f.read().split()
-        except FileNotFoundError:
-            children = []
-        if children:
-            return int(children[0])
-        if time.monotonic() >= deadline:
-            raise klxtest.Failure("the program's process was not found")
-        time.sleep(klxtest.POLL_INTERVAL)
-
-
-def wait_gone(pid, timeout=klxtest.DEFAULT_TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while os.path.exists(f"/proc/{pid}") and _state(pid) != "Z":
-        if time.monotonic() >= deadline:
-            raise klxtest.Failure(f"process {pid} still runs after {timeout} s")
-        time.sleep(klxtest.POLL_INTERVAL)
-
-
-def _state(pid):
-    try:
-        with open(f"/proc/{pid}/stat", encoding="ascii", errors="replace") as f:
-            return f.read().rsplit(")", 1)[1].split()[0]
-    except (FileNotFoundError, IndexError):
-        return "X"
-
-
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -72,14 +39,14 @@ def two_changed_texts(tmux, klx):
     tmux.wait_for("Unbenannt")
     tmux.send_text("MARKE-ZWEI")
     tmux.wait_for("MARKE-ZWEI")
-    return program_pid(tmux)
+    return klxtest.program_pid(tmux)
 
 
 def check_saved(tmux, pid):
     work = tmux.workdir
     tmux.wait_file("text.SAV", b"MARKE-EINS " + ORIGINAL)
     tmux.wait_file(f"KLX-{pid}-1.SAV", b"MARKE-ZWEI")
-    wait_gone(pid)
+    klxtest.wait_process_gone(pid)
     check_equal(read(os.path.join(work, "text.txt")), ORIGINAL, "the original is untouched", tmux)
     names = sorted(os.listdir(work))
     check_equal(names, sorted(["text.txt", "text.SAV", f"KLX-{pid}-1.SAV"]),

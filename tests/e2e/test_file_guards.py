@@ -1,0 +1,102 @@
+"""Files that others have their hands on: a second program of ours on the same file asks
+before its first change (and no more once the first has ended, normally or killed, with no
+mark left on disk), and a file changed by another program since it was loaded is not
+written over without a question."""
+
+import os
+import signal
+import sys
+import time
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
+import klxtest  # noqa: E402
+from klxtest import check, check_equal, TmuxSession, private_program  # noqa: E402
+
+suite = klxtest.Suite(__doc__)
+
+STATUS = " F1 Hilfe  F2 Speichern"
+ORIGINAL = b"Erste Zeile\r\nZweite Zeile\r\n"
+
+
+def start(tmux, klx, args):
+    tmux.start(klx, list(args))
+    tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[24].startswith(STATUS))
+    return tmux.wait_for("Erste Zeile")
+
+
+def shared_file(tmux):
+    path = os.path.join(tmux.workdir, "geteilt.txt")
+    with open(path, "wb") as f:
+        f.write(ORIGINAL)
+    return path
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def screen_text(lines):
+    return "".join(lines)
+
+
+def types_without_question(tmux, klx, path, text):
+    """Starts the program on path, types text: it must show at once, without a question."""
+    start(tmux, private_program(klx), [path])
+    tmux.send_text(text)
+    lines = tmux.wait_for(text + "Erste Zeile")
+    check("Trotzdem" not in screen_text(lines), "no question", tmux)
+
+
+@suite.tmux_test
+def a_second_program_asks_before_its_first_change_until_the_first_ends(klx):
+    with TmuxSession() as first, TmuxSession() as second:
+        path = shared_file(first)
+        start(first, private_program(klx), [path])
+        first_pid = klxtest.program_pid(first)
+        check(os.path.islink(os.path.join(first.workdir, ".geteilt.txt.klxlock")), "the first marks the file",
+              first)
+        start(second, private_program(klx), [path])
+        check("Trotzdem" not in screen_text(second.capture()), "reading asks nothing", second)
+
+        second.send_text("x")
+        lines = second.wait_for("Trotzdem ändern?")
+        shown = screen_text(lines)
+        check("wird bereits von einem anderen Kalix" in shown and f"(Prozess {first_pid})." in shown,
+              "the question names the process", second)
+        second.send_keys("n")
+        second.wait_for(lambda lines: "Trotzdem" not in screen_text(lines))
+        check("xErste" not in screen_text(second.capture()), "Nein refuses the change", second)
+        second.send_text("y")
+        second.wait_for("Trotzdem ändern?")
+        second.send_keys("j")
+        second.wait_for("yErste Zeile")
+        second.send_text("z")
+        second.wait_for("yzErste Zeile")
+        check("Trotzdem" not in screen_text(second.capture()), "Ja holds for the session", second)
+
+        first.send_keys("M-x")
+        check_equal(first.wait_exit(), 0, "the first ends normally", first)
+        check_equal(second.quit_discarding(), 0, "the second ends", second)
+        check_equal(sorted(os.listdir(first.workdir)), ["geteilt.txt"], "no mark is left", first)
+        types_without_question(second, klx, path, "w")
+        check_equal(second.quit_discarding(), 0, "exit code", second)
+        check_equal(read(path), ORIGINAL, "nothing was saved", second)
+
+
+@suite.tmux_test
+def a_killed_first_program_counts_as_none(klx):
+    with TmuxSession() as first, TmuxSession() as second:
+        path = shared_file(first)
+        start(first, private_program(klx), [path])
+        pid = klxtest.program_pid(first)
+        os.kill(pid, signal.SIGKILL)
+        klxtest.wait_process_gone(pid)
+        check(os.path.islink(os.path.join(first.workdir, ".geteilt.txt.klxlock")), "its mark is left behind",
+              first)
+        types_without_question(second, klx, path, "w")
+        check_equal(second.quit_discarding(), 0, "exit code", second)
+        check_equal(sorted(os.listdir(first.workdir)), ["geteilt.txt"], "no mark is left", second)
+
+
+suite.main()
