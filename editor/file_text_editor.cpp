@@ -201,7 +201,23 @@ bool TFileTextEditor::ReadText(const std::string& name, bool createMissing)
     }
     ::close(fd);
     ResetText(ok ? size : 0);
+    if (ok && name == FileName) RememberDiskState(st);
     return ok;
+}
+
+void TFileTextEditor::RememberDiskState(const struct stat& st)
+{
+    disk_.Name = FileName;
+    disk_.Size = st.st_size;
+    disk_.Modified = st.st_mtim;
+}
+
+bool TFileTextEditor::ChangedOnDisk() const
+{
+    struct stat st;
+    if (disk_.Name.empty() || disk_.Name != FileName || ::stat(Cp850ToUtf8(FileName).c_str(), &st) != 0) return false;
+    return st.st_size != disk_.Size || st.st_mtim.tv_sec != disk_.Modified.tv_sec ||
+           st.st_mtim.tv_nsec != disk_.Modified.tv_nsec;
 }
 
 bool TFileTextEditor::Save() { return FileName.empty() ? SaveAs() : SaveFile(); }
@@ -225,6 +241,7 @@ bool TFileTextEditor::SaveAs()
 
 bool TFileTextEditor::SaveFile()
 {
+    if (ChangedOnDisk() && Tell(dkChangedOnDisk, FileName) != cmYes) return false;
     // Written in place where replacing the file would cut its hard links or is not
     // allowed: the user's file matters more here than an all-or-nothing replacement.
     const TFileWriteResult result =
@@ -238,6 +255,8 @@ bool TFileTextEditor::SaveFile()
         // The emergency save this text came from has served its purpose.
         if (!RecoveredFrom.empty()) ::unlink(Cp850ToUtf8(RecoveredFrom).c_str());
         RecoveredFrom.clear();
+        struct stat st;
+        if (::stat(Cp850ToUtf8(FileName).c_str(), &st) == 0) RememberDiskState(st);
         return true;
     }
     Tell(result.Failure == TFileWriteFailure::WriteFailed ? dkWriteError : dkCreateError, FileName);

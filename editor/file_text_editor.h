@@ -9,6 +9,7 @@
 // names at each system call. Saving never truncates the old file before the new text is
 // safely written (framework/system/file_service.h).
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -51,7 +52,9 @@ public:
     // FileName and saves. The clipboard writes its text to the name but stays untitled.
     bool SaveAs();
     // Writes the text to FileName, with a backup when efBackupFiles is set in
-    // EditorFlags. True when the text is on the disk; Modified is then false.
+    // EditorFlags. True when the text is on the disk; Modified is then false. When the
+    // file's size or modification time is no longer what this editor last read or wrote
+    // (another program changed it), the hook asks first (dkChangedOnDisk): only Ja writes.
     bool SaveFile();
     // Writes the text to path through the file service, asking and changing nothing (the
     // emergency save).
@@ -97,6 +100,16 @@ private:
     bool lockTaken_ = false;
     bool changesAllowed_ = false;  // no other program edits the file, or the user said Ja
     bool changeRefused_ = false;   // refused in the current event
+
+    // The size and modification time of FileName as last read or written.
+    struct TDiskState {
+        std::string Name;  // the FileName they belong to; empty before the first
+        int64_t Size = 0;
+        timespec Modified{};
+    };
+    TDiskState disk_;
+    void RememberDiskState(const struct stat& st);
+    bool ChangedOnDisk() const;
 
     // Reads the file name into the buffer (creating it empty first if createMissing and
     // it does not exist); false, with an empty text, after telling the reason.

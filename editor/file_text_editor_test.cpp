@@ -485,6 +485,50 @@ TEST_F(FileEditorTest, AnOlderEmergencySaveIsNotOffered)
     EXPECT_EQ(Text(*e), "neuer Text");
 }
 
+// ---- a file changed on disk
+
+// Another program changed the file (its size, or only its time) since it was loaded or
+// last saved: only Ja writes over it; otherwise the text stays modified. The editor's own
+// saves and a deleted file ask nothing.
+TEST_F(FileEditorTest, SavingOverAFileChangedOnDiskAsksFirst)
+{
+    const std::string name = Dir / "text.txt";
+    const struct {
+        const char* Change;
+        uint16_t Answer;
+        bool Written;
+    } cases[] = {{"size", cmNo, false}, {"size", cmCancel, false}, {"time", cmNo, false}, {"size", cmYes, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Change) + " " + std::to_string(c.Answer));
+        WriteFile(name, "alt");
+        const timespec early[2] = {{1700000000, 0}, {1700000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), early, 0), 0);
+        auto e = Open(name);
+        InsertAt(*e, 0, "mein ");
+        if (std::string(c.Change) == "size") WriteFile(name, "fremd");
+        const timespec later[2] = {{1700000100, 0}, {1700000100, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), later, 0), 0);
+        Hook.Script.Calls.clear();
+        Hook.Script.Answers = {c.Answer};
+        EXPECT_EQ(e->SaveFile(), c.Written);
+        EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkChangedOnDisk, name}}));
+        EXPECT_EQ(ReadFile(name), c.Written ? "mein alt" : std::string(c.Change) == "size" ? "fremd" : "alt");
+        EXPECT_EQ(e->Modified, !c.Written);
+    }
+
+    auto e = Open(name);
+    InsertAt(*e, 0, "1");
+    ASSERT_TRUE(e->SaveFile());
+    InsertAt(*e, 0, "2");
+    ASSERT_TRUE(e->SaveFile());
+    std::filesystem::remove(name);
+    InsertAt(*e, 0, "3");
+    Hook.Script.Calls.clear();
+    ASSERT_TRUE(e->SaveFile());
+    EXPECT_TRUE(Hook.Script.Calls.empty()) << "its own saves and a deleted file ask nothing";
+    EXPECT_EQ(ReadFile(name), "321mein alt");
+}
+
 // ---- another program of ours on the same file
 
 void Type(TFileTextEditor& e, char c)

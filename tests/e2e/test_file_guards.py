@@ -99,4 +99,28 @@ def a_killed_first_program_counts_as_none(klx):
         check_equal(sorted(os.listdir(first.workdir)), ["geteilt.txt"], "no mark is left", second)
 
 
+@suite.tmux_test
+def a_file_changed_by_another_program_is_not_written_over_without_the_question(klx):
+    with TmuxSession() as tmux:
+        path = shared_file(tmux)
+        start(tmux, private_program(klx), [path])
+        tmux.send_text("MEIN ")
+        tmux.wait_for("MEIN Erste Zeile")
+        theirs = b"Von einem anderen Programm\r\n"
+        with open(path, "wb") as f:
+            f.write(theirs)
+        tmux.send_keys("F2")
+        lines = tmux.wait_for("Trotzdem speichern?")
+        check("wurde inzwischen von einem anderen" in screen_text(lines), "the question", tmux)
+        tmux.send_keys("n")
+        tmux.wait_for(lambda lines: "Trotzdem" not in screen_text(lines))
+        check_equal(read(path), theirs, "Nein writes nothing", tmux)
+        tmux.send_keys("F2")
+        tmux.wait_for("Trotzdem speichern?")
+        tmux.send_keys("j")
+        tmux.wait_file("geteilt.txt", b"MEIN " + ORIGINAL)
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "saved: no question at the end", tmux)
+
+
 suite.main()
