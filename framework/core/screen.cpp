@@ -1,8 +1,10 @@
 #include "framework/core/screen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/core/cp850.h"
+#include "framework/core/draw_buffer.h"
 
 TBackend* TScreen::Backend = nullptr;
 TScreenBuffer TScreen::Buffer;
@@ -10,10 +12,15 @@ TCursorState TScreen::Cursor;
 uint16_t TScreen::ScreenMode = smCO80;
 TView* TScreen::Root = nullptr;
 
+TPoint TScreen::LayoutSize(TPoint terminal)
+{
+    return {std::clamp(terminal.X, kMinLayoutWidth, maxViewWidth), std::max(terminal.Y, kMinLayoutHeight)};
+}
+
 void TScreen::Init(TBackend* backend)
 {
     Backend = backend;
-    const TPoint size = backend != nullptr ? backend->ScreenSize() : TPoint{80, 25};
+    const TPoint size = LayoutSize(backend != nullptr ? backend->ScreenSize() : TPoint{80, 25});
     Buffer.Resize(size.X, size.Y);
     Cursor = TCursorState{};
     ScreenMode = DisplayKind();

@@ -27,8 +27,17 @@ public:
     // owner other than it draw nowhere.
     static TView* Root;
 
-    // Takes the backend's size, and the screen mode of its kind of display: smCO80, or
-    // smMono when it shows no colours.
+    // The application is never laid out smaller than this (a window's least width; the
+    // menu line, two rows of desktop and the status line): on a smaller terminal it keeps
+    // this size and the terminal shows its top-left part, so that going through a tiny
+    // size (1 x 1) and back does not crush the windows' places for good.
+    static constexpr int kMinLayoutWidth = 16;
+    static constexpr int kMinLayoutHeight = 4;
+    // The size the application takes on a terminal of the given size.
+    static TPoint LayoutSize(TPoint terminal);
+
+    // Takes the backend's size (LayoutSize), and the screen mode of its kind of display:
+    // smCO80, or smMono when it shows no colours.
     static void Init(TBackend* backend);
     // The kind of display the backend has (smCO80 or smMono); a terminal cannot switch it.
     static uint16_t DisplayKind();

@@ -205,8 +205,8 @@ void TProgram::HandleResize()
 {
     if (!TEventQueue::ScreenResized || TScreen::Backend == nullptr) return;
     TEventQueue::ScreenResized = false;
-    const TPoint s = TScreen::Backend->ScreenSize();
-    TScreen::Buffer.Resize(std::clamp(s.X, 1, maxViewWidth), std::max(s.Y, 1));
+    const TPoint s = TScreen::LayoutSize(TScreen::Backend->ScreenSize());
+    TScreen::Buffer.Resize(s.X, s.Y);
     ChangeBounds(TRect(0, 0, TScreen::Width(), TScreen::Height()));
     DrawView();
 }

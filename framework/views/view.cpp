@@ -156,10 +156,13 @@ void TView::CalcBounds(TRect& bounds, TPoint delta)
     s = Owner != nullptr ? Owner->Size.Y : 0;
     if (GrowMode & gfGrowLoY) grow(bounds.A.Y, s, delta.Y);
     if (GrowMode & gfGrowHiY) grow(bounds.B.Y, s, delta.Y);
+    // Only a size the grow mode changed is held to the limits. A size it leaves alone (a
+    // dialog's, the clock's) is kept through a smaller owner, which merely clips the view,
+    // so that it is whole again when the owner grows back.
     TPoint min, max;
     SizeLimits(min, max);
-    bounds.B.X = bounds.A.X + Range(bounds.B.X - bounds.A.X, min.X, max.X);
-    bounds.B.Y = bounds.A.Y + Range(bounds.B.Y - bounds.A.Y, min.Y, max.Y);
+    if (bounds.B.X - bounds.A.X != Size.X) bounds.B.X = bounds.A.X + Range(bounds.B.X - bounds.A.X, min.X, max.X);
+    if (bounds.B.Y - bounds.A.Y != Size.Y) bounds.B.Y = bounds.A.Y + Range(bounds.B.Y - bounds.A.Y, min.Y, max.Y);
 }
 
 void TView::SizeLimits(TPoint& min, TPoint& max)

@@ -462,15 +462,44 @@ TEST_F(FrameworkTest, ResizedTerminalRelaysTheApplication)
     // Windows keep their place relative to the desktop.
     EXPECT_EQ(w->Size.X, 50);
 
-    // A tiny terminal does not break anything.
-    screen.Backend.SetSize(5, 2);
+    // A tiny terminal does not break anything: the application keeps its least size, and
+    // the window (scaled with the desktop, so not to the cell) is whole on the desktop again.
+    const TRect before = w->GetBounds();
+    for (TPoint size : {TPoint{5, 2}, TPoint{1, 1}}) {
+        screen.Backend.SetSize(size.X, size.Y);
+        Key('x');
+        Pump();
+        EXPECT_EQ(TScreen::Width(), TScreen::kMinLayoutWidth);
+        EXPECT_EQ(TScreen::Height(), TScreen::kMinLayoutHeight);
+    }
+    screen.Backend.SetSize(100, 30);
     Key('x');
     Pump();
-    EXPECT_EQ(TScreen::Width(), 5);
-    screen.Backend.SetSize(80, 25);
-    Key('x');
-    Pump();
-    EXPECT_EQ(ScreenChar(79, 23), 0xB0);
+    const TRect after = w->GetBounds();
+    TRect onDesk = after;
+    onDesk.Intersect(TProgram::DeskTop->GetExtent());
+    EXPECT_EQ(onDesk, after);
+    EXPECT_GE(after.B.X - after.A.X, before.B.X - before.A.X);
+    EXPECT_GE(after.B.Y - after.A.Y, before.B.Y - before.A.Y);
+}
+
+// A window that keeps its size (a dialog) keeps it through a desktop smaller than itself,
+// and so does a view that only moves with its owner's edge.
+TEST_F(FrameworkTest, ViewsOfFixedSizeKeepItThroughASmallTerminal)
+{
+    auto* fixed = new TWindow(TRect(10, 3, 60, 20), "Fest", wnNoNumber);
+    fixed->GrowMode = 0;
+    TProgram::DeskTop->Insert(fixed);
+    auto* corner = new TView(TRect(71, 0, 80, 1));
+    corner->GrowMode = gfGrowLoX | gfGrowHiX;
+    app->Insert(corner);
+    for (TPoint size : {TPoint{30, 8}, TPoint{1, 1}, TPoint{45, 12}, TPoint{80, 25}}) {
+        screen.Backend.SetSize(size.X, size.Y);
+        Key('x');
+        Pump();
+    }
+    EXPECT_EQ(fixed->GetBounds(), TRect(10, 3, 60, 20));
+    EXPECT_EQ(corner->GetBounds(), TRect(71, 0, 80, 1));
 }
 
 }  // namespace

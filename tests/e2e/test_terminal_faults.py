@@ -1,0 +1,81 @@
+"""Terminals that misbehave: through 1x1 and back, a storm of resizes while a dialog is
+open, dialogs on a terminal smaller than themselves. The program never crashes and the
+normal size brings a usable screen back."""
+
+import os
+import random
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
+import klxtest  # noqa: E402
+from klxtest import check, check_equal, TmuxSession, private_program  # noqa: E402
+
+suite = klxtest.Suite(__doc__)
+
+STATUS = " F1 Hilfe  F2 Speichern"
+
+
+def start(tmux, klx, args=()):
+    tmux.start(klx, list(args))
+    return tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[24].startswith(STATUS))
+
+
+def normal_screen(lines):
+    return len(lines) == 25 and "Datei" in lines[0] and lines[24].startswith(STATUS)
+
+
+@suite.tmux_test
+def through_1x1_and_back_the_windows_are_usable(klx):
+    with TmuxSession() as tmux:
+        with open(os.path.join(tmux.workdir, "text.txt"), "wb") as f:
+            f.write(b"Erste Zeile\r\n")
+        start(tmux, private_program(klx), ["text.txt"])
+        tmux.wait_for("Erste Zeile")
+        for width, height in ((1, 1), (3, 2), (1, 1)):
+            tmux.resize(width, height)
+            tmux.send_text("x")
+        tmux.resize(80, 25)
+        tmux.wait_for(lambda lines: normal_screen(lines) and any("xxxErste Zeile" in line for line in lines))
+        tmux.send_keys("F2")
+        tmux.wait_file("text.txt", b"xxxErste Zeile\r\n")
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+
+
+@suite.tmux_test
+def a_storm_of_resizes_with_a_dialog_open_leaves_it_whole_and_working(klx):
+    with TmuxSession() as tmux:
+        with open(os.path.join(tmux.workdir, "brief.txt"), "wb") as f:
+            f.write(b"Sehr geehrte Damen und Herren\r\n")
+        start(tmux, private_program(klx))
+        tmux.send_keys("F3")
+        before = tmux.wait_for("brief.txt")
+        rnd = random.Random(17)
+        for i in range(120):
+            tmux.resize(rnd.randint(1, 130), rnd.randint(1, 50)) if i % 20 else tmux.resize(1, 1)
+        tmux.resize(80, 25)
+        lines = tmux.wait_for(lambda lines: normal_screen(lines) and lines[3:22] == before[3:22], timeout=10)
+        check(any("Öffnen" in line for line in lines), "the dialog is there, whole", tmux)
+        tmux.send_text("brief.txt")
+        tmux.send_keys("Enter")
+        tmux.wait_for("Sehr geehrte Damen")
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
+
+
+@suite.tmux_test
+def dialogs_on_a_terminal_smaller_than_themselves(klx):
+    with TmuxSession(width=30, height=8) as tmux:
+        tmux.start(private_program(klx), ["text.txt"])
+        plain = tmux.wait_for(lambda lines: any("F1" in line for line in lines))[1:]
+        for keys in (["F3"], ["M-o", "f"], ["C-q", "f"], ["C-q", "a"], ["M-0"], ["S-F10"], ["M-F2"]):
+            tmux.send_keys(*keys)
+            tmux.wait_for(lambda lines: lines[1:] != plain)  # the dialog, what is seen of it
+            tmux.send_keys("Escape")
+            tmux.wait_for(lambda lines: lines[1:] == plain)
+        tmux.send_text("ok")
+        tmux.resize(80, 25)
+        tmux.wait_for(lambda lines: normal_screen(lines) and any("ok" in line for line in lines[1:23]))
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
+
+
+suite.main()
