@@ -3,7 +3,9 @@
 # current source directory) except tests (*_test.cpp), benchmarks (*_bench.cpp),
 # fuzzers (*_fuzz.cpp) and program entry points (main.cpp, *_main.cpp); plus one
 # GoogleTest executable <name>_tests from the matched *_test.cpp files and one
-# benchmark executable <name>_bench from the *_bench.cpp files.
+# benchmark executable <name>_bench from the *_bench.cpp files; with KLX_FUZZ, one
+# libFuzzer executable per *_fuzz.cpp file, named after it, run as the test fuzz.<file>
+# over its corpus tests/fuzz/<file>/ (see tests/fuzz/run-fuzzer.sh).
 function(klx_library name)
   cmake_parse_arguments(ARG "" "" "GLOBS;DEPS;TEST_DEPS" ${ARGN})
   if(NOT ARG_GLOBS)
@@ -23,9 +25,12 @@ function(klx_library name)
   set(lib_sources "")
   set(test_sources "")
   set(bench_sources "")
+  set(fuzz_sources "")
   foreach(src IN LISTS all_sources)
-    if(src MATCHES "/(main|[^/]+_main)\\.cpp$" OR src MATCHES "_fuzz\\.cpp$")
+    if(src MATCHES "/(main|[^/]+_main)\\.cpp$")
       continue()
+    elseif(src MATCHES "_fuzz\\.cpp$")
+      list(APPEND fuzz_sources ${src})
     elseif(src MATCHES "_test\\.cpp$")
       list(APPEND test_sources ${src})
     elseif(src MATCHES "_bench\\.cpp$")
@@ -79,6 +84,20 @@ function(klx_library name)
       add_custom_target(${name}_tests DEPENDS ${test_targets})
     endif()
     set(${name}_TEST_TARGETS ${test_targets} PARENT_SCOPE)
+  endif()
+  if(KLX_FUZZ)
+    foreach(src IN LISTS fuzz_sources)
+      get_filename_component(target ${src} NAME_WE)
+      add_executable(${target} ${src})
+      target_link_libraries(${target} PRIVATE ${name})
+      target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+      set_property(GLOBAL APPEND PROPERTY KLX_FUZZ_TARGETS ${target})
+      add_test(NAME fuzz.${target}
+               COMMAND ${PROJECT_SOURCE_DIR}/tests/fuzz/run-fuzzer.sh $<TARGET_FILE:${target}>
+                       ${PROJECT_SOURCE_DIR}/tests/fuzz/${target} ${PROJECT_BINARY_DIR}/fuzz-work/${target}
+                       ${KLX_FUZZ_SECONDS})
+      set_tests_properties(fuzz.${target} PROPERTIES LABELS fuzz TIMEOUT 300)
+    endforeach()
   endif()
   if(KLX_BENCHMARKS AND benchmark_FOUND AND bench_sources)
     add_executable(${name}_bench ${bench_sources})

@@ -20,6 +20,9 @@ pkg-config --exists tinfo 2>/dev/null || need+=(libncurses-dev)
 infocmp alacritty >/dev/null 2>&1 || need+=(ncurses-term)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+# The fuzz targets: clang with its libFuzzer runtime.
+command -v clang++ >/dev/null 2>&1 || need+=(clang)
+compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a" >/dev/null || need+=(libclang-rt-dev)
 command -v locale-gen >/dev/null 2>&1 || locale -a 2>/dev/null | grep -qi 'c\.utf-\?8' || need+=(locales)
 
 if [ ${#need[@]} -gt 0 ]; then
