@@ -142,7 +142,7 @@ bool TFileTextEditor::ChangeAllowed()
 {
     if (changesAllowed_ || FileName.empty()) return true;
     if (changeRefused_) return false;
-    const TFileLockState state = AcquireFileLock(FileName);
+    const TFileLockState state = lockTaken_ ? TFileLockState{true, 0} : AcquireFileLock(FileName);
     lockTaken_ = state.Ours;
     if (state.OtherPid == 0) return changesAllowed_ = true;  // the other program has ended
     TFileQuestion question{FileName, std::to_string(state.OtherPid)};
@@ -166,7 +166,7 @@ void TFileTextEditor::OfferEmergencySave(const TFoundEmergencySave& save)
         return;
     }
     Modified = true;
-    RecoveredFrom = save.File;
+    recoveredFrom_ = save.File;
     RequestUpdate(ufCursor);
 }
 
@@ -253,8 +253,8 @@ bool TFileTextEditor::SaveFile()
         Modified = false;
         RequestUpdate(ufCursor);
         // The emergency save this text came from has served its purpose.
-        if (!RecoveredFrom.empty()) ::unlink(Cp850ToUtf8(RecoveredFrom).c_str());
-        RecoveredFrom.clear();
+        if (!recoveredFrom_.empty()) ::unlink(Cp850ToUtf8(recoveredFrom_).c_str());
+        recoveredFrom_.clear();
         struct stat st;
         if (::stat(Cp850ToUtf8(FileName).c_str(), &st) == 0) RememberDiskState(st);
         return true;

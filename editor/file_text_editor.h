@@ -88,10 +88,10 @@ public:
     // blanks at either end; "*.*" when that is empty.
     std::string WordFileName() const;
 
-    // The emergency save the text was loaded from, until the text is saved; else empty.
-    std::string RecoveredFrom;
-
 private:
+    // The emergency save the text was loaded from, until the text is saved; else empty.
+    std::string recoveredFrom_;
+
     // The mark that tells other programs of ours that this one edits FileName: taken
     // when the file is loaded or named, given back when the editor goes or the name
     // changes.
