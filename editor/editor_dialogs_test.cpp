@@ -37,13 +37,6 @@ using namespace modaltest;
 
 constexpr uint16_t kbCtrlY = 0x1519;
 
-class EditorDialogsTest : public ::testing::Test {
-protected:
-    TTestScreen screen;
-    TApplication app;
-    TModalScript script{screen.Backend};
-};
-
 std::vector<std::string> ButtonTitles(TGroup* g)
 {
     std::vector<std::string> titles;
@@ -51,6 +44,37 @@ std::vector<std::string> ButtonTitles(TGroup* g)
         if (auto* b = dynamic_cast<TButton*>(v)) titles.push_back(b->Title);
     return titles;
 }
+
+// What a message box showed, and the answer it gave.
+struct TShownBox {
+    std::string Title;
+    std::string Text;
+    std::vector<std::string> Buttons;
+    uint16_t Answer = 0;
+};
+
+class EditorDialogsTest : public ::testing::Test {
+protected:
+    TTestScreen screen;
+    TApplication app;
+    TModalScript script{screen.Backend};
+
+    // Shows the box of kind, reads it and closes it with key.
+    TShownBox Show(int kind, void* info, uint16_t key)
+    {
+        TShownBox box;
+        script.Run({{[&] {
+                         if (TDialog* d = TopDialog()) {
+                             box.Title = d->Title;
+                             box.Buttons = ButtonTitles(d);
+                         }
+                         box.Text = MessageText();
+                     },
+                     {key}}});
+        box.Answer = ShowEditorDialog(kind, info);
+        return box;
+    }
+};
 
 std::string Bounds(const TView* v)
 {
@@ -137,25 +161,16 @@ TEST_F(EditorDialogsTest, EachMessageKindShowsItsTextTitleAndButtons)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Kind);
-        std::string title, text;
-        std::vector<std::string> buttons;
-        script.Run({{[&] {
-                         if (TDialog* d = TopDialog()) {
-                             title = d->Title;
-                             buttons = ButtonTitles(d);
-                         }
-                         text = MessageText();
-                     },
-                     {kbEsc}}});
         std::string fileName = "/d/a.txt";
-        EXPECT_EQ(ShowEditorDialog(c.Kind, &fileName), cmCancel);
+        const TShownBox box = Show(c.Kind, &fileName, kbEsc);
+        EXPECT_EQ(box.Answer, cmCancel);
         std::string expected = c.Text;
         for (size_t at; (at = expected.find("\n\r")) != std::string::npos;) expected.replace(at, 2, " ");
         for (char& ch : expected)
             if (ch == '\r') ch = ' ';
-        EXPECT_EQ(text, expected);
-        EXPECT_EQ(title, c.Title);
-        EXPECT_EQ(buttons, c.Buttons);
+        EXPECT_EQ(box.Text, expected);
+        EXPECT_EQ(box.Title, c.Title);
+        EXPECT_EQ(box.Buttons, c.Buttons);
         EXPECT_EQ(fileName, "/d/a.txt");
     }
 }
@@ -174,21 +189,12 @@ TEST_F(EditorDialogsTest, QuestionsAboutAFileNameItAndOneMoreThing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Kind);
-        std::string title, text;
-        std::vector<std::string> buttons;
-        script.Run({{[&] {
-                         if (TDialog* d = TopDialog()) {
-                             title = d->Title;
-                             buttons = ButtonTitles(d);
-                         }
-                         text = MessageText();
-                     },
-                     {kbAltJ}}});
         TFileQuestion info = c.Info;
-        EXPECT_EQ(ShowEditorDialog(c.Kind, &info), cmYes);
-        EXPECT_EQ(text, c.Text);
-        EXPECT_EQ(title, "Best\x84tigung");
-        EXPECT_EQ(buttons, (std::vector<std::string>{"~J~a", "~N~ein", "Abbruch"}));
+        const TShownBox box = Show(c.Kind, &info, kbAltJ);
+        EXPECT_EQ(box.Answer, cmYes);
+        EXPECT_EQ(box.Text, c.Text);
+        EXPECT_EQ(box.Title, "Best\x84tigung");
+        EXPECT_EQ(box.Buttons, (std::vector<std::string>{"~J~a", "~N~ein", "Abbruch"}));
     }
 }
 
@@ -198,11 +204,10 @@ TEST_F(EditorDialogsTest, AFileQuestionShowsALongPathAndTheQuestionWhole)
     const std::string path = "/home/benutzer/ein/recht/tief/liegendes/verzeichnis/mit/brief.txt";
     for (int kind : {dkEmergencySave, dkEditedElsewhere, dkChangedOnDisk}) {
         SCOPED_TRACE(kind);
-        std::string text;
-        script.Run({{[&] { text = MessageText(); }, {kbEsc}}});
         TFileQuestion question{path, "4711"};
         std::string name = path;
-        ShowEditorDialog(kind, kind == dkChangedOnDisk ? static_cast<void*>(&name) : &question);
+        const std::string text =
+            Show(kind, kind == dkChangedOnDisk ? static_cast<void*>(&name) : &question, kbEsc).Text;
         EXPECT_NE(text.find(path), std::string::npos) << text;
         const std::string asked = kind == dkEmergencySave     ? "Notsicherung laden?"
                                      : kind == dkEditedElsewhere ? "Trotzdem \x84ndern?"
