@@ -1,10 +1,19 @@
 """Nothing lost when the program has to end at once: changed texts survive a hang-up,
 SIGTERM and the terminal going away in their .SAV files, the originals untouched, and the
-next start offers them back."""
+next start offers them back. The terminal may go away without a hang-up signal too (its
+input ends, or writing to it fails); the program then ends the same way, and an end at
+once gives the terminal back as a normal end does."""
 
+import fcntl
 import os
+import select
+import shutil
 import signal
+import struct
+import subprocess
 import sys
+import tempfile
+import termios
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
@@ -127,6 +136,154 @@ def declining_the_recovery_keeps_the_save_for_the_next_time(klx):
         tmux.wait_for("Erste Zeile")
         check_equal(tmux.quit_discarding(), 0, "no question: the text is unchanged", tmux)
         check(os.path.exists(os.path.join(tmux.workdir, "text.SAV")), "the save stays", tmux)
+
+
+class OwnTerminal:
+    """The program on a pseudo-terminal of the test's own (80x25, xterm-256color) instead of
+    tmux, so that the test reads every byte it writes and decides how the terminal goes
+    away. It runs in a session of its own without a controlling terminal: closing the
+    terminal sends it no hang-up signal. With screen_to_pipe the screen goes to a pipe (the
+    keys still come from the terminal). Standard error goes to a pipe of its own."""
+
+    def __init__(self, klx, args, screen_to_pipe=False):
+        self.root = tempfile.mkdtemp(prefix="klxtest-")
+        self.workdir = os.path.join(self.root, "work")
+        os.mkdir(self.workdir)
+        self.dump = os.path.join(self.root, "screen.dump")  # outside the work directory
+        with open(os.path.join(self.workdir, "text.txt"), "wb") as f:
+            f.write(ORIGINAL)
+        self.master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        screen_read, screen_write = os.pipe() if screen_to_pipe else (None, slave)
+        env = klxtest.program_environment({"TERM": "xterm-256color", "KLX_SCREEN_DUMP": self.dump})
+        self.process = subprocess.Popen([private_program(klx), *args], cwd=self.workdir, env=env,
+                                        stdin=slave, stdout=screen_write, stderr=subprocess.PIPE,
+                                        start_new_session=True)
+        os.close(slave)
+        if screen_to_pipe:
+            os.close(screen_write)
+        self.screen = screen_read if screen_to_pipe else self.master
+        self.output = bytearray()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.process.stderr.close()
+        for fd in {self.master, self.screen}:
+            if fd is not None:
+                try:
+                    os.close(fd)
+                except OSError:
+                    pass
+        shutil.rmtree(self.root, ignore_errors=True)
+        return False
+
+    def pump(self, timeout):
+        """Reads what the program wrote to the screen within timeout seconds; False once
+        nothing more can come."""
+        if self.screen is None:
+            return False
+        ready, _, _ = select.select([self.screen], [], [], timeout)
+        if not ready:
+            return True
+        try:
+            data = os.read(self.screen, 65536)
+        except OSError:  # the terminal's other side closed
+            data = b""
+        self.output += data
+        return bool(data)
+
+    def wait_started(self):
+        """Until the program has taken the terminal over (and handles its signals)."""
+        deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
+        while b"\x1b[?1049h" not in self.output:
+            check(time.monotonic() < deadline and self.process.poll() is None,
+                  f"the program takes the terminal over; it wrote {bytes(self.output)[:200]!r}")
+            self.pump(klxtest.POLL_INTERVAL)
+
+    def wait_screen(self, text):
+        """Until the program's own screen buffer (dumped on request) shows text."""
+        deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
+        while True:
+            if os.path.exists(self.dump):
+                os.remove(self.dump)
+            self.process.send_signal(signal.SIGUSR1)
+            asked = time.monotonic()
+            while not os.path.exists(self.dump) and time.monotonic() - asked < 1:
+                self.pump(klxtest.POLL_INTERVAL)
+            if os.path.exists(self.dump):
+                with open(self.dump, encoding="utf-8") as f:
+                    if text in f.read():
+                        return
+            check(time.monotonic() < deadline, f"the screen shows {text!r}")
+
+    def type(self, data):
+        os.write(self.master, data)
+
+    def wait_end(self):
+        """The exit code and standard error, once the program has ended."""
+        deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
+        while self.process.poll() is None:
+            check(time.monotonic() < deadline, "the program ends")
+            self.pump(klxtest.POLL_INTERVAL)
+        while self.pump(0.1):  # what it wrote last
+            pass
+        return self.process.returncode, self.process.stderr.read().decode("utf-8")
+
+    def check_saved(self, code, expected_code, stderr):
+        work = self.workdir
+        check_equal(code, expected_code, f"exit code; standard error: {stderr!r}")
+        check_equal(read(os.path.join(work, "text.SAV")), b"MARKE " + ORIGINAL, "the emergency save")
+        check_equal(read(os.path.join(work, "text.txt")), ORIGINAL, "the original is untouched")
+        check_equal(sorted(os.listdir(work)), ["text.SAV", "text.txt"], "no lock is left")
+        check_equal(stderr, f"Notsicherung: {work}/text.txt -> {work}/text.SAV\n", "standard error")
+
+
+def changed_text_on_own_terminal(klx, screen_to_pipe=False):
+    own = OwnTerminal(klx, ["text.txt"], screen_to_pipe)
+    own.wait_started()
+    own.wait_screen("Erste Zeile")
+    own.type(b"MARKE ")
+    own.wait_screen("MARKE Erste Zeile")
+    return own
+
+
+@suite.test
+def an_end_at_once_gives_the_terminal_back_as_a_normal_end_does(klx):
+    # The modes the program turns on, and what turns each off again.
+    modes = {b"\x1b[?1049h": b"\x1b[?1049l", b"\x1b[?2004h": b"\x1b[?2004l",
+             b"\x1b[?1002h": b"\x1b[?1002l", b"\x1b[?1006h": b"\x1b[?1006l", b"\x1b[>4;1m": b"\x1b[>4m"}
+    with changed_text_on_own_terminal(klx) as own:
+        own.process.send_signal(signal.SIGTERM)
+        code, stderr = own.wait_end()
+        own.check_saved(code, 128 + signal.SIGTERM, stderr)
+        output = bytes(own.output)
+        for on, off in modes.items():
+            check(on in output, f"{on!r} was sent at the start")
+            check(output.rfind(off) > output.rfind(on), f"{off!r} is sent at the end")
+
+
+@suite.test
+def a_terminal_closed_without_a_hangup_ends_through_the_emergency_save(klx):
+    with changed_text_on_own_terminal(klx) as own:
+        os.close(own.master)
+        own.master = own.screen = None
+        code, stderr = own.wait_end()
+        own.check_saved(code, 1, stderr)
+
+
+@suite.test
+def a_failed_write_to_the_terminal_ends_through_the_emergency_save(klx):
+    with changed_text_on_own_terminal(klx, screen_to_pipe=True) as own:
+        os.close(own.screen)  # the screen's reader goes away
+        own.screen = None
+        own.type(b"\x1b[B")  # Down: the position indicator changes, the text does not
+        code, stderr = own.wait_end()
+        own.check_saved(code, 1, stderr)
 
 
 suite.main()

@@ -43,16 +43,6 @@ def text_file(path, lines=300):
                                           for _ in range(rng.randint(0, 14))) + "\r\n")
 
 
-def program_pid(tmux):
-    """The program: the child of the pane's shell."""
-    shell = tmux._tmux("display-message", "-p", "-t", tmux.target, "#{pane_pid}").strip()
-    with open(f"/proc/{shell}/task/{shell}/children") as f:
-        children = f.read().split()
-    if not children:
-        raise Failure("the program is not running")
-    return int(children[0])
-
-
 def read_dump(path):
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
@@ -97,7 +87,7 @@ def compare(tmux, dump_path, step, erases_in_colour):
     for _ in range(6):
         if os.path.exists(dump_path):
             os.remove(dump_path)
-        os.kill(program_pid(tmux), signal.SIGUSR1)
+        os.kill(klxtest.program_pid(tmux), signal.SIGUSR1)
         deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
         while not os.path.exists(dump_path):
             if time.monotonic() > deadline:
