@@ -48,55 +48,56 @@ def types_without_question(tmux, klx, path, text):
     check("Trotzdem" not in screen_text(lines), "no question", tmux)
 
 
-@suite.tmux_test
-def a_second_program_asks_before_its_first_change_until_the_first_ends(klx):
-    with TmuxSession() as first, TmuxSession() as second:
-        path = shared_file(first)
-        start(first, private_program(klx), [path])
-        first_pid = klxtest.program_pid(first)
-        check(os.path.islink(os.path.join(first.workdir, ".geteilt.txt.klxlock")), "the first marks the file",
-              first)
-        start(second, private_program(klx), [path])
-        check("Trotzdem" not in screen_text(second.capture()), "reading asks nothing", second)
-
-        second.send_text("x")
-        lines = second.wait_for("Trotzdem ändern?")
-        shown = screen_text(lines)
-        check("wird bereits von einem anderen Kalix" in shown and f"(Prozess {first_pid})." in shown,
-              "the question names the process", second)
-        second.send_keys("n")
-        second.wait_for(lambda lines: "Trotzdem" not in screen_text(lines))
-        check("xErste" not in screen_text(second.capture()), "Nein refuses the change", second)
-        second.send_text("y")
-        second.wait_for("Trotzdem ändern?")
-        second.send_keys("j")
-        second.wait_for("yErste Zeile")
-        second.send_text("z")
-        second.wait_for("yzErste Zeile")
-        check("Trotzdem" not in screen_text(second.capture()), "Ja holds for the session", second)
-
-        first.send_keys("M-x")
-        check_equal(first.wait_exit(), 0, "the first ends normally", first)
-        check_equal(second.quit_discarding(), 0, "the second ends", second)
-        check_equal(sorted(os.listdir(first.workdir)), ["geteilt.txt"], "no mark is left", first)
-        types_without_question(second, klx, path, "w")
-        check_equal(second.quit_discarding(), 0, "exit code", second)
-        check_equal(read(path), ORIGINAL, "nothing was saved", second)
+def ends_normally(first, pid):
+    first.send_keys("M-x")
+    check_equal(first.wait_exit(), 0, "the first ends normally", first)
 
 
-@suite.tmux_test
-def a_killed_first_program_counts_as_none(klx):
-    with TmuxSession() as first, TmuxSession() as second:
-        path = shared_file(first)
-        start(first, private_program(klx), [path])
-        pid = klxtest.program_pid(first)
-        os.kill(pid, signal.SIGKILL)
-        klxtest.wait_process_gone(pid)
-        check(os.path.islink(os.path.join(first.workdir, ".geteilt.txt.klxlock")), "its mark is left behind",
-              first)
-        types_without_question(second, klx, path, "w")
-        check_equal(second.quit_discarding(), 0, "exit code", second)
-        check_equal(sorted(os.listdir(first.workdir)), ["geteilt.txt"], "no mark is left", second)
+def is_killed(first, pid):
+    os.kill(pid, signal.SIGKILL)
+    klxtest.wait_process_gone(pid)
+    check(os.path.islink(os.path.join(first.workdir, ".geteilt.txt.klxlock")), "its mark is left behind", first)
+
+
+def a_second_program_asks_until_the_first(end_first):
+    def test(klx):
+        with TmuxSession() as first, TmuxSession() as second:
+            path = shared_file(first)
+            start(first, private_program(klx), [path])
+            first_pid = klxtest.program_pid(first)
+            check(os.path.islink(os.path.join(first.workdir, ".geteilt.txt.klxlock")), "the first marks the file",
+                  first)
+            start(second, private_program(klx), [path])
+            check("Trotzdem" not in screen_text(second.capture()), "reading asks nothing", second)
+
+            second.send_text("x")
+            lines = second.wait_for("Trotzdem ändern?")
+            shown = screen_text(lines)
+            check("wird bereits von einem anderen Kalix" in shown and f"(Prozess {first_pid})." in shown,
+                  "the question names the process", second)
+            second.send_keys("n")
+            second.wait_for(lambda lines: "Trotzdem" not in screen_text(lines))
+            check("xErste" not in screen_text(second.capture()), "Nein refuses the change", second)
+            second.send_text("y")
+            second.wait_for("Trotzdem ändern?")
+            second.send_keys("j")
+            second.wait_for("yErste Zeile")
+            second.send_text("z")
+            second.wait_for("yzErste Zeile")
+            check("Trotzdem" not in screen_text(second.capture()), "Ja holds for the session", second)
+
+            end_first(first, first_pid)
+            check_equal(second.quit_discarding(), 0, "the second ends", second)
+            types_without_question(second, klx, path, "w")
+            check_equal(second.quit_discarding(), 0, "exit code", second)
+            check_equal(sorted(os.listdir(first.workdir)), ["geteilt.txt"], "no mark is left", second)
+            check_equal(read(path), ORIGINAL, "nothing was saved", second)
+    test.__name__ = f"a_second_program_asks_before_its_first_change_until_the_first_{end_first.__name__}"
+    return test
+
+
+for _end_first in (ends_normally, is_killed):
+    suite.tmux_test(a_second_program_asks_until_the_first(_end_first))
 
 
 @suite.tmux_test
