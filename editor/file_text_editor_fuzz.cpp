@@ -1,6 +1,7 @@
 // Fuzz target: an editor loads a file of any bytes and runs a sequence of editing commands,
-// typed characters, searches and replacements that the input chooses; the buffer's
-// invariants are checked after every step.
+// typed characters, pastes through the terminal (their marks around characters without a
+// scan code), wheel notches, searches and replacements that the input chooses; the
+// buffer's invariants are checked after every step.
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,7 +28,8 @@ constexpr uint16_t kCommands[] = {
     cmEdDelStart, cmEdDelEnd, cmEdDelLine, cmEdInsMode, cmEdStartSelect, cmEdHideSelect, cmEdIndentMode,
     cmEdInsertDate, cmEdInsertTime, cmEdInsertFormFeed, cmEdCharCode, cmEdInsertEscape, cmEdInsertVersion,
     cmEdOpenWordFile, cmEdInsertBraces, cmEdInsertComment, cmEdInsertPi, cmEdWrapMode, cmEdCenterLine,
-    cmEdRightMargin, cmEdUmlautMode, cmEdQuoteColorMode, cmEdInsertRemark, cmFind, cmReplace, cmSearchAgain};
+    cmEdRightMargin, cmEdUmlautMode, cmEdQuoteColorMode, cmEdInsertRemark, cmFind, cmReplace, cmSearchAgain,
+    cmPasteStart, cmPasteEnd};
 constexpr size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];
 
 void CheckInvariants(const TFileTextEditor& e)
@@ -106,6 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 EditorFlags = static_cast<uint16_t>((in.Byte() & 0x0F) | efReplacing * (op & 1));
                 editor.RunSearchReplace();
                 EditorFlags = 0x0004;
+            } else if (op < 252) {
+                event.What = evMouseWheel;
+                event.Wheel = (op & 1) != 0 ? mwUp : mwDown;
+                editor.HandleEvent(event);
             } else {
                 editor.RightMargin = 10 + in.Byte();
             }
