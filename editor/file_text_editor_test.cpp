@@ -589,6 +589,34 @@ TEST_F(FileEditorTest, TheMarkOfAProgramThatEndedCountsAsNone)
     EXPECT_FALSE(fs::exists(fs::symlink_status(FileLockName(name))));
 }
 
+// A paste through the terminal is one change: one question at its end; Nein refuses it
+// whole, Ja inserts it as one undo step.
+TEST_F(FileEditorTest, APasteIntoAFileAnotherProgramEditsAsksOnceAndIsRefusedWhole)
+{
+    const std::string name = Dir / "text.txt";
+    WriteFile(name, "Text");
+    TOtherProgram other;
+    ASSERT_TRUE(other.Edit(name));
+    auto e = Open(name);
+    const THookCall asked{dkEditedElsewhere, name + " | " + std::to_string(other.Pid())};
+    const auto paste = [&](const std::string& text) {
+        Command(*e, cmPasteStart);
+        for (const char c : text) Type(*e, c);  // without a scan code, as pasted characters come
+        Command(*e, cmPasteEnd);
+    };
+
+    Hook.Script.Answers = {cmNo, cmYes};
+    paste("eins\r\nzwei");
+    EXPECT_EQ(Text(*e), "Text");
+    EXPECT_FALSE(e->Modified);
+    EXPECT_EQ(Hook.Script.Calls, std::vector<THookCall>{asked});
+    paste("eins\r\nzwei");
+    EXPECT_EQ(Text(*e), "eins\r\nzweiText");
+    EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{asked, asked}));
+    Command(*e, cmUndo);
+    EXPECT_EQ(Text(*e), "Text");
+}
+
 TEST_F(FileEditorTest, SaveAsTakesTheFullNameAndAsksBeforeOverwriting)
 {
     WriteFile(Dir / "da.txt", "vorhanden");
