@@ -2,7 +2,7 @@
 SIGTERM and the terminal going away in their .SAV files, the originals untouched, and the
 next start offers them back. The terminal may go away without a hang-up signal too (its
 input ends, or writing to it fails); the program then ends the same way, and an end at
-once gives the terminal back as a normal end does."""
+once turns off every mode of the terminal that the start turned on."""
 
 import fcntl
 import os
@@ -169,6 +169,10 @@ class OwnTerminal:
         return self
 
     def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def close(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
@@ -180,7 +184,6 @@ class OwnTerminal:
                 except OSError:
                     pass
         shutil.rmtree(self.root, ignore_errors=True)
-        return False
 
     def pump(self, timeout):
         """Reads what the program wrote to the screen within timeout seconds; False once
@@ -230,7 +233,7 @@ class OwnTerminal:
         while self.process.poll() is None:
             check(time.monotonic() < deadline, "the program ends")
             self.pump(klxtest.POLL_INTERVAL)
-        while self.pump(0.1):  # what it wrote last
+        while self.pump(0.1) and time.monotonic() < deadline:  # what it wrote last
             pass
         return self.process.returncode, self.process.stderr.read().decode("utf-8")
 
@@ -245,15 +248,19 @@ class OwnTerminal:
 
 def changed_text_on_own_terminal(klx, screen_to_pipe=False):
     own = OwnTerminal(klx, ["text.txt"], screen_to_pipe)
-    own.wait_started()
-    own.wait_screen("Erste Zeile")
-    own.type(b"MARKE ")
-    own.wait_screen("MARKE Erste Zeile")
+    try:
+        own.wait_started()
+        own.wait_screen("Erste Zeile")
+        own.type(b"MARKE ")
+        own.wait_screen("MARKE Erste Zeile")
+    except BaseException:
+        own.close()
+        raise
     return own
 
 
 @suite.test
-def an_end_at_once_gives_the_terminal_back_as_a_normal_end_does(klx):
+def an_end_at_once_turns_off_every_mode_the_start_turned_on(klx):
     # The modes the program turns on, and what turns each off again.
     modes = {b"\x1b[?1049h": b"\x1b[?1049l", b"\x1b[?2004h": b"\x1b[?2004l",
              b"\x1b[?1002h": b"\x1b[?1002l", b"\x1b[?1006h": b"\x1b[?1006l", b"\x1b[>4;1m": b"\x1b[>4m"}
