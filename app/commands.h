@@ -2,13 +2,13 @@
 // The program's command table: every command of the menus, the status line and the
 // application's event handling. The framework's standard commands keep their classic
 // numbers (framework/core/commands.h); the editor's commands are in
-// editor/editor_commands.h; the window list's query in app/windows/numbered_window.h.
+// editor/editor_commands.h; the window list's query in windows/numbered_window.h.
 // All lie below 256, so every one of them can be disabled.
 #include <cstdint>
 
-#include "app/windows/numbered_window.h"
 #include "editor/editor_commands.h"
 #include "framework/core/commands.h"
+#include "windows/numbered_window.h"
 
 constexpr uint16_t cmOpenFile = 100;
 constexpr uint16_t cmFileNew = 101;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/windows/run_dialog.h"
 #include "dialogs/history_ids.h"
 #include "dialogs/klx_file_dialog.h"
+#include "dialogs/run_dialog.h"
 #include "dialogs/word_input_line.h"
 #include "editor/editor_dialog_hook.h"
 #include "framework/core/format_str.h"

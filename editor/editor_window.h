@@ -6,7 +6,7 @@
 // editor, which fills the interior.
 #include <string>
 
-#include "app/windows/numbered_window.h"
+#include "windows/numbered_window.h"
 
 class TFileTextEditor;
 

@@ -1,6 +1,5 @@
 #include "tools/info_boxes.h"
 
-#include "app/windows/color_static_text.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/dialogs/static_text.h"
@@ -9,6 +8,7 @@
 #include "platform/memory_info.h"
 #include "tools/credit_lines.h"
 #include "tools/credits_dialog.h"
+#include "windows/color_static_text.h"
 
 namespace {
 // Both boxes have the same bounds (centred when shown) and OK button.

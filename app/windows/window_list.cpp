@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "app/windows/numbered_window.h"
-#include "app/windows/run_dialog.h"
+#include "dialogs/run_dialog.h"
 #include "dialogs/tracking_scroll_bar.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/dialog.h"
@@ -11,6 +10,7 @@
 #include "framework/views/desktop.h"
 #include "framework/views/program.h"
 #include "help/help_contexts.h"
+#include "windows/numbered_window.h"
 
 TWindowListBox::TWindowListBox(const TRect& bounds, TScrollBar* scrollBar)
     : TListBox(bounds, 1, scrollBar), Windows(new TCollection<TWindow>(5, 2, false))

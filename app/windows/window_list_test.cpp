@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/windows/color_static_text.h"
-#include "app/windows/numbered_window.h"
+#include "windows/color_static_text.h"
+#include "windows/numbered_window.h"
 #include "framework/dialogs/dialog.h"
 #include "framework/testing/app_fixture.h"
 #include "framework/views/desktop.h"

@@ -1,4 +1,4 @@
-#include "app/windows/run_dialog.h"
+#include "dialogs/run_dialog.h"
 
 #include "framework/views/program.h"
 

@@ -1,4 +1,4 @@
-#include "app/windows/numbered_window.h"
+#include "windows/numbered_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/windows/color_static_text.h"
+#include "windows/color_static_text.h"
 
 #include "framework/views/program.h"
 
