@@ -18,7 +18,7 @@
 #include "framework/dialogs/file/file_dialog.h"
 #include "framework/dialogs/file/file_list.h"
 #include "framework/dialogs/message_box.h"
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 #include "framework/views/desktop.h"
 #include "help/help_contexts.h"
 #include "windows/numbered_window.h"

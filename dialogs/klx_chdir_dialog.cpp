@@ -8,7 +8,7 @@
 #include "framework/dialogs/history.h"
 #include "framework/dialogs/label.h"
 #include "framework/dialogs/message_box.h"
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 
 std::string TKlxChDirDialog::CancelText = "~A~bbruch";
 std::string TKlxChDirDialog::CreateText = "~E~rstellen";

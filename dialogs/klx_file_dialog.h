@@ -19,7 +19,7 @@
 #include "dialogs/word_input_line.h"
 #include "framework/dialogs/file/file_dialog.h"
 #include "framework/dialogs/file/file_list.h"
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 
 // TFileInputLine's behaviour on a TWordInputLine.
 class TKlxFileInputLine : public TWordInputLine {

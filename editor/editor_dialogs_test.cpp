@@ -25,7 +25,7 @@
 #include "framework/dialogs/input_line.h"
 #include "framework/dialogs/label.h"
 #include "framework/dialogs/static_text.h"
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 #include "framework/testing/app_fixture.h"
 #include "framework/views/desktop.h"
 #include "framework/views/frame.h"

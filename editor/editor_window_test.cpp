@@ -17,7 +17,7 @@
 #include "editor/file_text_editor.h"
 #include "editor/modal_test_support.h"
 #include "editor/position_indicator.h"
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 #include "framework/testing/app_fixture.h"
 #include "framework/views/desktop.h"
 

@@ -8,7 +8,7 @@
 
 #include "editor/file_text_editor.h"
 #include "framework/core/cp850.h"
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 #include "framework/system/file_service.h"
 #include "framework/views/group.h"
 

@@ -15,7 +15,7 @@
 #include "editor/editor_globals.h"
 #include "editor/file_test_support.h"
 #include "editor/file_text_editor.h"
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 #include "framework/testing/temp_directory.h"
 #include "framework/views/group.h"
 

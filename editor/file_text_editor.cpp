@@ -14,7 +14,7 @@
 #include "editor/emergency_save.h"
 #include "framework/core/command_set.h"
 #include "framework/core/cp850.h"
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 #include "framework/system/file_service.h"
 #include "framework/views/group.h"
 #include "platform/file_lock.h"

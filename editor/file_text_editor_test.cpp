@@ -23,7 +23,7 @@
 #include "editor/editor_flags.h"
 #include "editor/editor_globals.h"
 #include "editor/file_test_support.h"
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 #include "platform/file_lock.h"
 #include "platform/testing/other_program.h"
 

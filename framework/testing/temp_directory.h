@@ -3,10 +3,13 @@
 // directory, open to every user (so that a child process that gave up root can still reach
 // it), removed with everything in it at the end, also where a test took permissions away.
 // The current directory is put back as it was, too.
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 
 class TTempDirectory {
 public:
@@ -86,4 +89,19 @@ inline std::string ReadWholeFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Sets the modification time of p to a moment of local time.
+inline bool SetModified(const std::filesystem::path& p, int year, int month, int day, int hour, int minute)
+{
+    struct tm tm {};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_isdst = -1;
+    const time_t t = mktime(&tm);
+    const struct timespec times[2] = {{t, 0}, {t, 0}};
+    return utimensat(AT_FDCWD, p.c_str(), times, 0) == 0;
 }

@@ -6,7 +6,7 @@
 #include "framework/dialogs/input_line.h"
 #include "framework/dialogs/label.h"
 #include "framework/dialogs/message_box.h"
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 #include "framework/views/scroll_bar.h"
 
 std::string TChDirDialog::TitleText = "Verzeichnis wechseln";

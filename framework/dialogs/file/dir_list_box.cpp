@@ -7,7 +7,7 @@
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/file/chdir_dialog.h"
 #include "framework/dialogs/message_box.h"
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 
 std::string TDirListBox::DrivesText = "Laufwerke";
 std::string TDirListBox::UnreadableText = "Verzeichnis kann nicht gelesen werden!";

@@ -10,7 +10,7 @@
 #include "framework/dialogs/history.h"
 #include "framework/dialogs/label.h"
 #include "framework/dialogs/message_box.h"
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 #include "framework/views/scroll_bar.h"
 
 std::string TFileDialog::FilesText = "~D~ateien";

@@ -14,7 +14,7 @@
 #include <array>
 #include <string>
 
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 #include "framework/views/view.h"
 
 class TFileInfoPane : public TView {

@@ -1,7 +1,7 @@
 #include "framework/dialogs/file/file_input_line.h"
 
 #include "framework/dialogs/file/file_dialog.h"
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 
 TFileInputLine::TFileInputLine(const TRect& bounds, int maxLen) : TInputLine(bounds, maxLen)
 {

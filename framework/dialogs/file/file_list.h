@@ -16,7 +16,7 @@
 
 #include "framework/core/collection.h"
 #include "framework/dialogs/sorted_list_box.h"
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 
 // The order of names in the file list, and wherever files are listed or opened by a mask:
 // regardless of case (ASCII letters and the umlauts), their bytes deciding only between

@@ -1,5 +1,5 @@
 // Tests of the directory-search service, in temporary directories.
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/dialogs/file/file_test_support.h"
+#include "framework/testing/ordinary_user.h"
+#include "framework/testing/temp_directory.h"
 
 namespace {
 
-using filetest::fs::path;
-using filetest::TTempDirectory;
+namespace fs = std::filesystem;
+using fs::path;
 
 // name -> attributes of a listing.
 std::map<std::string, int> Listing(const std::string& dir, const std::string& mask, uint8_t attr, int* error = nullptr)
@@ -148,7 +149,7 @@ TEST(ListDirectory, ListsByAttributeAsTheClassicSearchDoes)
 TEST(ListDirectory, GivesSizeAndLocalTime)
 {
     TTempDirectory tmp;
-    ASSERT_TRUE(filetest::SetModified(tmp.File("brief.txt", std::string(1234, 'x')), 1998, 3, 5, 14, 7));
+    ASSERT_TRUE(SetModified(tmp.File("brief.txt", std::string(1234, 'x')), 1998, 3, 5, 14, 7));
     std::vector<TSearchRec> entries;
     ASSERT_EQ(ListDirectory(tmp.Dir(), "brief.txt", 0, entries), 0);
     ASSERT_EQ(entries.size(), 1u);
@@ -175,7 +176,7 @@ TEST(ListDirectory, ConvertsNamesAndLeavesOutThoseCodePage850CannotHold)
 
     // The converted names lead back to the files.
     EXPECT_EQ(DeleteFile(tmp.Dir() + "Gr\x81\xE1" "e.txt"), 0);
-    EXPECT_FALSE(filetest::fs::exists(tmp.Path() / "Gr\xC3\xBC\xC3\x9F" "e.txt"));
+    EXPECT_FALSE(fs::exists(tmp.Path() / "Gr\xC3\xBC\xC3\x9F" "e.txt"));
     // Typed "ärger" finds it by mask regardless of case.
     EXPECT_EQ(Names(Listing(tmp.Dir(), "\x84rger", 0)), (V{"\x8Erger"}));
 }
@@ -237,7 +238,7 @@ TEST(DirectoriesAndFiles, AreCreatedRemovedAndDeletedWithErrorResults)
     const std::string neu = tmp.Dir() + "Neu\x84";  // "Neuä"
     EXPECT_EQ(MakeDirectory(neu), 0);
     EXPECT_TRUE(IsDirectory(neu));
-    EXPECT_TRUE(filetest::fs::is_directory(tmp.Path() / "Neu\xC3\xA4"));
+    EXPECT_TRUE(fs::is_directory(tmp.Path() / "Neu\xC3\xA4"));
     EXPECT_EQ(MakeDirectory(neu), EEXIST);
     EXPECT_EQ(MakeDirectory(tmp.Dir() + "fehlt/neu"), ENOENT);
 
@@ -298,7 +299,7 @@ TEST(ListDirectory, PermissionsHoldForAnOrdinaryUser)
     tmp.Directory("nurlesen");
     tmp.File("nurlesen/fest.txt");
     tmp.File("offen.txt");
-    filetest::fs::permissions(tmp.Path() / "offen.txt", filetest::fs::perms::all);
+    fs::permissions(tmp.Path() / "offen.txt", fs::perms::all);
     ASSERT_EQ(chmod((tmp.Path() / "zu").c_str(), 0), 0);
     ASSERT_EQ(chmod((tmp.Path() / "nurlesen").c_str(), 0555), 0);
     ASSERT_EQ(chmod((tmp.Path() / "nurlesen/fest.txt").c_str(), 0444), 0);

@@ -1,4 +1,4 @@
-#include "framework/platform/directory.h"
+#include "framework/system/directory.h"
 
 #include <dirent.h>
 #include <fcntl.h>
