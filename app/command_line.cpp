@@ -82,10 +82,9 @@ void AppendLines(std::string& out, const std::vector<std::string>& lines)
     }
 }
 
-// Light grey and light red of the console, as the terminal's 16-colour SGR codes.
-constexpr const char* kSgrLightGrey = "\x1b[37m";
-constexpr const char* kSgrLightRed = "\x1b[91m";
-constexpr const char* kSgrReset = "\x1b[0m";
+// The console colours of the parameter error: light grey, the offending character light red.
+constexpr int kLightGrey = 7;
+constexpr int kLightRed = 12;
 
 // The program directory of the executable at path, without a trailing "/" so that the
 // program's files are ProgramDir() + "/" + name ("/usr/bin/klx" gives "/usr/bin", "/klx"
@@ -222,7 +221,7 @@ std::vector<std::string> HelpPageLines()
     return lines;
 }
 
-std::string ParameterErrorText(std::string_view param, int position, bool colour)
+std::string ParameterErrorText(std::string_view param, int position, TConsoleColour colour)
 {
     std::string out;
     AppendLines(out, BannerLines());
@@ -230,22 +229,22 @@ std::string ParameterErrorText(std::string_view param, int position, bool colour
     out += "FEHLER: Verstehe Parameter \"";
     // A lone "/" lacks its option letter; the blank takes its place and its mark.
     const std::string shown = param == "/" ? std::string("/ ") : std::string(param);
-    const char* current = nullptr;
+    int current = -1;
     for (int j = 1; j <= static_cast<int>(shown.size()); ++j) {
-        if (colour) {
-            const char* wanted = j == position ? kSgrLightRed : kSgrLightGrey;
-            if (wanted != current) out += wanted;
+        if (colour != nullptr) {
+            const int wanted = j == position ? kLightRed : kLightGrey;
+            if (wanted != current) out += colour(wanted);
             current = wanted;
         }
         AppendShown(out, static_cast<unsigned char>(shown[j - 1]));
     }
-    if (current != nullptr) out += kSgrReset;
+    if (current != -1) out += colour(-1);
     out += "\" nicht!\n";
     out += "KLX /? zeigt Kommandozeilenhilfe\n";
     return out;
 }
 
-int RunConsolePhase(const std::vector<std::string>& params, std::string& text, bool colour)
+int RunConsolePhase(const std::vector<std::string>& params, std::string& text, TConsoleColour colour)
 {
     int exitCode = kGoOn;
     if (const auto error = ValidateCommandLine(params)) {

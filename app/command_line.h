@@ -52,16 +52,21 @@ bool ShowCommandLineHelp(const std::vector<std::string>& params);
 std::vector<std::string> BannerLines();
 std::vector<std::string> HelpPageLines();  // the banner lines included
 
-// The parameter error as written to the console, in UTF-8 with "\n" line ends. The
-// character at position is marked in light red and the others are light grey when colour
-// is set; without colour the text is plain. Control characters of the parameter show as
-// their PC glyphs, so a marked tab or escape stays visible and reaches no terminal as a
-// control code.
-std::string ParameterErrorText(std::string_view param, int position, bool colour);
+// Colours console text: the sequence for a classic colour 0..15, or for -1 the one back to
+// the terminal's own colours. The entry point hands in the terminal backend's function
+// when standard output is a terminal, and nullptr (plain text) otherwise.
+using TConsoleColour = std::string (*)(int colour);
+
+// The parameter error as written to the console, in UTF-8 with "\n" line ends. With
+// colour, the character at position is marked in light red and the others are light
+// grey; without, the text is plain. Control characters of the parameter show as their PC
+// glyphs, so a marked tab or escape stays visible and reaches no terminal as a control
+// code.
+std::string ParameterErrorText(std::string_view param, int position, TConsoleColour colour);
 
 // The whole console phase: syntax check (error text, exit code 1), help page ("/?" or
 // "--help", exit code 0), "--version" (the banner, exit code 0), and on a normal start
 // the banner. Returns the exit code when the program is to end now, else kGoOn; in both
 // cases everything the phase prints has been appended to out.
 constexpr int kGoOn = -1;
-int RunConsolePhase(const std::vector<std::string>& params, std::string& out, bool colour);
+int RunConsolePhase(const std::vector<std::string>& params, std::string& out, TConsoleColour colour);

@@ -153,27 +153,30 @@ TEST(CommandLineTest, ParameterErrorWithoutColour)
 {
     const std::string tail = "\" nicht!\nKLX /? zeigt Kommandozeilenhilfe\n";
     const std::string head = std::string(kBannerText) + "\nFEHLER: Verstehe Parameter \"";
-    EXPECT_EQ(ParameterErrorText("/BC", 3, false), head + "/BC" + tail);
+    EXPECT_EQ(ParameterErrorText("/BC", 3, nullptr), head + "/BC" + tail);
     // The parameter appears as typed (not upper-cased), converted back to UTF-8.
-    EXPECT_EQ(ParameterErrorText("/\x84x", 2, false), head + "/\xC3\xA4x" + tail);
+    EXPECT_EQ(ParameterErrorText("/\x84x", 2, nullptr), head + "/\xC3\xA4x" + tail);
     // A lone "/" is followed by one blank.
-    EXPECT_EQ(ParameterErrorText("/", 2, false), head + "/ " + tail);
+    EXPECT_EQ(ParameterErrorText("/", 2, nullptr), head + "/ " + tail);
     // A tab shows as its PC glyph, white circle U+25CB.
-    EXPECT_EQ(ParameterErrorText("a\tb", 2, false), head + "a\xE2\x97\x8B" "b" + tail);
+    EXPECT_EQ(ParameterErrorText("a\tb", 2, nullptr), head + "a\xE2\x97\x8B" "b" + tail);
 }
+
+// Colour marks that show which colour each character asked for.
+std::string Marks(int colour) { return "<" + std::to_string(colour) + ">"; }
 
 TEST(CommandLineTest, ParameterErrorMarksThePositionInLightRed)
 {
-    const std::string text = ParameterErrorText("/BC", 3, true);
-    EXPECT_NE(text.find("\"\x1b[37m/B\x1b[91mC\x1b[0m\" nicht!"), std::string::npos) << text;
+    const std::string text = ParameterErrorText("/BC", 3, Marks);
+    EXPECT_NE(text.find("\"<7>/B<12>C<-1>\" nicht!"), std::string::npos) << text;
     // The mark in the middle: grey again after it.
-    EXPECT_NE(ParameterErrorText("a+b", 2, true).find("\x1b[37m" "a\x1b[91m+\x1b[37m" "b\x1b[0m"),
-              std::string::npos);
+    EXPECT_NE(ParameterErrorText("a+b", 2, Marks).find("<7>a<12>+<7>b<-1>"), std::string::npos);
     // A position past the end marks nothing.
-    EXPECT_NE(ParameterErrorText("/G", 3, true).find("\"\x1b[37m/G\x1b[0m\""), std::string::npos);
+    EXPECT_NE(ParameterErrorText("/G", 3, Marks).find("\"<7>/G<-1>\""), std::string::npos);
     // The blank after a lone "/" carries the mark.
-    EXPECT_NE(ParameterErrorText("/", 2, true).find("\"\x1b[37m/\x1b[91m \x1b[0m\""),
-              std::string::npos);
+    EXPECT_NE(ParameterErrorText("/", 2, Marks).find("\"<7>/<12> <-1>\""), std::string::npos);
+    // Only the parameter is coloured.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '<'), 3) << text;
 }
 
 struct PhaseCase {
@@ -199,7 +202,7 @@ TEST(CommandLineTest, ConsolePhaseDecidesHowToGoOn)
     };
     for (const PhaseCase& c : cases) {
         std::string out;
-        EXPECT_EQ(RunConsolePhase(c.params, out, false), c.exitCode) << testing::PrintToString(c.params);
+        EXPECT_EQ(RunConsolePhase(c.params, out, nullptr), c.exitCode) << testing::PrintToString(c.params);
         EXPECT_EQ(out.substr(0, c.startOfOutput.size()), c.startOfOutput) << testing::PrintToString(c.params);
         if (c.startOfOutput == kBannerText) {
             EXPECT_EQ(out, kBannerText);
@@ -210,11 +213,11 @@ TEST(CommandLineTest, ConsolePhaseDecidesHowToGoOn)
 TEST(CommandLineTest, HelpPageOnTheConsoleIsUtf8WithLineFeeds)
 {
     std::string text;
-    RunConsolePhase({"/?"}, text, true);
+    RunConsolePhase({"/?"}, text, Marks);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 18);
     EXPECT_NE(text.find("Programm \xC3\xBC" "ber F1.\n"), std::string::npos);
     EXPECT_NE(text.find("\n        \n"), std::string::npos);
-    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.find('<'), std::string::npos);
     EXPECT_EQ(text.find('\r'), std::string::npos);
 }
 

@@ -10,6 +10,7 @@
 #include "config/color_file.h"
 #include "framework/core/cp850.h"
 #include "framework/core/screen.h"
+#include "framework/platform/console_colour.h"
 #include "framework/platform/terminal_backend.h"
 #include "macros/macro_state.h"
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
     // (stdio, not iostreams: their locale machinery alone would add most of a megabyte to
     // the program's memory.)
     std::string console;
-    const int exitCode = RunConsolePhase(params, console, isatty(STDOUT_FILENO) == 1);
+    const int exitCode = RunConsolePhase(params, console, isatty(STDOUT_FILENO) == 1 ? ConsoleColourSequence : nullptr);
     fwrite(console.data(), 1, console.size(), stdout);
     fflush(stdout);
     if (exitCode != kGoOn) return exitCode;

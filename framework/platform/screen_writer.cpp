@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <map>
 
-namespace {
+#include "framework/platform/console_colour.h"
 
-// PC colour order (blue 1, red 4) to ANSI order (red 1, blue 4); brightness stays bit 3.
-int AnsiColor(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2) | (pc & 8); }
+namespace {
 
 // The parameters of a plain SGR sequence ("\033[34m" gives "34"), or "" when seq is not one.
 std::string SgrParam(const std::string& seq)
@@ -44,12 +43,12 @@ Look LookOf(int colors, int attr)
     Look l;
     const int fg = attr & 0x0F, bg = attr >> 4;
     if (colors == 16) {
-        l.Fg = AnsiColor(fg);
-        l.Bg = AnsiColor(bg);
+        l.Fg = AnsiColour(fg);
+        l.Bg = AnsiColour(bg);
     } else if (colors == 8) {
         // Bright foregrounds are bold; bright backgrounds lose their brightness (no blink).
-        l.Fg = AnsiColor(fg & 7);
-        l.Bg = AnsiColor(bg & 7);
+        l.Fg = AnsiColour(fg & 7);
+        l.Bg = AnsiColour(bg & 7);
         l.Bold = (fg & 8) != 0;
     } else {
         // No colours: text areas (blue, black) stay normal, the light ones are reversed.
