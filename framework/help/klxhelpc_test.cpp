@@ -1,5 +1,6 @@
 // The help compiler as the build runs it: the help file and the header naming its contexts,
-// the header rewritten only when its text changes.
+// the header rewritten only when its text changes, and a faulty source reported with its
+// line, nothing written.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,15 +27,21 @@ protected:
     fs::path output = dir.Path() / "HILFE.HLP";
     fs::path header = dir.Path() / "help_contexts.h";
 
-    // Runs the compiler on text; its exit code.
-    int Compile(const std::string& text)
+    std::string errors;  // standard error of the last run
+
+    // Runs the compiler on a source file; its exit code.
+    int Run(const fs::path& source)
     {
-        const fs::path source = dir.File("hilfe.txt", text);
+        const fs::path stderrFile = dir.Path() / "stderr.txt";
         const std::string command = std::string("\"") + kCompiler + "\" \"" + source.string() + "\" \"" +
-                                    output.string() + "\" \"" + header.string() + "\" 2>/dev/null";
+                                    output.string() + "\" \"" + header.string() + "\" 2>\"" +
+                                    stderrFile.string() + "\"";
         const int status = std::system(command.c_str());
+        errors = ReadWholeFile(stderrFile);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // Runs the compiler on text; its exit code.
+    int Compile(const std::string& text) { return Run(dir.File("hilfe.txt", text)); }
 };
 
 TEST_F(Klxhelpc, WritesTheHeaderOnlyWhenItsTextChanges)
@@ -64,6 +71,20 @@ TEST_F(Klxhelpc, WritesTheHeaderOnlyWhenItsTextChanges)
     EXPECT_EQ(Compile(".topic Index = 1\nText.\n.topic Suchen = 73, Suchen-Dialog = 75\nMehr Text.\n"), 1);
     EXPECT_FALSE(fs::exists(output));
     EXPECT_EQ(fs::last_write_time(header), old);
+}
+
+TEST_F(Klxhelpc, ReportsAFaultySourceWithItsLineAndWritesNothing)
+{
+    ASSERT_NE(kCompiler, nullptr) << "the build did not say where klxhelpc is";
+    EXPECT_EQ(Compile(".topic Index = 1\nSiehe {Fehlt}.\n"), 1);
+    EXPECT_NE(errors.find((dir.Path() / "hilfe.txt").string() + ":2: cross reference to an unknown topic 'Fehlt'"),
+              std::string::npos)
+        << errors;
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_FALSE(fs::exists(output.string() + ".tmp"));
+
+    EXPECT_EQ(Run(dir.Path() / "gibt-es-nicht.txt"), 1);
+    EXPECT_NE(errors.find("cannot read"), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -1,17 +1,12 @@
-// The program's help text, compiled by the real help compiler, must answer every help
-// context that the program's menus, dialogs and input lines ask for.
+// The program's help text, as the build compiled it into KLXHELP.HLP, must answer every
+// help context that the program's menus, dialogs and input lines ask for.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "framework/core/stream.h"
@@ -20,12 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-#ifdef KLX_HELP_COMPILER
-const char* const kCompiler = KLX_HELP_COMPILER;
-#else
-const char* const kCompiler = nullptr;
-#endif
 
 struct RequiredContext {
     uint16_t context;
@@ -119,55 +108,16 @@ const RequiredContext kRequired[] = {
     {145, "Hilfe zur Hilfe"},
 };
 
-class HelpText : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        dir_ = fs::path(::testing::TempDir()) / ("klx_helptext_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        if (kCompiler)
-            compileStatus_ = RunCompiler(fs::path(KLX_SOURCE_DIR) / "help" / "klxhelp.txt", HelpFile(), compileErrors_);
-    }
-    static fs::path HelpFile() { return dir_ / "KLXHELP.HLP"; }
+// The help file the build made beside the program, opened.
+std::unique_ptr<THelpFile> OpenCompiledText()
+{
+    const fs::path name = fs::path(KLX_BINARY_DIR) / "KLXHELP.HLP";
+    auto file = std::make_unique<THelpFile>(std::make_unique<TBufStream>(name.string(), stOpenRead));
+    EXPECT_EQ(file->Status(), hsOk) << name;
+    return file->Status() == hsOk ? std::move(file) : nullptr;
+}
 
-    // The help text compiled in SetUpTestSuite, opened.
-    static std::unique_ptr<THelpFile> OpenCompiledText()
-    {
-        if (!kCompiler) {
-            ADD_FAILURE() << "the build did not say where klxhelpc is";
-            return nullptr;
-        }
-        EXPECT_EQ(compileStatus_, 0) << compileErrors_;
-        auto file = std::make_unique<THelpFile>(std::make_unique<TBufStream>(HelpFile().string(), stOpenRead));
-        EXPECT_EQ(file->Status(), hsOk);
-        return file->Status() == hsOk ? std::move(file) : nullptr;
-    }
-    static void TearDownTestSuite() { fs::remove_all(dir_); }
-
-    // Runs the help compiler; the exit code, standard error in stderrText.
-    static int RunCompiler(const fs::path& source, const fs::path& output, std::string& stderrText)
-    {
-        const fs::path errors = dir_ / "stderr.txt";
-        const std::string command = std::string("\"") + kCompiler + "\" \"" + source.string() + "\" \"" +
-                                    output.string() + "\" 2>\"" + errors.string() + "\"";
-        const int status = std::system(command.c_str());
-        std::ifstream in(errors);
-        std::stringstream s;
-        s << in.rdbuf();
-        stderrText = s.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    static fs::path dir_;
-    static int compileStatus_;
-    static std::string compileErrors_;
-};
-
-fs::path HelpText::dir_;
-int HelpText::compileStatus_ = -1;
-std::string HelpText::compileErrors_;
-
-TEST_F(HelpText, EveryRequiredContextHasATopicWithText)
+TEST(HelpText, EveryRequiredContextHasATopicWithText)
 {
     auto compiled = OpenCompiledText();
     ASSERT_NE(compiled, nullptr);
@@ -191,7 +141,7 @@ TEST_F(HelpText, EveryRequiredContextHasATopicWithText)
 
 // Every reference leads to a topic, and every topic can be reached from the index, so the
 // user can find all of the help by following references.
-TEST_F(HelpText, ReferencesLeadToTopicsAndTheIndexReachesEveryTopic)
+TEST(HelpText, ReferencesLeadToTopicsAndTheIndexReachesEveryTopic)
 {
     auto compiled = OpenCompiledText();
     ASSERT_NE(compiled, nullptr);
@@ -222,23 +172,6 @@ TEST_F(HelpText, ReferencesLeadToTopicsAndTheIndexReachesEveryTopic)
             if (topics.count(r) && *topics[r] == *topic) shared = true;
         EXPECT_TRUE(shared) << "context " << context << " cannot be reached from the index";
     }
-}
-
-TEST_F(HelpText, CompilerReportsAFaultySourceAndWritesNothing)
-{
-    ASSERT_NE(kCompiler, nullptr) << "the build did not say where klxhelpc is";
-    const fs::path source = dir_ / "kaputt.txt";
-    std::ofstream(source) << ".topic Index = 1\nSiehe {Fehlt}.\n";
-    const fs::path output = dir_ / "kaputt.hlp";
-    std::string errors;
-    EXPECT_EQ(RunCompiler(source, output, errors), 1);
-    EXPECT_NE(errors.find(source.string() + ":2: cross reference to an unknown topic 'Fehlt'"), std::string::npos)
-        << errors;
-    EXPECT_FALSE(fs::exists(output));
-    EXPECT_FALSE(fs::exists(output.string() + ".tmp"));
-
-    EXPECT_EQ(RunCompiler(dir_ / "gibt-es-nicht.txt", output, errors), 1);
-    EXPECT_NE(errors.find("cannot read"), std::string::npos) << errors;
 }
 
 }  // namespace
