@@ -1,13 +1,21 @@
-# klx_library(<name> [GLOBS <patterns>...] [DEPS <targets>...] [TEST_DEPS <targets>...])
+# klx_library(<name> [GLOBS <patterns>...] [EXCLUDE <regex>] [DEPS <targets>...]
+#             [PRIVATE_DEPS <targets>...] [TEST_DEPS <targets>...])
 # A static library from the .cpp files matched by GLOBS (default: every .cpp below the
-# current source directory) except tests (*_test.cpp), benchmarks (*_bench.cpp),
+# current source directory) and not by EXCLUDE (a regular expression on the path below
+# the current source directory), except tests (*_test.cpp), benchmarks (*_bench.cpp),
 # fuzzers (*_fuzz.cpp) and program entry points (main.cpp, *_main.cpp); plus one
-# GoogleTest executable <name>_tests from the matched *_test.cpp files and one
+# GoogleTest executable per source folder from the matched *_test.cpp files, and one
 # benchmark executable <name>_bench from the *_bench.cpp files; with KLX_FUZZ, one
 # libFuzzer executable per *_fuzz.cpp file, named after it, run as the test fuzz.<file>
 # over its corpus tests/fuzz/<file>/ (see tests/fuzz/run-fuzzer.sh).
+#
+# The layering is part of the build: a library sees the headers of its own top-level
+# folder and of the libraries in DEPS (and theirs), nothing else. Headers are included by
+# their path from the top ("editor/text_editor.h"), so each top-level folder gets a view
+# of its own, ${PROJECT_BINARY_DIR}/layers/<folder>, that holds only a link to it; the
+# view is the library's include directory, passed on to whoever links the library.
 function(klx_library name)
-  cmake_parse_arguments(ARG "" "" "GLOBS;DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "GLOBS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   if(NOT ARG_GLOBS)
     set(ARG_GLOBS "**.cpp")
   endif()
@@ -27,7 +35,10 @@ function(klx_library name)
   set(bench_sources "")
   set(fuzz_sources "")
   foreach(src IN LISTS all_sources)
+    file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${src})
     if(src MATCHES "/(main|[^/]+_main)\\.cpp$")
+      continue()
+    elseif(ARG_EXCLUDE AND rel MATCHES "${ARG_EXCLUDE}")
       continue()
     elseif(src MATCHES "_fuzz\\.cpp$")
       list(APPEND fuzz_sources ${src})
@@ -39,15 +50,25 @@ function(klx_library name)
       list(APPEND lib_sources ${src})
     endif()
   endforeach()
+
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" folder "${folder}")
+  set(view ${PROJECT_BINARY_DIR}/layers/${folder})
+  if(NOT EXISTS ${view}/${folder})
+    file(MAKE_DIRECTORY ${view})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${view}/${folder} SYMBOLIC)
+  endif()
+
   if(lib_sources)
     add_library(${name} STATIC ${lib_sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_include_directories(${name} PUBLIC ${view})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${view})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+
   if(KLX_TESTS AND test_sources)
     # One test executable per source folder (<name>_<folder>_tests, or <name>_tests for the
     # library's own folder), so that a broken test in one folder does not stop the others;
@@ -72,7 +93,7 @@ function(klx_library name)
         set(target ${name}_${group}_tests)
       endif()
       add_executable(${target} ${group_${group}})
-      target_link_libraries(${target} PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main)
+      target_link_libraries(${target} PRIVATE ${name} ${ARG_PRIVATE_DEPS} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main)
       target_compile_definitions(${target} PRIVATE KLX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                  KLX_BINARY_DIR="${PROJECT_BINARY_DIR}")
       gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
@@ -89,7 +110,7 @@ function(klx_library name)
     foreach(src IN LISTS fuzz_sources)
       get_filename_component(target ${src} NAME_WE)
       add_executable(${target} ${src})
-      target_link_libraries(${target} PRIVATE ${name})
+      target_link_libraries(${target} PRIVATE ${name} ${ARG_PRIVATE_DEPS})
       target_link_options(${target} PRIVATE -fsanitize=fuzzer)
       set_property(GLOBAL APPEND PROPERTY KLX_FUZZ_TARGETS ${target})
       add_test(NAME fuzz.${target}
@@ -101,6 +122,7 @@ function(klx_library name)
   endif()
   if(KLX_BENCHMARKS AND benchmark_FOUND AND bench_sources)
     add_executable(${name}_bench ${bench_sources})
-    target_link_libraries(${name}_bench PRIVATE ${name} ${ARG_TEST_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    target_link_libraries(${name}_bench PRIVATE ${name} ${ARG_PRIVATE_DEPS} ${ARG_TEST_DEPS} benchmark::benchmark
+                          benchmark::benchmark_main)
   endif()
 endfunction()
