@@ -14,6 +14,7 @@
 #include "editor/editor_flags.h"
 #include "editor/editor_window.h"
 #include "editor/file_text_editor.h"
+#include "editor/testing/editor_globals_guard.h"
 #include "framework/testing/app_fixture.h"
 #include "framework/testing/temp_directory.h"
 #include "framework/views/desktop.h"
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 
 class ColoursAndDesktopTest : public ::testing::Test {
 protected:
+    TEditorGlobalsGuard globals;
     TTempDirectory dir;
     TTestScreen screen;
     std::unique_ptr<TEditorApplication> app;

@@ -13,10 +13,12 @@
 #include "app/user_screen.h"
 #include "config/ascii_ini_file.h"
 #include "editor/editor_flags.h"
+#include "editor/editor_globals.h"
 #include "editor/editor_window.h"
 #include "editor/file_text_editor.h"
-#include "editor/editor_globals.h"
+#include "editor/testing/editor_globals_guard.h"
 #include "framework/testing/app_fixture.h"
+#include "framework/testing/temp_directory.h"
 #include "framework/views/desktop.h"
 
 namespace {
@@ -25,15 +27,14 @@ namespace fs = std::filesystem;
 
 class EditorApplicationTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("klx-app-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TEditorGlobalsGuard globals;
+    TTempDirectory dir;
     TTestScreen screen;
     std::unique_ptr<TEditorApplication> app;
 
     void SetUp() override
     {
-        fs::create_directories(dir);
-        SetProgramDir(dir.string());
+        SetProgramDir(dir.Path().string());
         EditorFlags = efConfirmReplace | efBackupFiles;
     }
     // The application, drawn as its first event fetch draws it.
@@ -46,9 +47,8 @@ protected:
     {
         app.reset();
         IniFile.reset();
-        fs::remove_all(dir);
     }
-    void WriteIni(const std::string& text) { std::ofstream(dir / "KLX.INI", std::ios::binary) << text; }
+    void WriteIni(const std::string& text) { ASSERT_TRUE(WriteWholeFile(dir / "KLX.INI", text)); }
 };
 
 TEST_F(EditorApplicationTest, EditorCommandsStartDisabledOthersNot)
@@ -130,7 +130,7 @@ TEST_F(EditorApplicationTest, AMaskOpensItsFilesInTheFileDialogsOrder)
 {
     Start();
     for (const char* name : {"b.txt", "C.txt", "a2.txt", "A.txt", "x.dat"}) std::ofstream(dir / name) << name;
-    std::string mask = (dir / "*.TXT").string();
+    std::string mask = dir / "*.TXT";
     OpenWildcard(mask);
     std::vector<std::string> opened;  // front to back
     TProgram::DeskTop->ForEach([&](TView* v) {
@@ -138,7 +138,7 @@ TEST_F(EditorApplicationTest, AMaskOpensItsFilesInTheFileDialogsOrder)
         if (w != nullptr && w->GetState(sfVisible)) opened.push_back(fs::path(w->Editor->FileName).filename().string());
     });
     EXPECT_EQ(opened, (std::vector<std::string>{"C.txt", "b.txt", "a2.txt", "A.txt"}));
-    EXPECT_EQ(mask, (dir / "C.txt").string());
+    EXPECT_EQ(mask, dir / "C.txt");
 }
 
 // While the user screen shows, the terminal reports every mouse movement, so that a
@@ -208,8 +208,7 @@ TEST_F(EditorApplicationTest, SettingsAreReadAtStartAndWrittenWhenQuitIsFetched)
     EXPECT_FALSE(IniFile->ReadBool("Konfiguration", "AutoEinr\x81" "cken", true));
     // Written into the in-memory copy only; the file changes at the very end.
     IniFile->Refresh();
-    std::ifstream in(dir / "KLX.INI", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string text = ReadWholeFile(dir / "KLX.INI");
     EXPECT_NE(text.find("UmlautKonvertierung=True\r\n"), std::string::npos) << text;
 }
 
@@ -246,8 +245,7 @@ TEST_F(EditorApplicationTest, FreshSettingsFileHasTheNineLines)
     TEvent e;
     app->GetEvent(e);
     ASSERT_TRUE(IniFile->Refresh());
-    std::ifstream in(dir / "KLX.INI", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string text = ReadWholeFile(dir / "KLX.INI");
     EXPECT_EQ(text,
               "[Konfiguration]\r\n\r\n"
               "Arbeitsoberfl\x84" "cheSichern=False\r\n"
@@ -293,7 +291,7 @@ TEST_F(EditorApplicationTest, CommandsFollowTheActiveEditor)
     };
     app->Idle();
     EXPECT_EQ(fileSaveShown(), 0x78);
-    TEditorWindow* w = OpenEditor((dir / "a.txt").string(), true);
+    TEditorWindow* w = OpenEditor(dir / "a.txt", true);
     ASSERT_NE(w, nullptr);
     app->Idle();
     for (uint16_t c : {cmFileSave, cmFileSaveAs, cmFind, cmReplace, cmGotoLine, cmTile, cmCascade, cmEdDelLine,

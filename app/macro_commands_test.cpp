@@ -16,13 +16,15 @@
 #include "editor/editor_flags.h"
 #include "editor/editor_window.h"
 #include "editor/file_text_editor.h"
-#include "editor/marked_text_test_support.h"
-#include "editor/modal_test_support.h"
+#include "editor/testing/editor_globals_guard.h"
+#include "editor/testing/marked_text.h"
+#include "editor/testing/modal_script.h"
+#include "framework/core/event_queue.h"
 #include "framework/testing/app_fixture.h"
 #include "framework/views/desktop.h"
 #include "macros/macro_dialogs.h"
 #include "macros/macro_files.h"
-#include "macros/macro_test_support.h"
+#include "macros/testing/macro_dir.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ using modaltest::TopDialog;
 
 class MacroCommandsTest : public ::testing::Test {
 protected:
+    TEditorGlobalsGuard globals;
     TMacroDir dir;
     TTestScreen screen;
     std::unique_ptr<TEditorApplication> app;

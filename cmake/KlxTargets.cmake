@@ -2,12 +2,14 @@
 #             [PRIVATE_DEPS <targets>...] [TEST_DEPS <targets>...])
 # A static library from the .cpp files matched by GLOBS (default: every .cpp below the
 # current source directory) and not by EXCLUDE (a regular expression on the path below
-# the current source directory), except tests (*_test.cpp), benchmarks (*_bench.cpp),
-# fuzzers (*_fuzz.cpp) and program entry points (main.cpp, *_main.cpp); plus one
-# GoogleTest executable per source folder from the matched *_test.cpp files, and one
-# benchmark executable <name>_bench from the *_bench.cpp files; with KLX_FUZZ, one
-# libFuzzer executable per *_fuzz.cpp file, named after it, run as the test fuzz.<file>
-# over its corpus tests/fuzz/<file>/ (see tests/fuzz/run-fuzzer.sh).
+# the current source directory), except tests (*_test.cpp), fuzz targets (*_fuzz.cpp),
+# program entry points (main.cpp, *_main.cpp) and test support (the files of testing/
+# folders); plus one GoogleTest executable per source folder from the matched *_test.cpp
+# files. The test support becomes the test-only library <name>_testing, compiled once and
+# linked into this library's tests (and, through TEST_DEPS, into the tests of the layers
+# above). With KLX_FUZZ, one libFuzzer executable per *_fuzz.cpp file, named after it, run
+# as the test fuzz.<file> over its corpus tests/fuzz/<file>/ (see tests/fuzz/run-fuzzer.sh).
+# Benchmarks live in bench/.
 #
 # The layering is part of the build: a library sees the headers of its own top-level
 # folder and of the libraries in DEPS (and theirs), nothing else. Headers are included by
@@ -32,8 +34,8 @@ function(klx_library name)
   list(REMOVE_DUPLICATES all_sources)
   set(lib_sources "")
   set(test_sources "")
-  set(bench_sources "")
   set(fuzz_sources "")
+  set(testing_sources "")
   foreach(src IN LISTS all_sources)
     file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${src})
     if(src MATCHES "/(main|[^/]+_main)\\.cpp$")
@@ -44,8 +46,8 @@ function(klx_library name)
       list(APPEND fuzz_sources ${src})
     elseif(src MATCHES "_test\\.cpp$")
       list(APPEND test_sources ${src})
-    elseif(src MATCHES "_bench\\.cpp$")
-      list(APPEND bench_sources ${src})
+    elseif(rel MATCHES "(^|/)testing/")
+      list(APPEND testing_sources ${src})
     else()
       list(APPEND lib_sources ${src})
     endif()
@@ -67,6 +69,13 @@ function(klx_library name)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${view})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+
+  set(test_libraries ${name} ${ARG_PRIVATE_DEPS} ${ARG_TEST_DEPS})
+  if(KLX_TESTS AND testing_sources)
+    add_library(${name}_testing STATIC ${testing_sources})
+    target_link_libraries(${name}_testing PUBLIC ${test_libraries} GTest::gtest)
+    set(test_libraries ${name}_testing)
   endif()
 
   if(KLX_TESTS AND test_sources)
@@ -93,7 +102,7 @@ function(klx_library name)
         set(target ${name}_${group}_tests)
       endif()
       add_executable(${target} ${group_${group}})
-      target_link_libraries(${target} PRIVATE ${name} ${ARG_PRIVATE_DEPS} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main)
+      target_link_libraries(${target} PRIVATE ${test_libraries} GTest::gtest GTest::gtest_main)
       target_compile_definitions(${target} PRIVATE KLX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                  KLX_BINARY_DIR="${PROJECT_BINARY_DIR}")
       gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
@@ -119,10 +128,5 @@ function(klx_library name)
                        ${KLX_FUZZ_SECONDS})
       set_tests_properties(fuzz.${target} PROPERTIES LABELS fuzz TIMEOUT 300)
     endforeach()
-  endif()
-  if(KLX_BENCHMARKS AND benchmark_FOUND AND bench_sources)
-    add_executable(${name}_bench ${bench_sources})
-    target_link_libraries(${name}_bench PRIVATE ${name} ${ARG_PRIVATE_DEPS} ${ARG_TEST_DEPS} benchmark::benchmark
-                          benchmark::benchmark_main)
   endif()
 endfunction()

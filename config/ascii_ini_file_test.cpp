@@ -1,4 +1,3 @@
-#include "framework/testing/ordinary_user.h"
 #include "config/ascii_ini_file.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/testing/ordinary_user.h"
+#include "framework/testing/temp_directory.h"
+
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
@@ -25,58 +27,6 @@ namespace {
 const char* const kKonf = "Konfiguration";
 const char* const kArbeit = "Arbeitsoberfl\x84" "cheSichern";
 const char* const kEinruecken = "AutoEinr\x81" "cken";
-
-// A fresh directory below the system's temporary directory, removed with all it holds.
-class TempDir {
-public:
-    TempDir()
-    {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() /
-                ("klx_ini_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        // A test may have taken the write permission away.
-        for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            if (it->is_directory(ec) && !it->is_symlink(ec))
-                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << path;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> DirectoryNames(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 
 TEST(CompareIniNames, FoldsOnlyAsciiLettersAndSortsPrefixesFirst)
 {
@@ -215,9 +165,9 @@ TEST_P(FileCase, ReadsAndRewrites)
 {
     const TFileCase& c = GetParam();
     SCOPED_TRACE(c.Name);
-    TempDir dir;
+    TTempDirectory dir;
     fs::path path = dir / "KLX.INI";
-    WriteFile(path, c.Input);
+    ASSERT_TRUE(WriteWholeFile(path, c.Input));
     TAsciiIniFile ini(path.string());
     EXPECT_FALSE(ini.Changed());
     for (const TWrite& w : c.Writes) ini.WriteString(w.Section, w.Key, w.Value);
@@ -242,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(AsciiIniFile, FileCase, ::testing::ValuesIn(kFileCases)
 
 TEST(AsciiIniFile, FreshStartGivesDefaultsAndWritesTheNineLines)
 {
-    TempDir dir;
+    TTempDirectory dir;
     fs::path path = dir / "KLX.INI";
     {
         TAsciiIniFile ini(path.string());
@@ -262,7 +212,7 @@ TEST(AsciiIniFile, FreshStartGivesDefaultsAndWritesTheNineLines)
         ini.WriteBool(kKonf, "FarbEbenen", false);
         EXPECT_TRUE(ini.Changed());
     }  // the destructor writes
-    EXPECT_EQ(ReadFile(path),
+    EXPECT_EQ(ReadWholeFile(path),
               "[Konfiguration]\r\n"
               "\r\n"
               "Arbeitsoberfl\x84" "cheSichern=False\r\n"
@@ -272,14 +222,14 @@ TEST(AsciiIniFile, FreshStartGivesDefaultsAndWritesTheNineLines)
               "FarbEbenen=False\r\n"
               "UmlautKonvertierung=False\r\n"
               "\r\n");
-    EXPECT_EQ(DirectoryNames(dir.Path()), std::vector<std::string>{"KLX.INI"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"KLX.INI"});
 }
 
 TEST(AsciiIniFile, ReadBoolUnderstandsTrueAndFalseInAnyCaseOnly)
 {
-    TempDir dir;
+    TTempDirectory dir;
     fs::path path = dir / "KLX.INI";
-    WriteFile(path, "[K]\r\na=true\r\nb=FALSE\r\nc=ja\r\nd=\r\ne= tRUE \r\nf=True!\r\ng=\tTrue\r\nh=0\r\n");
+    ASSERT_TRUE(WriteWholeFile(path, "[K]\r\na=true\r\nb=FALSE\r\nc=ja\r\nd=\r\ne= tRUE \r\nf=True!\r\ng=\tTrue\r\nh=0\r\n"));
     TAsciiIniFile ini(path.string());
     struct {
         const char* key;
@@ -295,26 +245,26 @@ TEST(AsciiIniFile, ReadBoolUnderstandsTrueAndFalseInAnyCaseOnly)
 
 TEST(AsciiIniFile, RefreshWritesOnlyWhenChanged)
 {
-    TempDir dir;
+    TTempDirectory dir;
     fs::path path = dir / "KLX.INI";
     const std::string original = "; von Hand\n[K]\nb=1\na=2\n";
-    WriteFile(path, original);
+    ASSERT_TRUE(WriteWholeFile(path, original));
     TAsciiIniFile ini(path.string());
     EXPECT_TRUE(ini.Refresh());
-    EXPECT_EQ(ReadFile(path), original);
+    EXPECT_EQ(ReadWholeFile(path), original);
 
     ini.WriteString("K", "c", "3");
     EXPECT_TRUE(ini.Refresh());
     EXPECT_EQ(ini.LastError(), "");
     EXPECT_FALSE(ini.Changed());
-    EXPECT_EQ(ReadFile(path), "[K]\r\n\r\na=2\r\nb=1\r\nc=3\r\n\r\n");
+    EXPECT_EQ(ReadWholeFile(path), "[K]\r\n\r\na=2\r\nb=1\r\nc=3\r\n\r\n");
 
     // The file is not read again: edits made meanwhile are overwritten by the next write.
-    WriteFile(path, "[K]\r\nneu=1\r\n");
+    ASSERT_TRUE(WriteWholeFile(path, "[K]\r\nneu=1\r\n"));
     ini.WriteString("K", "d", "4");
     EXPECT_TRUE(ini.Refresh());
-    EXPECT_EQ(ReadFile(path), "[K]\r\n\r\na=2\r\nb=1\r\nc=3\r\nd=4\r\n\r\n");
-    EXPECT_EQ(DirectoryNames(dir.Path()), std::vector<std::string>{"KLX.INI"});
+    EXPECT_EQ(ReadWholeFile(path), "[K]\r\n\r\na=2\r\nb=1\r\nc=3\r\nd=4\r\n\r\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"KLX.INI"});
 }
 
 TEST(AsciiIniFile, DamagedOrBinaryFilesLoadAndGiveDefaults)
@@ -338,9 +288,9 @@ TEST(AsciiIniFile, DamagedOrBinaryFilesLoadAndGiveDefaults)
     };
     for (size_t i = 0; i < std::size(inputs); ++i) {
         SCOPED_TRACE("input " + std::to_string(i));
-        TempDir dir;
+        TTempDirectory dir;
         fs::path path = dir / "KLX.INI";
-        WriteFile(path, inputs[i]);
+        ASSERT_TRUE(WriteWholeFile(path, inputs[i]));
         TAsciiIniFile ini(path.string());
         EXPECT_FALSE(ini.ReadBool(kKonf, "BackupDateien", false));
         EXPECT_TRUE(ini.ReadBool(kKonf, kEinruecken, true));
@@ -351,7 +301,7 @@ TEST(AsciiIniFile, DamagedOrBinaryFilesLoadAndGiveDefaults)
         // or a header's brackets), and reading that back gives the same settings.
         ini.WriteBool(kKonf, "FarbEbenen", true);
         ASSERT_TRUE(ini.Refresh()) << ini.LastError();
-        std::string text = ReadFile(path);
+        std::string text = ReadWholeFile(path);
         EXPECT_EQ(text, ini.Text());
         std::istringstream lines(text);
         std::string line;
@@ -369,9 +319,9 @@ TEST(AsciiIniFile, DamagedOrBinaryFilesLoadAndGiveDefaults)
 
 TEST(AsciiIniFile, RefreshKeepsPermissionBits)
 {
-    TempDir dir;
+    TTempDirectory dir;
     fs::path path = dir / "KLX.INI";
-    WriteFile(path, "[K]\r\na=1\r\n");
+    ASSERT_TRUE(WriteWholeFile(path, "[K]\r\na=1\r\n"));
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     TAsciiIniFile ini(path.string());
     ini.WriteString("K", "a", "2");
@@ -379,17 +329,17 @@ TEST(AsciiIniFile, RefreshKeepsPermissionBits)
     struct stat st;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(ReadFile(path), "[K]\r\n\r\na=2\r\n\r\n");
+    EXPECT_EQ(ReadWholeFile(path), "[K]\r\n\r\na=2\r\n\r\n");
 }
 
 TEST(AsciiIniFile, RefreshReplacesTheFileASymlinkPointsTo)
 {
-    TempDir dir;
+    TTempDirectory dir;
     fs::create_directory(dir / "echt");
     fs::path real = dir / "echt/klx.ini";
     fs::path link = dir / "KLX.INI";
     fs::path chain = dir / "VERWEIS.INI";
-    WriteFile(real, "[K]\r\na=1\r\n");
+    ASSERT_TRUE(WriteWholeFile(real, "[K]\r\na=1\r\n"));
     fs::create_symlink("echt/klx.ini", link);  // relative to the link's directory
     fs::create_symlink(link, chain);           // a link to a link
 
@@ -401,8 +351,8 @@ TEST(AsciiIniFile, RefreshReplacesTheFileASymlinkPointsTo)
     EXPECT_TRUE(fs::is_symlink(chain));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), "echt/klx.ini");
-    EXPECT_EQ(ReadFile(real), "[K]\r\n\r\na=2\r\n\r\n");
-    EXPECT_EQ(DirectoryNames(dir / "echt"), std::vector<std::string>{"klx.ini"});
+    EXPECT_EQ(ReadWholeFile(real), "[K]\r\n\r\na=2\r\n\r\n");
+    EXPECT_EQ(dir.Names("echt"), std::vector<std::string>{"klx.ini"});
 
     // A link whose file does not exist yet: the file is created where it points.
     fs::path dangling = dir / "NEU.INI";
@@ -413,23 +363,23 @@ TEST(AsciiIniFile, RefreshReplacesTheFileASymlinkPointsTo)
         EXPECT_TRUE(fresh.Refresh()) << fresh.LastError();
     }
     EXPECT_TRUE(fs::is_symlink(dangling));
-    EXPECT_EQ(ReadFile(dir / "echt/neu.ini"), "[K]\r\n\r\nb=1\r\n\r\n");
+    EXPECT_EQ(ReadWholeFile(dir / "echt/neu.ini"), "[K]\r\n\r\nb=1\r\n\r\n");
 }
 
 TEST(AsciiIniFile, RefreshFailsOnADirectoryAndLeavesItAlone)
 {
-    TempDir dir;
+    TTempDirectory dir;
     fs::path path = dir / "KLX.INI";
     fs::create_directory(path);
-    WriteFile(path / "inhalt", "x");
+    ASSERT_TRUE(WriteWholeFile(path / "inhalt", "x"));
     TAsciiIniFile ini(path.string());
     EXPECT_EQ(ini.ReadString("K", "a", "?"), "?");
     ini.WriteString("K", "a", "1");
     EXPECT_FALSE(ini.Refresh());
     EXPECT_NE(ini.LastError().find(path.string()), std::string::npos) << ini.LastError();
     EXPECT_TRUE(fs::is_directory(path));
-    EXPECT_EQ(ReadFile(path / "inhalt"), "x");
-    EXPECT_EQ(DirectoryNames(dir.Path()), std::vector<std::string>{"KLX.INI"});
+    EXPECT_EQ(ReadWholeFile(path / "inhalt"), "x");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"KLX.INI"});
     EXPECT_TRUE(ini.Changed());
 }
 
@@ -449,9 +399,9 @@ TEST(AsciiIniFileDeathTest, RefreshFailureLeavesTheOldFileIntact)
     const std::string original = "; Kommentar\r\n[K]\r\na=1\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        TTempDirectory dir;
         fs::path path = dir / "KLX.INI";
-        WriteFile(path, original);
+        ASSERT_TRUE(WriteWholeFile(path, original));
         ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
         ASSERT_EQ(::chmod(dir.Path().c_str(), c.dirMode), 0);
         if (::geteuid() != 0 && c.dirMode == 0755) {
@@ -468,8 +418,8 @@ TEST(AsciiIniFileDeathTest, RefreshFailureLeavesTheOldFileIntact)
             },
             ::testing::ExitedWithCode(0), "nicht gespeichert: .*KLX\\.INI: .+");
         ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
-        EXPECT_EQ(ReadFile(path), original);
-        EXPECT_EQ(DirectoryNames(dir.Path()), std::vector<std::string>{"KLX.INI"});
+        EXPECT_EQ(ReadWholeFile(path), original);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"KLX.INI"});
     }
 }
 

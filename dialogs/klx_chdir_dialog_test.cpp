@@ -13,14 +13,14 @@
 #include "dialogs/word_input_line.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/file/dir_list_box.h"
-#include "framework/dialogs/file/file_test_support.h"
 #include "framework/testing/app_fixture.h"
+#include "framework/testing/ordinary_user.h"
+#include "framework/testing/temp_directory.h"
+#include "framework/views/desktop.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using filetest::TScript;
-using filetest::TTempDirectory;
 using V = std::vector<std::string>;
 
 std::string Cwd()
@@ -125,7 +125,7 @@ TEST_F(KlxChDirDialogTest, CreatingADirectoryAndItsFailures)
         auto* d = new TKlxChDirDialog(cdNormal, 0);
         TDirListBox* tree = d->DirList;
         const std::string target = c.Drives ? "Laufwerke" : A;
-        TScript script(Backend);
+        TInputScript script(Backend);
         script.Keys({kbAltB});
         if (c.Drives) script.Keys({kbHome});
         script.Keys({kbAltE})
@@ -156,7 +156,7 @@ TEST_F(KlxChDirDialogTest, CreatingADirectoryAndItsFailures)
             }
             b.PushKey(kbEsc);
         });
-        EXPECT_EQ(filetest::ExecOnDesktop(d), cmCancel);
+        EXPECT_EQ(ExecOnDesktop(d), cmCancel);
         EXPECT_EQ(script.Left(), 0u);
         Destroy(d);
         EXPECT_EQ(fs::is_directory(Tmp.Path() / "a" / "neu"), c.Created);
@@ -185,7 +185,7 @@ TEST_F(KlxChDirDialogTest, DeletingADirectoryAsksAndShowsItsParentOrItself)
         auto* d = new TKlxChDirDialog(cdNormal, 0);
         TDirListBox* tree = d->DirList;
         const std::string dir = A + "/" + c.Name;
-        TScript script(Backend);
+        TInputScript script(Backend);
         script.Keys({kbAltB})
             .Then([&](THeadlessBackend& b) {
                 // Focus the entry by its place among the children.
@@ -213,7 +213,7 @@ TEST_F(KlxChDirDialogTest, DeletingADirectoryAsksAndShowsItsParentOrItself)
             EXPECT_TRUE(tree->GetState(sfFocused));
             b.PushKey(kbEsc);
         });
-        EXPECT_EQ(filetest::ExecOnDesktop(d), cmCancel);
+        EXPECT_EQ(ExecOnDesktop(d), cmCancel);
         EXPECT_EQ(script.Left(), 0u);
         Destroy(d);
         EXPECT_EQ(fs::exists(Tmp.Path() / "a" / c.Name), !c.Gone);
@@ -224,13 +224,13 @@ TEST_F(KlxChDirDialogTest, OkChangesTheDirectoryAndCancelDoesNot)
 {
     for (const uint16_t key : {kbAltA, kbAltK}) {
         auto* d = new TKlxChDirDialog(cdNormal, 0);
-        TScript script(Backend);
+        TInputScript script(Backend);
         script.Keys({kbAltB, kbDown, kbEnter})  // shows "da"
             .Then([&](THeadlessBackend& b) {
                 EXPECT_EQ(d->DirInput->Data, A + "/da");
                 b.PushKey(key);
             });
-        const uint16_t result = filetest::ExecOnDesktop(d);
+        const uint16_t result = ExecOnDesktop(d);
         EXPECT_EQ(script.Left(), 0u);
         Destroy(d);
         if (key == kbAltA) {
@@ -249,7 +249,7 @@ TEST_F(KlxChDirDialogTest, LongNamesAreKeptWhole)
     Tmp.Directory("a/" + name);
     auto* d = new TKlxChDirDialog(cdNormal, 0);
     TDirListBox* tree = d->DirList;
-    TScript script(Backend);
+    TInputScript script(Backend);
     script.Keys({kbAltB, kbCtrlPgDn, kbEnter})
         .Then([&](THeadlessBackend& b) {
             EXPECT_EQ(tree->Entry(tree->Cur)->Directory, A + "/" + name);
@@ -259,7 +259,7 @@ TEST_F(KlxChDirDialogTest, LongNamesAreKeptWhole)
             EXPECT_EQ(ScreenText(g.X, g.Y, tree->Size.X - 1).back(), 'z');
             b.PushKey(kbAltK);
         });
-    EXPECT_EQ(filetest::ExecOnDesktop(d), cmOK);
+    EXPECT_EQ(ExecOnDesktop(d), cmOK);
     EXPECT_EQ(script.Left(), 0u);
     Destroy(d);
     EXPECT_EQ(Cwd(), A + "/" + name + "/");
@@ -278,7 +278,7 @@ TEST_F(KlxChDirDialogTest, AnUnreadableDirectoryIsReported)
             auto* d = new TKlxChDirDialog(cdNormal, 0);
             TDirListBox* tree = d->DirList;
             std::string report;
-            TScript script(Backend);
+            TInputScript script(Backend);
             script.Keys({kbAltB, kbCtrlPgDn, kbEnter})  // "zu", the last child
                 .Then([&](THeadlessBackend& b) {
                     report += ScreenContains("Verzeichnis kann nicht") ? "message " : "no-message ";
@@ -295,7 +295,7 @@ TEST_F(KlxChDirDialogTest, AnUnreadableDirectoryIsReported)
                     b.PushKey(kbEnter);
                     b.PushKey(kbAltA);
                 });
-            const uint16_t result = filetest::ExecOnDesktop(d);
+            const uint16_t result = ExecOnDesktop(d);
             Destroy(d);
             report += result == cmCancel && Cwd() == A + "/" ? "kept" : "moved";
             std::fputs(report.c_str(), stderr);

@@ -10,14 +10,14 @@
 #include "dialogs/file_dialog_commands.h"
 #include "dialogs/tracking_scroll_bar.h"
 #include "framework/dialogs/file/file_info_pane.h"
-#include "framework/dialogs/file/file_test_support.h"
 #include "framework/testing/app_fixture.h"
+#include "framework/testing/ordinary_user.h"
+#include "framework/testing/temp_directory.h"
+#include "framework/views/desktop.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using filetest::TScript;
-using filetest::TTempDirectory;
 using V = std::vector<std::string>;
 
 V Texts(TFileList* list)
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(KlxFileDialogTest, UsesTheProgramsControlsAndShowsGermanDates)
 {
-    ASSERT_TRUE(filetest::SetModified(Tmp.File("brief.txt", std::string(1234, 'x')), 1998, 3, 5, 14, 7));
+    ASSERT_TRUE(SetModified(Tmp.File("brief.txt", std::string(1234, 'x')), 1998, 3, 5, 14, 7));
     TKlxFileDialog* d = Make(Tmp.Dir() + "*.*");
     TProgram::DeskTop->Insert(d);
     Pump(App);
@@ -86,7 +86,7 @@ TEST_F(KlxFileDialogTest, ShownDirectoryIsCurrentWhileOpenAndTheOldOneComesBack)
     ASSERT_EQ(SetCurDir(Tmp.Dir() + "start"), 0);
     TKlxFileDialog* d = Make(Tmp.Dir() + "andere/*.*");
     EXPECT_EQ(Cwd(), Tmp.Dir() + "andere/");
-    TScript script(Backend);
+    TInputScript script(Backend);
     script.Keys({kbTab, kbEnter})  // into "unter/"
         .Then([&](THeadlessBackend& b) {
             EXPECT_EQ(d->Directory, Tmp.Dir() + "andere/unter/");
@@ -95,7 +95,7 @@ TEST_F(KlxFileDialogTest, ShownDirectoryIsCurrentWhileOpenAndTheOldOneComesBack)
             EXPECT_EQ(FExpand("neu.txt"), Tmp.Dir() + "andere/unter/neu.txt");
             b.PushKey(kbEsc);
         });
-    EXPECT_EQ(filetest::ExecOnDesktop(d), cmCancel);
+    EXPECT_EQ(ExecOnDesktop(d), cmCancel);
     EXPECT_EQ(script.Left(), 0u);
     EXPECT_EQ(Cwd(), Tmp.Dir() + "andere/unter/");
     Destroy(d);
@@ -120,7 +120,7 @@ TEST_F(KlxFileDialogTest, DelAsksAndDeletesOnlyOnYes)
         Tmp.File("a.txt");
         Tmp.File("b.txt");
         TKlxFileDialog* d = Make(Tmp.Dir() + "*.txt");
-        TScript script(Backend);
+        TInputScript script(Backend);
         script.Keys({kbTab, kbDel})
             .Then([&](THeadlessBackend& b) {
                 EXPECT_TRUE(ScreenContains("Best\x84tigung"));
@@ -137,7 +137,7 @@ TEST_F(KlxFileDialogTest, DelAsksAndDeletesOnlyOnYes)
                 EXPECT_EQ(Texts(d->FileList), c.Deleted ? (V{"b.txt", "../"}) : (V{"a.txt", "b.txt", "../"}));
                 b.PushKey(kbEsc);
             });
-        EXPECT_EQ(filetest::ExecOnDesktop(d), cmCancel);
+        EXPECT_EQ(ExecOnDesktop(d), cmCancel);
         EXPECT_EQ(script.Left(), 0u);
         Destroy(d);
     }
@@ -148,7 +148,7 @@ TEST_F(KlxFileDialogTest, DelOnADirectoryOrTheParentChangesIntoIt)
     Tmp.Directory("sub");
     Tmp.File("sub/drin.txt");
     TKlxFileDialog* d = Make(Tmp.Dir() + "*.*");
-    TScript script(Backend);
+    TInputScript script(Backend);
     script.Keys({kbTab, kbDel})
         .Then([&](THeadlessBackend& b) {
             EXPECT_FALSE(ScreenContains("wirklich"));
@@ -162,7 +162,7 @@ TEST_F(KlxFileDialogTest, DelOnADirectoryOrTheParentChangesIntoIt)
             EXPECT_EQ(Texts(d->FileList), (V{"sub/", "../"}));
             b.PushKey(kbEsc);
         });
-    EXPECT_EQ(filetest::ExecOnDesktop(d), cmCancel);
+    EXPECT_EQ(ExecOnDesktop(d), cmCancel);
     EXPECT_EQ(script.Left(), 0u);
     EXPECT_TRUE(fs::exists(Tmp.Path() / "sub/drin.txt"));
     Destroy(d);
@@ -173,7 +173,7 @@ TEST_F(KlxFileDialogTest, AFailedDeletionIsReportedAndTheListIsReadAgain)
     Tmp.File("a.txt");
     Tmp.File("b.txt");
     TKlxFileDialog* d = Make(Tmp.Dir() + "*.txt");
-    TScript script(Backend);
+    TInputScript script(Backend);
     script.Keys({kbTab, kbDel})
         .Then([&](THeadlessBackend& b) {
             // Someone else deletes the file while the question is open.
@@ -191,7 +191,7 @@ TEST_F(KlxFileDialogTest, AFailedDeletionIsReportedAndTheListIsReadAgain)
             EXPECT_EQ(Texts(d->FileList), (V{"b.txt", "../"}));
             b.PushKey(kbEsc);
         });
-    EXPECT_EQ(filetest::ExecOnDesktop(d), cmCancel);
+    EXPECT_EQ(ExecOnDesktop(d), cmCancel);
     EXPECT_EQ(script.Left(), 0u);
     Destroy(d);
 }
@@ -200,7 +200,7 @@ TEST_F(KlxFileDialogTest, DelWithAnInvalidNameReportsIt)
 {
     Tmp.File("a;b.txt");
     TKlxFileDialog* d = Make(Tmp.Dir() + "*.txt");
-    TScript script(Backend);
+    TInputScript script(Backend);
     script.Keys({kbTab, kbDel})
         .Then([&](THeadlessBackend& b) {
             EXPECT_TRUE(ScreenContains("Ung\x81ltiger Dateiname!")) << ScreenDump();
@@ -208,7 +208,7 @@ TEST_F(KlxFileDialogTest, DelWithAnInvalidNameReportsIt)
             b.PushKey(kbEnter);
         })
         .Keys({kbEsc});
-    EXPECT_EQ(filetest::ExecOnDesktop(d), cmCancel);
+    EXPECT_EQ(ExecOnDesktop(d), cmCancel);
     EXPECT_EQ(script.Left(), 0u);
     EXPECT_TRUE(fs::exists(Tmp.Path() / "a;b.txt"));
     Destroy(d);
@@ -228,7 +228,7 @@ TEST_F(KlxFileDialogTest, TypedUmlautsFindTheirCapitals)
         int Focused;
     };
     const Case cases[] = {{"\x84", 2}, {"\x94", 3}, {"\x81", 4}, {"z", 1}, {"\x84r", 2}};
-    TScript script(Backend);
+    TInputScript script(Backend);
     script.Keys({kbTab});
     for (const Case& c : cases) {
         script.Text(c.Typed).Then([&](THeadlessBackend& b) {
@@ -238,7 +238,7 @@ TEST_F(KlxFileDialogTest, TypedUmlautsFindTheirCapitals)
         });
     }
     script.Keys({kbEsc});
-    EXPECT_EQ(filetest::ExecOnDesktop(d), cmCancel);
+    EXPECT_EQ(ExecOnDesktop(d), cmCancel);
     EXPECT_EQ(script.Left(), 0u);
     Destroy(d);
 }
@@ -257,7 +257,7 @@ TEST_F(KlxFileDialogTest, AnUnreadableDirectoryIsReportedAndLeftAgain)
             BecomeOrdinaryUser();
             TKlxFileDialog* d = Make("*.*");
             std::string report;
-            TScript script(Backend);
+            TInputScript script(Backend);
             script.Keys({kbTab, kbDown, kbEnter})
                 .Then([&](THeadlessBackend& b) {
                     report += ScreenContains("Verzeichnis kann nicht") ? "message " : "no-message ";
@@ -273,7 +273,7 @@ TEST_F(KlxFileDialogTest, AnUnreadableDirectoryIsReportedAndLeftAgain)
                     report += d->Directory == Tmp.Dir() ? "back" : "lost";
                     b.PushKey(kbEsc);
                 });
-            filetest::ExecOnDesktop(d);
+            ExecOnDesktop(d);
             Destroy(d);
             std::fputs(report.c_str(), stderr);
             std::_Exit(0);

@@ -16,8 +16,9 @@
 #include "dialogs/word_input_line.h"
 #include "editor/editor_dialog_hook.h"
 #include "editor/editor_dialog_records.h"
-#include "editor/file_test_support.h"
-#include "editor/modal_test_support.h"
+#include "editor/testing/editor_globals_guard.h"
+#include "editor/testing/hook_script.h"
+#include "editor/testing/modal_script.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/check_boxes.h"
 #include "framework/dialogs/dialog.h"
@@ -27,12 +28,14 @@
 #include "framework/dialogs/static_text.h"
 #include "framework/system/directory.h"
 #include "framework/testing/app_fixture.h"
+#include "framework/testing/ordinary_user.h"
+#include "framework/testing/temp_directory.h"
 #include "framework/views/desktop.h"
 #include "framework/views/frame.h"
 
 namespace {
 
-using namespace filetest;
+using namespace hooktest;
 using namespace modaltest;
 
 constexpr uint16_t kbCtrlY = 0x1519;
@@ -55,6 +58,7 @@ struct TShownBox {
 
 class EditorDialogsTest : public ::testing::Test {
 protected:
+    TEditorGlobalsGuard globals;
     TTestScreen screen;
     TApplication app;
     TModalScript script{screen.Backend};
@@ -384,9 +388,9 @@ TEST_F(EditorDialogsTest, TheDialogsFillTheirRecords)
 
 TEST_F(EditorDialogsTest, SaveAsRunsTheFileDialogOnTheName)
 {
-    TScratchDir dir;
+    TTempDirectory dir;
     TSavedCurrentDirectory saved;
-    ASSERT_EQ(SetCurDir(dir.Path()), 0);
+    ASSERT_EQ(SetCurDir(dir.Path().string()), 0);
     std::string title, line;
     std::vector<std::string> buttons;
     script.Run({{[&] {
@@ -412,11 +416,11 @@ TEST_F(EditorDialogsTest, SaveAsRunsTheFileDialogOnTheName)
 
 TEST_F(EditorDialogsTest, OpenFileTellsThatItIsUnfinishedThenOffersTheNameAsWildcard)
 {
-    TScratchDir dir;
-    WriteFile(dir / "stdio.h", "");
-    WriteFile(dir / "andere.h", "");
+    TTempDirectory dir;
+    ASSERT_TRUE(WriteWholeFile(dir / "stdio.h", ""));
+    ASSERT_TRUE(WriteWholeFile(dir / "andere.h", ""));
     TSavedCurrentDirectory saved;
-    ASSERT_EQ(SetCurDir(dir.Path()), 0);
+    ASSERT_EQ(SetCurDir(dir.Path().string()), 0);
     std::string notice, noticeTitle, title, wildCard;
     std::vector<std::string> buttons;
     uint16_t helpCtx = 0;

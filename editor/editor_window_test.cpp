@@ -13,17 +13,20 @@
 #include "editor/editor_dialogs.h"
 #include "editor/editor_flags.h"
 #include "editor/editor_globals.h"
-#include "editor/file_test_support.h"
 #include "editor/file_text_editor.h"
-#include "editor/modal_test_support.h"
 #include "editor/position_indicator.h"
+#include "editor/testing/editor_globals_guard.h"
+#include "editor/testing/hook_script.h"
+#include "editor/testing/modal_script.h"
 #include "framework/system/directory.h"
 #include "framework/testing/app_fixture.h"
+#include "framework/testing/ordinary_user.h"
+#include "framework/testing/temp_directory.h"
 #include "framework/views/desktop.h"
 
 namespace {
 
-using namespace filetest;
+using namespace hooktest;
 using namespace modaltest;
 
 constexpr uint16_t kbCtrlK = 0x250B;
@@ -31,12 +34,14 @@ constexpr uint16_t kbCtrlY = 0x1519;
 
 class EditorWindowTest : public ::testing::Test {
 protected:
+    TEditorGlobalsGuard globals;
+
     void SetUp() override { EditorFlags = 0x0004; }  // no backups unless a test wants them
     void TearDown() override
     {
+        // A test's clipboard window belongs to the application: no editor may reach it
+        // while the application is taken down.
         Clipboard = nullptr;
-        EditorDialogHook = SilentEditorDialog;
-        EditorFlags = 0x0104;
         app.reset();
     }
 
@@ -62,7 +67,7 @@ protected:
 
     TTestScreen screen;
     std::unique_ptr<TApplication> app = std::make_unique<TShownApplication>();
-    TScratchDir dir;
+    TTempDirectory dir;
 };
 
 TEST_F(EditorWindowTest, ScrollBarsAndIndicatorSitOnTheFrameAndShowWhileTheEditorIsActive)
@@ -126,24 +131,24 @@ TEST_F(EditorWindowTest, SaveAsShowsTheNewPathInTheTitleAtOnce)
     Pump(*app);
     Keys({kbCtrlK, 'F'});
     EXPECT_EQ(hook.Script.Kinds(), std::vector<int>{dkSaveAs});
-    EXPECT_EQ(ReadFile(dir / "neu.txt"), "Text");
+    EXPECT_EQ(ReadWholeFile(dir / "neu.txt"), "Text");
     EXPECT_NE(ScreenRow(1).find(" " + dir / "neu.txt" + " "), std::string::npos) << ScreenRow(1);
 }
 
 TEST_F(EditorWindowTest, SavingClearsTheModifiedMarkAndCtrlKDClosesTheWindow)
 {
-    WriteFile(dir / "a.txt", "alt");
+    ASSERT_TRUE(WriteWholeFile(dir / "a.txt", "alt"));
     TEditorWindow* w = Open(dir / "a.txt");
     Keys({'n', 'e', 'u'});
     const TPoint mark = w->MakeGlobal({2, 19});
     EXPECT_EQ(ScreenChar(mark.X, mark.Y), 0x0F);
     Keys({kbCtrlK, 'S'});
-    EXPECT_EQ(ReadFile(dir / "a.txt"), "neualt");
+    EXPECT_EQ(ReadWholeFile(dir / "a.txt"), "neualt");
     EXPECT_NE(ScreenChar(mark.X, mark.Y), 0x0F);
     EXPECT_TRUE(OnDesktop(w));
 
     Keys({'!', kbCtrlK, 'D'});
-    EXPECT_EQ(ReadFile(dir / "a.txt"), "neu!alt");
+    EXPECT_EQ(ReadWholeFile(dir / "a.txt"), "neu!alt");
     EXPECT_FALSE(OnDesktop(w));
 }
 
@@ -241,7 +246,7 @@ TEST_F(EditorWindowTest, ClosingAChangedWindowAsksWithTheProgramsBoxes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        WriteFile(dir / "a.txt", "alt");
+        ASSERT_TRUE(WriteWholeFile(dir / "a.txt", "alt"));
         TEditorWindow* w = Open(dir / "a.txt");
         Type(w->Editor, "neu");
         std::string title, text;
@@ -255,7 +260,7 @@ TEST_F(EditorWindowTest, ClosingAChangedWindowAsksWithTheProgramsBoxes)
         EXPECT_EQ(title, "Best\x84tigung");
         EXPECT_EQ(text, dir / "a.txt" + " wurde ver\x84ndert. Speichern?");
         EXPECT_EQ(OnDesktop(w), !c.Closed);
-        EXPECT_EQ(ReadFile(dir / "a.txt"), c.FileAfter);
+        EXPECT_EQ(ReadWholeFile(dir / "a.txt"), c.FileAfter);
         if (!c.Closed) Destroy(w);
     }
 }
@@ -263,9 +268,9 @@ TEST_F(EditorWindowTest, ClosingAChangedWindowAsksWithTheProgramsBoxes)
 TEST_F(EditorWindowTest, SaveAsAsksBeforeOverwritingWithTheProgramsDialogs)
 {
     EditorDialogHook = ShowEditorDialog;
-    WriteFile(dir / "da.txt", "vorhanden");
+    ASSERT_TRUE(WriteWholeFile(dir / "da.txt", "vorhanden"));
     TSavedCurrentDirectory saved;
-    ASSERT_EQ(SetCurDir(dir.Path()), 0);
+    ASSERT_EQ(SetCurDir(dir.Path().string()), 0);
     TEditorWindow* w = Open("");
     Type(w->Editor, "Text");
     for (uint16_t answer : {kbAltN, kbAltJ}) {
@@ -279,7 +284,7 @@ TEST_F(EditorWindowTest, SaveAsAsksBeforeOverwritingWithTheProgramsDialogs)
         EXPECT_EQ(script.StepsRun(), 3u);
         EXPECT_EQ(question, dir / "da.txt" + " existiert bereits. \x9A" "berschreiben?");
         const bool yes = answer == kbAltJ;
-        EXPECT_EQ(ReadFile(dir / "da.txt"), yes ? "Text" : "vorhanden");
+        EXPECT_EQ(ReadWholeFile(dir / "da.txt"), yes ? "Text" : "vorhanden");
         EXPECT_EQ(w->Editor->FileName, yes ? dir / "da.txt" : "");
         EXPECT_EQ(ScreenRow(1).find(" " + dir / "da.txt" + " ") != std::string::npos, yes) << ScreenRow(1);
     }

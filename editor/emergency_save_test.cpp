@@ -13,19 +13,19 @@
 #include <vector>
 
 #include "editor/editor_globals.h"
-#include "editor/file_test_support.h"
 #include "editor/file_text_editor.h"
+#include "editor/testing/editor_globals_guard.h"
+#include "editor/testing/hook_script.h"
 #include "framework/system/directory.h"
 #include "framework/testing/temp_directory.h"
 #include "framework/views/group.h"
 
 namespace {
 
-using filetest::ReadFile;
-using filetest::WriteFile;
-
 class EmergencySaveTest : public ::testing::Test {
 protected:
+    TEditorGlobalsGuard globals;
+
     void SetUp() override { ASSERT_EQ(SetCurDir(Dir.Dir()), 0); }
 
     TFileTextEditor* Add(const std::string& name, const std::string& typed)
@@ -42,7 +42,7 @@ protected:
     }
 
     TTempDirectory Dir;
-    filetest::TScriptedHook Hook;
+    hooktest::TScriptedHook Hook;
     TGroup Root{TRect(0, 0, 80, 25)};
 };
 
@@ -55,8 +55,8 @@ TEST_F(EmergencySaveTest, NamesReplaceTheExtensionAsBackupsDo)
 
 TEST_F(EmergencySaveTest, ChangedTextsGoBesideTheirFilesOrIntoTheCurrentDirectory)
 {
-    WriteFile(Dir / "brief.txt", "Original\r\n");
-    WriteFile(Dir / "ruhig.txt", "unver\x84ndert");
+    ASSERT_TRUE(WriteWholeFile(Dir / "brief.txt", "Original\r\n"));
+    ASSERT_TRUE(WriteWholeFile(Dir / "ruhig.txt", "unver\x84ndert"));
     Add(Dir / "brief.txt", "MARKE ");
     Add(Dir / "ruhig.txt", "");
     Add("", "ohne Namen");
@@ -68,19 +68,19 @@ TEST_F(EmergencySaveTest, ChangedTextsGoBesideTheirFilesOrIntoTheCurrentDirector
     EXPECT_EQ(saves[0].Text + "|" + saves[0].File, Dir / "brief.txt" + "|" + Dir / "brief.SAV");
     EXPECT_EQ(saves[1].Text + "|" + saves[1].File, "Unbenannt|" + Dir / ("KLX-" + pid + "-1.SAV"));
     EXPECT_EQ(saves[2].File, Dir / ("KLX-" + pid + "-2.SAV"));
-    EXPECT_EQ(ReadFile(Dir / "brief.SAV"), "MARKE Original\r\n");
-    EXPECT_EQ(ReadFile(Dir / ("KLX-" + pid + "-2.SAV")), "noch einer");
-    EXPECT_EQ(ReadFile(Dir / "brief.txt"), "Original\r\n");
-    EXPECT_EQ(filetest::FileMode(Dir / "brief.SAV"), 0600u);
+    EXPECT_EQ(ReadWholeFile(Dir / "brief.SAV"), "MARKE Original\r\n");
+    EXPECT_EQ(ReadWholeFile(Dir / ("KLX-" + pid + "-2.SAV")), "noch einer");
+    EXPECT_EQ(ReadWholeFile(Dir / "brief.txt"), "Original\r\n");
+    EXPECT_EQ(FileMode(Dir / "brief.SAV"), 0600u);
     EXPECT_EQ(EmergencySaveLine(saves[0]), "Notsicherung: " + Dir / "brief.txt" + " -> " + Dir / "brief.SAV");
     EXPECT_TRUE(Hook.Script.Calls.empty()) << "an emergency save asks nothing";
 }
 
 TEST_F(EmergencySaveTest, ExistingNamesAreNeverWrittenOverAndTheClipboardIsLeftOut)
 {
-    WriteFile(Dir / "a.txt", "");
-    WriteFile(Dir / "a.SAV", "erste Sicherung");
-    WriteFile(Dir / "a.SAV1", "zweite Sicherung");
+    ASSERT_TRUE(WriteWholeFile(Dir / "a.txt", ""));
+    ASSERT_TRUE(WriteWholeFile(Dir / "a.SAV", "erste Sicherung"));
+    ASSERT_TRUE(WriteWholeFile(Dir / "a.SAV1", "zweite Sicherung"));
     Add(Dir / "a.txt", "dritte");
     TFileTextEditor* clip = Add("", "Zwischenablage");
     Clipboard = clip;
@@ -88,37 +88,37 @@ TEST_F(EmergencySaveTest, ExistingNamesAreNeverWrittenOverAndTheClipboardIsLeftO
     Clipboard = nullptr;
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0].File, Dir / "a.SAV2");
-    EXPECT_EQ(ReadFile(Dir / "a.SAV"), "erste Sicherung");
-    EXPECT_EQ(ReadFile(Dir / "a.SAV1"), "zweite Sicherung");
-    EXPECT_EQ(ReadFile(Dir / "a.SAV2"), "dritte");
+    EXPECT_EQ(ReadWholeFile(Dir / "a.SAV"), "erste Sicherung");
+    EXPECT_EQ(ReadWholeFile(Dir / "a.SAV1"), "zweite Sicherung");
+    EXPECT_EQ(ReadWholeFile(Dir / "a.SAV2"), "dritte");
 }
 
 TEST_F(EmergencySaveTest, ATextWhoseDirectoryIsGoneIsSavedInTheCurrentDirectory)
 {
     Dir.Directory("weg");
-    WriteFile(Dir / "weg/text.txt", "alt");
+    ASSERT_TRUE(WriteWholeFile(Dir / "weg/text.txt", "alt"));
     Add(Dir / "weg/text.txt", "neu ");
     std::filesystem::remove_all(Dir.Path() / "weg");
     const std::vector<TEmergencySave> saves = SaveChangedTexts(Root);
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0].File, Dir / "text.SAV");
-    EXPECT_EQ(ReadFile(Dir / "text.SAV"), "neu alt");
+    EXPECT_EQ(ReadWholeFile(Dir / "text.SAV"), "neu alt");
 }
 
 TEST_F(EmergencySaveTest, TheNewestSaveNewerThanTheFileIsFound)
 {
     const std::string file = Dir / "t.txt";
     EXPECT_EQ(FindEmergencySave(file).File, "") << "nothing there";
-    WriteFile(Dir / "t.SAV", "a");
+    ASSERT_TRUE(WriteWholeFile(Dir / "t.SAV", "a"));
     EXPECT_EQ(FindEmergencySave(file).File, Dir / "t.SAV") << "the file does not exist";
-    WriteFile(file, "Datei");
+    ASSERT_TRUE(WriteWholeFile(file, "Datei"));
     SetModified(file, 2000000000);
     SetModified(Dir / "t.SAV", 1900000000);
     EXPECT_EQ(FindEmergencySave(file).File, "") << "older than the file";
-    WriteFile(Dir / "t.SAV7", "b");
-    WriteFile(Dir / "t.SAV12", "c");
-    WriteFile(Dir / "t.SAVE", "kein Name von uns");
-    WriteFile(Dir / "t.SAV1x", "auch nicht");
+    ASSERT_TRUE(WriteWholeFile(Dir / "t.SAV7", "b"));
+    ASSERT_TRUE(WriteWholeFile(Dir / "t.SAV12", "c"));
+    ASSERT_TRUE(WriteWholeFile(Dir / "t.SAVE", "kein Name von uns"));
+    ASSERT_TRUE(WriteWholeFile(Dir / "t.SAV1x", "auch nicht"));
     SetModified(Dir / "t.SAV7", 2000000100);
     SetModified(Dir / "t.SAV12", 2000000050);
     SetModified(Dir / "t.SAVE", 2000000900);

@@ -22,24 +22,33 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_flags.h"
 #include "editor/editor_globals.h"
-#include "editor/file_test_support.h"
+#include "editor/testing/editor_globals_guard.h"
+#include "editor/testing/hook_script.h"
 #include "framework/system/directory.h"
+#include "framework/testing/environment_variable.h"
+#include "framework/testing/ordinary_user.h"
+#include "framework/testing/temp_directory.h"
 #include "platform/file_lock.h"
 #include "platform/testing/other_program.h"
 
 namespace {
 
-using namespace filetest;
+namespace fs = std::filesystem;
+using namespace hooktest;
+
+// The names in dir, without the marks of the files an editor has open (".NAME.klxlock").
+std::vector<std::string> NamesWithoutMarks(const TTempDirectory& dir)
+{
+    std::vector<std::string> names = dir.Names();
+    std::erase_if(names, [](const std::string& name) { return name.ends_with(".klxlock"); });
+    return names;
+}
 
 class FileEditorTest : public ::testing::Test {
 protected:
+    TEditorGlobalsGuard globals;
+
     void SetUp() override { EditorFlags = 0x0104; }
-    void TearDown() override
-    {
-        EditorFlags = 0x0104;
-        Clipboard = nullptr;
-        EditorOpenFileHook = nullptr;
-    }
 
     std::unique_ptr<TFileTextEditor> Open(const std::string& name)
     {
@@ -58,7 +67,7 @@ protected:
         return s;
     }
 
-    TScratchDir Dir;
+    TTempDirectory Dir;
     TScriptedHook Hook;
 };
 
@@ -67,7 +76,7 @@ protected:
 TEST_F(FileEditorTest, AMissingFileIsCreatedEmptyAtOnceUnderItsFullPath)
 {
     TSavedCurrentDirectory saved;
-    ASSERT_EQ(SetCurDir(Dir.Path()), 0);
+    ASSERT_EQ(SetCurDir(Dir.Path().string()), 0);
     auto e = Open("neu.txt");
     saved.Restore();
     EXPECT_TRUE(e->Valid(cmValid));
@@ -76,8 +85,8 @@ TEST_F(FileEditorTest, AMissingFileIsCreatedEmptyAtOnceUnderItsFullPath)
     EXPECT_FALSE(e->Modified);
     EXPECT_TRUE(Hook.Script.Calls.empty());
     // On disk before anything is saved; leaving unchanged keeps it.
-    EXPECT_EQ(Dir.Names(), std::vector<std::string>{"neu.txt"});
-    EXPECT_EQ(ReadFile(Dir / "neu.txt"), "");
+    EXPECT_EQ(NamesWithoutMarks(Dir), std::vector<std::string>{"neu.txt"});
+    EXPECT_EQ(ReadWholeFile(Dir / "neu.txt"), "");
     EXPECT_TRUE(e->Valid(cmClose));
 }
 
@@ -86,14 +95,14 @@ TEST_F(FileEditorTest, EveryByteOfTheFileBecomesTextAndIsWrittenBackUnchanged)
     std::string bytes = "Zeile 1\r\nZeile 2\rnackt\nLF\tTab \x84\x94\x81\xE1";
     bytes += std::string("\0\x1A\xFF", 3);
     bytes += "\r\n";
-    WriteFile(Dir / "a.txt", bytes);
+    ASSERT_TRUE(WriteWholeFile(Dir / "a.txt", bytes));
     auto e = Open(Dir / "a.txt");
     ASSERT_TRUE(e->BufferValid);
     EXPECT_EQ(Text(*e), bytes);
     EXPECT_EQ(e->Extent.Y, 4);  // three CRs
     EXPECT_FALSE(e->Modified);
     ASSERT_TRUE(e->SaveFile());
-    EXPECT_EQ(ReadFile(Dir / "a.txt"), bytes);
+    EXPECT_EQ(ReadWholeFile(Dir / "a.txt"), bytes);
 }
 
 TEST_F(FileEditorTest, SizeLimitsRefuseLargeFilesWithTheirMessageAndLeaveThemAlone)
@@ -115,7 +124,7 @@ TEST_F(FileEditorTest, SizeLimitsRefuseLargeFilesWithTheirMessageAndLeaveThemAlo
         const std::string name = Dir / "gross.txt";
         {
             std::string bytes(static_cast<size_t>(std::min<off_t>(c.Size, 61001)), 'x');
-            WriteFile(name, bytes);
+            ASSERT_TRUE(WriteWholeFile(name, bytes));
             ASSERT_EQ(::truncate(name.c_str(), c.Size), 0);  // the rest as a hole
         }
         auto e = Open(name);
@@ -147,7 +156,7 @@ TEST_F(FileEditorTest, AFileTheUserMayNotReadGivesMessage021AndIsLeftAlone)
 {
     ::testing::FLAGS_gtest_death_test_style = "fast";
     const std::string name = Dir / "geheim.txt";
-    WriteFile(name, "geheim");
+    ASSERT_TRUE(WriteWholeFile(name, "geheim"));
     // Writable but not readable: it must not be emptied the way a missing file is created.
     ASSERT_EQ(::chmod(name.c_str(), 0222), 0);
     EXPECT_EXIT(
@@ -159,14 +168,14 @@ TEST_F(FileEditorTest, AFileTheUserMayNotReadGivesMessage021AndIsLeftAlone)
         },
         ::testing::ExitedWithCode(0), "");
     ASSERT_EQ(::chmod(name.c_str(), 0644), 0);
-    EXPECT_EQ(ReadFile(name), "geheim");
+    EXPECT_EQ(ReadWholeFile(name), "geheim");
 }
 
 // ---- saving
 
 TEST_F(FileEditorTest, SavingWritesBothSidesOfTheGapAndClearsModified)
 {
-    WriteFile(Dir / "a.txt", "Anfang Ende");
+    ASSERT_TRUE(WriteWholeFile(Dir / "a.txt", "Anfang Ende"));
     EditorFlags &= ~efBackupFiles;
     auto e = Open(Dir / "a.txt");
     InsertAt(*e, 7, "Mitte ");
@@ -174,70 +183,70 @@ TEST_F(FileEditorTest, SavingWritesBothSidesOfTheGapAndClearsModified)
     EXPECT_TRUE(e->Modified);
     EXPECT_TRUE(e->Save());
     EXPECT_FALSE(e->Modified);
-    EXPECT_EQ(ReadFile(Dir / "a.txt"), "Anfang Mitte Ende");
-    EXPECT_EQ(Dir.Names(), std::vector<std::string>{"a.txt"});  // no backup, no temporary file
+    EXPECT_EQ(ReadWholeFile(Dir / "a.txt"), "Anfang Mitte Ende");
+    EXPECT_EQ(NamesWithoutMarks(Dir), std::vector<std::string>{"a.txt"});  // no backup, no temporary file
     EXPECT_TRUE(Hook.Script.Calls.empty());
 }
 
 TEST_F(FileEditorTest, EachSaveKeepsThePreviousVersionAsBak)
 {
-    WriteFile(Dir / "TEXT.TXT", "Version 1");
+    ASSERT_TRUE(WriteWholeFile(Dir / "TEXT.TXT", "Version 1"));
     auto e = Open(Dir / "TEXT.TXT");
     InsertAt(*e, e->TextLength, "+2");
     ASSERT_TRUE(e->SaveFile());
-    EXPECT_EQ(ReadFile(Dir / "TEXT.BAK"), "Version 1");
-    EXPECT_EQ(ReadFile(Dir / "TEXT.TXT"), "Version 1+2");
+    EXPECT_EQ(ReadWholeFile(Dir / "TEXT.BAK"), "Version 1");
+    EXPECT_EQ(ReadWholeFile(Dir / "TEXT.TXT"), "Version 1+2");
     InsertAt(*e, e->TextLength, "+3");
     ASSERT_TRUE(e->SaveFile());
-    EXPECT_EQ(ReadFile(Dir / "TEXT.BAK"), "Version 1+2");
-    EXPECT_EQ(ReadFile(Dir / "TEXT.TXT"), "Version 1+2+3");
-    EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"TEXT.BAK", "TEXT.TXT"}));
+    EXPECT_EQ(ReadWholeFile(Dir / "TEXT.BAK"), "Version 1+2");
+    EXPECT_EQ(ReadWholeFile(Dir / "TEXT.TXT"), "Version 1+2+3");
+    EXPECT_EQ(NamesWithoutMarks(Dir), (std::vector<std::string>{"TEXT.BAK", "TEXT.TXT"}));
     EXPECT_TRUE(Hook.Script.Calls.empty());  // no message although no TEXT.BAK existed at first
 }
 
 TEST_F(FileEditorTest, BackupsOfAFileWithoutExtensionAndOfABakFile)
 {
-    WriteFile(Dir / "TEXT", "alt");
+    ASSERT_TRUE(WriteWholeFile(Dir / "TEXT", "alt"));
     auto e = Open(Dir / "TEXT");
     InsertAt(*e, 0, "neu ");
     ASSERT_TRUE(e->SaveFile());
-    EXPECT_EQ(ReadFile(Dir / "TEXT.BAK"), "alt");
+    EXPECT_EQ(ReadWholeFile(Dir / "TEXT.BAK"), "alt");
 
     // X.BAK is its own backup name: the old file is deleted and the text written anew.
-    WriteFile(Dir / "X.BAK", "alt");
+    ASSERT_TRUE(WriteWholeFile(Dir / "X.BAK", "alt"));
     auto x = Open(Dir / "X.BAK");
     InsertAt(*x, 0, "neu ");
     ASSERT_TRUE(x->SaveFile());
-    EXPECT_EQ(ReadFile(Dir / "X.BAK"), "neu alt");
-    EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"TEXT", "TEXT.BAK", "X.BAK"}));
+    EXPECT_EQ(ReadWholeFile(Dir / "X.BAK"), "neu alt");
+    EXPECT_EQ(NamesWithoutMarks(Dir), (std::vector<std::string>{"TEXT", "TEXT.BAK", "X.BAK"}));
     EXPECT_TRUE(Hook.Script.Calls.empty());
 }
 
 TEST_F(FileEditorTest, WithoutBackupsAnOldBakStaysAsItIs)
 {
     EditorFlags &= ~efBackupFiles;
-    WriteFile(Dir / "a.txt", "alt");
-    WriteFile(Dir / "a.BAK", "uralt");
+    ASSERT_TRUE(WriteWholeFile(Dir / "a.txt", "alt"));
+    ASSERT_TRUE(WriteWholeFile(Dir / "a.BAK", "uralt"));
     auto e = Open(Dir / "a.txt");
     InsertAt(*e, 0, "neu ");
     ASSERT_TRUE(e->SaveFile());
-    EXPECT_EQ(ReadFile(Dir / "a.BAK"), "uralt");
-    EXPECT_EQ(ReadFile(Dir / "a.txt"), "neu alt");
+    EXPECT_EQ(ReadWholeFile(Dir / "a.BAK"), "uralt");
+    EXPECT_EQ(ReadWholeFile(Dir / "a.txt"), "neu alt");
 }
 
 TEST_F(FileEditorTest, BackupFailuresAreToldButDoNotStopTheSave)
 {
     // A directory in the backup's place can be neither deleted nor replaced.
-    WriteFile(Dir / "a.txt", "alt");
+    ASSERT_TRUE(WriteWholeFile(Dir / "a.txt", "alt"));
     ASSERT_EQ(::mkdir((Dir / "a.BAK").c_str(), 0755), 0);
-    WriteFile(Dir / "a.BAK/inhalt", "x");
+    ASSERT_TRUE(WriteWholeFile(Dir / "a.BAK/inhalt", "x"));
     auto e = Open(Dir / "a.txt");
     InsertAt(*e, 0, "neu ");
     EXPECT_TRUE(e->SaveFile());
     EXPECT_EQ(Hook.Script.Kinds(), (std::vector<int>{dkBackupDeleteFailed, dkBackupFailed}));
-    EXPECT_EQ(ReadFile(Dir / "a.txt"), "neu alt");
+    EXPECT_EQ(ReadWholeFile(Dir / "a.txt"), "neu alt");
     EXPECT_FALSE(e->Modified);
-    EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"a.BAK", "a.txt"}));
+    EXPECT_EQ(NamesWithoutMarks(Dir), (std::vector<std::string>{"a.BAK", "a.txt"}));
 }
 
 TEST_F(FileEditorTest, SavingIntoAMissingDirectoryGives023AndKeepsTheTextModified)
@@ -268,14 +277,14 @@ TEST_F(FileEditorTest, WhereTheUserMayNotWriteTheSaveGives023AndChangesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        TScratchDir dir;
+        TTempDirectory dir;
         const std::string name = dir / "a.txt";
         if (c.FileExists) {
-            WriteFile(name, "alt");
+            ASSERT_TRUE(WriteWholeFile(name, "alt"));
             ASSERT_EQ(::chmod(name.c_str(), c.FileMode), 0);
         }
         ASSERT_EQ(::chmod(dir.Path().c_str(), c.DirMode), 0);
-        const std::vector<std::string> before = dir.Names();
+        const std::vector<std::string> before = NamesWithoutMarks(dir);
         EXPECT_EXIT(
             {
                 BecomeOrdinaryUser();
@@ -287,9 +296,9 @@ TEST_F(FileEditorTest, WhereTheUserMayNotWriteTheSaveGives023AndChangesNothing)
                             "expected message 023 and a modified text");
             },
             ::testing::ExitedWithCode(0), "");
-        EXPECT_EQ(dir.Names(), before);
+        EXPECT_EQ(NamesWithoutMarks(dir), before);
         if (c.FileExists) {
-            EXPECT_EQ(ReadFile(name), "alt");
+            EXPECT_EQ(ReadWholeFile(name), "alt");
             EXPECT_EQ(FileMode(name), c.FileMode);
         }
     }
@@ -299,7 +308,7 @@ TEST_F(FileEditorTest, AWritableFileInAWriteProtectedDirectoryIsWrittenInPlace)
 {
     ::testing::FLAGS_gtest_death_test_style = "fast";
     const std::string name = Dir / "a.txt";
-    WriteFile(name, "alter Text, l\x84nger als der neue");
+    ASSERT_TRUE(WriteWholeFile(name, "alter Text, l\x84nger als der neue"));
     ASSERT_EQ(::chmod(name.c_str(), 0666), 0);
     ASSERT_EQ(::chmod(Dir.Path().c_str(), 0555), 0);
     EXPECT_EXIT(
@@ -314,8 +323,8 @@ TEST_F(FileEditorTest, AWritableFileInAWriteProtectedDirectoryIsWrittenInPlace)
         },
         ::testing::ExitedWithCode(0), "");
     ASSERT_EQ(::chmod(Dir.Path().c_str(), 0755), 0);
-    EXPECT_EQ(ReadFile(name), "neu");
-    EXPECT_EQ(Dir.Names(), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(ReadWholeFile(name), "neu");
+    EXPECT_EQ(NamesWithoutMarks(Dir), std::vector<std::string>{"a.txt"});
 }
 
 // The file system runs full in the middle of the write (a file size limit stands in for a
@@ -328,9 +337,9 @@ TEST_F(FileEditorTest, AWriteFailingMidwayLeavesThePreviousFileAsItWas)
     for (int i = 0; i < 300; ++i) old += "alte Zeile " + std::to_string(i) + "\r\n";
     for (bool backups : {false, true}) {
         SCOPED_TRACE(backups ? "with backups" : "without backups");
-        TScratchDir dir;
+        TTempDirectory dir;
         const std::string name = dir / "a.txt";
-        WriteFile(name, old);
+        ASSERT_TRUE(WriteWholeFile(name, old));
         ASSERT_EQ(::chmod(name.c_str(), 0640), 0);
         EXPECT_EXIT(
             {
@@ -346,9 +355,9 @@ TEST_F(FileEditorTest, AWriteFailingMidwayLeavesThePreviousFileAsItWas)
                             "expected message 022 and a modified text");
             },
             ::testing::ExitedWithCode(0), "");
-        EXPECT_EQ(ReadFile(name), old);
+        EXPECT_EQ(ReadWholeFile(name), old);
         EXPECT_EQ(FileMode(name), 0640u);
-        EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.txt"});
+        EXPECT_EQ(NamesWithoutMarks(dir), std::vector<std::string>{"a.txt"});
     }
 }
 
@@ -378,7 +387,7 @@ TEST_F(FileEditorTest, SavingThroughALinkToAFullDeviceGives022AndLeavesTheDevice
 TEST_F(FileEditorTest, SavingThroughASymbolicLinkWritesItsTargetAndKeepsTheLink)
 {
     ASSERT_EQ(::mkdir((Dir / "echt").c_str(), 0755), 0);
-    WriteFile(Dir / "echt/ziel.txt", "alt");
+    ASSERT_TRUE(WriteWholeFile(Dir / "echt/ziel.txt", "alt"));
     ASSERT_EQ(::symlink("echt/ziel.txt", (Dir / "link.txt").c_str()), 0);
     auto e = Open(Dir / "link.txt");
     EXPECT_EQ(e->FileName, Dir / "link.txt");
@@ -386,15 +395,15 @@ TEST_F(FileEditorTest, SavingThroughASymbolicLinkWritesItsTargetAndKeepsTheLink)
     ASSERT_TRUE(e->SaveFile());
     ASSERT_TRUE(fs::is_symlink(Dir / "link.txt"));
     EXPECT_EQ(fs::read_symlink(Dir / "link.txt"), "echt/ziel.txt");
-    EXPECT_EQ(ReadFile(Dir / "echt/ziel.txt"), "neu alt");
+    EXPECT_EQ(ReadWholeFile(Dir / "echt/ziel.txt"), "neu alt");
     // The backup is the target's previous version, beside the target.
-    EXPECT_EQ(ReadFile(Dir / "echt/ziel.BAK"), "alt");
-    EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"echt", "link.txt"}));
+    EXPECT_EQ(ReadWholeFile(Dir / "echt/ziel.BAK"), "alt");
+    EXPECT_EQ(NamesWithoutMarks(Dir), (std::vector<std::string>{"echt", "link.txt"}));
 }
 
 TEST_F(FileEditorTest, AFileWithSeveralHardLinksKeepsThem)
 {
-    WriteFile(Dir / "a.txt", "alter, l\x84ngerer Text");
+    ASSERT_TRUE(WriteWholeFile(Dir / "a.txt", "alter, l\x84ngerer Text"));
     ASSERT_EQ(::link((Dir / "a.txt").c_str(), (Dir / "b.txt").c_str()), 0);
     struct stat before {};
     ASSERT_EQ(::stat((Dir / "a.txt").c_str(), &before), 0);
@@ -406,9 +415,9 @@ TEST_F(FileEditorTest, AFileWithSeveralHardLinksKeepsThem)
     ASSERT_EQ(::stat((Dir / "a.txt").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_nlink, 2u);
-    EXPECT_EQ(ReadFile(Dir / "b.txt"), "neu");
-    EXPECT_EQ(ReadFile(Dir / "a.BAK"), "alter, l\x84ngerer Text");  // a copy, not a link
-    EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"a.BAK", "a.txt", "b.txt"}));
+    EXPECT_EQ(ReadWholeFile(Dir / "b.txt"), "neu");
+    EXPECT_EQ(ReadWholeFile(Dir / "a.BAK"), "alter, l\x84ngerer Text");  // a copy, not a link
+    EXPECT_EQ(NamesWithoutMarks(Dir), (std::vector<std::string>{"a.BAK", "a.txt", "b.txt"}));
 }
 
 TEST_F(FileEditorTest, PermissionBitsOfTheOldFileAreKept)
@@ -417,7 +426,7 @@ TEST_F(FileEditorTest, PermissionBitsOfTheOldFileAreKept)
     for (mode_t mode : {0600, 0640, 0755, 0444}) {
         SCOPED_TRACE(mode);
         const std::string name = Dir / "a.txt";
-        WriteFile(name, "alt");
+        ASSERT_TRUE(WriteWholeFile(name, "alt"));
         ASSERT_EQ(::chmod(name.c_str(), mode), 0);
         auto e = Open(name);
         InsertAt(*e, 0, "neu ");
@@ -445,29 +454,27 @@ TEST_F(FileEditorTest, ANewerEmergencySaveIsOfferedAndDeletedOnceSaved)
     for (bool take : {false, true}) {
         SCOPED_TRACE(take ? "Ja" : "Nein");
         const std::string name = Dir / "text.txt";
-        WriteFile(name, "alt\r\n");
-        WriteFile(Dir / "text.SAV", "MARKE alt\r\n");
+        ASSERT_TRUE(WriteWholeFile(name, "alt\r\n"));
+        ASSERT_TRUE(WriteWholeFile(Dir / "text.SAV", "MARKE alt\r\n"));
         const timespec fileTime[2] = {{1700000000, 0}, {1700000000, 0}};
         const timespec saveTime[2] = {{1700000060, 0}, {1700000060, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), fileTime, 0), 0);
         ASSERT_EQ(::utimensat(AT_FDCWD, (Dir / "text.SAV").c_str(), saveTime, 0), 0);
         Hook.Script.Calls.clear();
         Hook.Script.Answers = {static_cast<uint16_t>(take ? cmYes : cmNo)};
-        const char* zone = std::getenv("TZ");
-        const std::string savedZone = zone != nullptr ? zone : "";
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-        auto e = Open(name);
-        if (zone != nullptr) ::setenv("TZ", savedZone.c_str(), 1); else ::unsetenv("TZ");
-        ::tzset();
+        std::unique_ptr<TFileTextEditor> e;
+        {
+            TEnvironmentVariable utc("TZ", "UTC");  // the time offered is local time
+            e = Open(name);
+        }
         ASSERT_TRUE(e->BufferValid);
         EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkEmergencySave, name + " | 14.11.2023 22:14"}}));
         EXPECT_EQ(Text(*e), take ? "MARKE alt\r\n" : "alt\r\n");
         EXPECT_EQ(e->Modified, take);
         EXPECT_EQ(e->FileName, name);
-        EXPECT_EQ(ReadFile(name), "alt\r\n") << "loading changes no file";
+        EXPECT_EQ(ReadWholeFile(name), "alt\r\n") << "loading changes no file";
         ASSERT_TRUE(e->Save());
-        EXPECT_EQ(ReadFile(name), take ? "MARKE alt\r\n" : "alt\r\n");
+        EXPECT_EQ(ReadWholeFile(name), take ? "MARKE alt\r\n" : "alt\r\n");
         EXPECT_EQ(fs::exists(Dir / "text.SAV"), !take);
         fs::remove(Dir / "text.SAV");
     }
@@ -476,10 +483,10 @@ TEST_F(FileEditorTest, ANewerEmergencySaveIsOfferedAndDeletedOnceSaved)
 TEST_F(FileEditorTest, AnOlderEmergencySaveIsNotOffered)
 {
     const std::string name = Dir / "text.txt";
-    WriteFile(Dir / "text.SAV", "alte Sicherung");
+    ASSERT_TRUE(WriteWholeFile(Dir / "text.SAV", "alte Sicherung"));
     const timespec saveTime[2] = {{1700000000, 0}, {1700000000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (Dir / "text.SAV").c_str(), saveTime, 0), 0);
-    WriteFile(name, "neuer Text");
+    ASSERT_TRUE(WriteWholeFile(name, "neuer Text"));
     auto e = Open(name);
     EXPECT_TRUE(Hook.Script.Calls.empty());
     EXPECT_EQ(Text(*e), "neuer Text");
@@ -500,19 +507,21 @@ TEST_F(FileEditorTest, SavingOverAFileChangedOnDiskAsksFirst)
     } cases[] = {{"size", cmNo, false}, {"size", cmCancel, false}, {"time", cmNo, false}, {"size", cmYes, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Change) + " " + std::to_string(c.Answer));
-        WriteFile(name, "alt");
+        ASSERT_TRUE(WriteWholeFile(name, "alt"));
         const timespec early[2] = {{1700000000, 0}, {1700000000, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), early, 0), 0);
         auto e = Open(name);
         InsertAt(*e, 0, "mein ");
-        if (std::string(c.Change) == "size") WriteFile(name, "fremd");
+        if (std::string(c.Change) == "size") {
+            ASSERT_TRUE(WriteWholeFile(name, "fremd"));
+        }
         const timespec later[2] = {{1700000100, 0}, {1700000100, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), later, 0), 0);
         Hook.Script.Calls.clear();
         Hook.Script.Answers = {c.Answer};
         EXPECT_EQ(e->SaveFile(), c.Written);
         EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkChangedOnDisk, name}}));
-        EXPECT_EQ(ReadFile(name), c.Written ? "mein alt" : std::string(c.Change) == "size" ? "fremd" : "alt");
+        EXPECT_EQ(ReadWholeFile(name), c.Written ? "mein alt" : std::string(c.Change) == "size" ? "fremd" : "alt");
         EXPECT_EQ(e->Modified, !c.Written);
     }
 
@@ -526,7 +535,7 @@ TEST_F(FileEditorTest, SavingOverAFileChangedOnDiskAsksFirst)
     Hook.Script.Calls.clear();
     ASSERT_TRUE(e->SaveFile());
     EXPECT_TRUE(Hook.Script.Calls.empty()) << "its own saves and a deleted file ask nothing";
-    EXPECT_EQ(ReadFile(name), "321mein alt");
+    EXPECT_EQ(ReadWholeFile(name), "321mein alt");
 }
 
 // ---- another program of ours on the same file
@@ -550,7 +559,7 @@ void Command(TFileTextEditor& e, uint16_t command)
 TEST_F(FileEditorTest, AFileAnotherProgramEditsIsAskedAboutBeforeTheFirstChange)
 {
     const std::string name = Dir / "text.txt";
-    WriteFile(name, "Text   ");
+    ASSERT_TRUE(WriteWholeFile(name, "Text   "));
     TOtherProgram other;
     ASSERT_TRUE(other.Edit(name));
     auto e = Open(name);
@@ -575,7 +584,7 @@ TEST_F(FileEditorTest, AFileAnotherProgramEditsIsAskedAboutBeforeTheFirstChange)
 TEST_F(FileEditorTest, TheMarkOfAProgramThatEndedCountsAsNone)
 {
     const std::string name = Dir / "text.txt";
-    WriteFile(name, "Text");
+    ASSERT_TRUE(WriteWholeFile(name, "Text"));
     TOtherProgram other;
     ASSERT_TRUE(other.Edit(name));
     auto e = Open(name);
@@ -594,7 +603,7 @@ TEST_F(FileEditorTest, TheMarkOfAProgramThatEndedCountsAsNone)
 TEST_F(FileEditorTest, APasteIntoAFileAnotherProgramEditsAsksOnceAndIsRefusedWhole)
 {
     const std::string name = Dir / "text.txt";
-    WriteFile(name, "Text");
+    ASSERT_TRUE(WriteWholeFile(name, "Text"));
     TOtherProgram other;
     ASSERT_TRUE(other.Edit(name));
     auto e = Open(name);
@@ -619,7 +628,7 @@ TEST_F(FileEditorTest, APasteIntoAFileAnotherProgramEditsAsksOnceAndIsRefusedWho
 
 TEST_F(FileEditorTest, SaveAsTakesTheFullNameAndAsksBeforeOverwriting)
 {
-    WriteFile(Dir / "da.txt", "vorhanden");
+    ASSERT_TRUE(WriteWholeFile(Dir / "da.txt", "vorhanden"));
     auto e = Open("");
     InsertAt(*e, 0, "Text");
 
@@ -634,7 +643,7 @@ TEST_F(FileEditorTest, SaveAsTakesTheFullNameAndAsksBeforeOverwriting)
     EXPECT_FALSE(e->SaveAs());
     EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkSaveAs, ""}, {dkOverwrite, Dir / "da.txt"}}));
     EXPECT_EQ(e->FileName, "");
-    EXPECT_EQ(ReadFile(Dir / "da.txt"), "vorhanden");
+    EXPECT_EQ(ReadWholeFile(Dir / "da.txt"), "vorhanden");
     EXPECT_TRUE(e->Modified);
 
     // A relative name is taken in the current directory; a new file is not asked about.
@@ -643,12 +652,12 @@ TEST_F(FileEditorTest, SaveAsTakesTheFullNameAndAsksBeforeOverwriting)
     Hook.Script.Names = {"neu.txt"};
     {
         TSavedCurrentDirectory saved;
-        ASSERT_EQ(SetCurDir(Dir.Path()), 0);
+        ASSERT_EQ(SetCurDir(Dir.Path().string()), 0);
         EXPECT_TRUE(e->SaveAs());
     }
     EXPECT_EQ(Hook.Script.Kinds(), std::vector<int>{dkSaveAs});
     EXPECT_EQ(e->FileName, Dir / "neu.txt");
-    EXPECT_EQ(ReadFile(Dir / "neu.txt"), "Text");
+    EXPECT_EQ(ReadWholeFile(Dir / "neu.txt"), "Text");
     EXPECT_FALSE(e->Modified);
 
     // Yes overwrites; the dialog starts with the current name.
@@ -658,7 +667,7 @@ TEST_F(FileEditorTest, SaveAsTakesTheFullNameAndAsksBeforeOverwriting)
     EXPECT_TRUE(e->SaveAs());
     EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkSaveAs, Dir / "neu.txt"}, {dkOverwrite, Dir / "da.txt"}}));
     EXPECT_EQ(e->FileName, Dir / "da.txt");
-    EXPECT_EQ(ReadFile(Dir / "da.txt"), "Text");
+    EXPECT_EQ(ReadWholeFile(Dir / "da.txt"), "Text");
 }
 
 TEST_F(FileEditorTest, TheClipboardSavesToAFileButStaysUntitled)
@@ -670,7 +679,7 @@ TEST_F(FileEditorTest, TheClipboardSavesToAFileButStaysUntitled)
     Hook.Script.Answers = {cmOK};
     Hook.Script.Names = {Dir / "ablage.txt"};
     EXPECT_TRUE(clip->Save());  // untitled: Save asks for a name
-    EXPECT_EQ(ReadFile(Dir / "ablage.txt"), "Ablage");
+    EXPECT_EQ(ReadWholeFile(Dir / "ablage.txt"), "Ablage");
     EXPECT_EQ(clip->FileName, "");
 }
 
@@ -701,7 +710,7 @@ TEST_F(FileEditorTest, ValidAsksToSaveAChangedText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         const std::string name = Dir / "a.txt";
-        WriteFile(name, "alt");
+        ASSERT_TRUE(WriteWholeFile(name, "alt"));
         auto e = Open(c.Named ? name : "");
         if (c.Change) InsertAt(*e, 0, "neu ");
         Hook.Script.Calls.clear();
@@ -711,7 +720,7 @@ TEST_F(FileEditorTest, ValidAsksToSaveAChangedText)
         if (!c.Kinds.empty() && c.Kinds[0] == dkSaveModified) {
             EXPECT_EQ(Hook.Script.Calls[0].Text, name);
         }
-        EXPECT_EQ(ReadFile(name), c.FileAfter);
+        EXPECT_EQ(ReadWholeFile(name), c.FileAfter);
         EXPECT_EQ(e->Modified, c.ModifiedAfter);
         EXPECT_TRUE(e->Valid(cmValid));
     }
@@ -738,8 +747,8 @@ TEST_F(FileEditorTest, PrintingPipesTheTextAFormFeedAndALineEndToThePrinterComma
         ::unsetenv("KLX_PRINTER");
     // The command runs on its own; give it time to finish.
     const std::string expected = "Zeile1\r\n\x84\x94\x81\x0C\r\n";
-    for (int i = 0; i < 500 && ReadFile(out) != expected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(ReadFile(out), expected);
+    for (int i = 0; i < 500 && ReadWholeFile(out) != expected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ReadWholeFile(out), expected);
     EXPECT_TRUE(Hook.Script.Calls.empty());
     EXPECT_FALSE(e->Modified);
 }

@@ -8,6 +8,7 @@
 
 #include "editor/editor_commands.h"
 #include "editor/key_maps.h"
+#include "editor/testing/editor_globals_guard.h"
 #include "editor/text_editor.h"
 
 namespace {
@@ -83,6 +84,7 @@ uint16_t CtrlLetterKey(char c)
 
 class KeyMapTest : public ::testing::Test {
 protected:
+    TEditorGlobalsGuard globals;
     TTextEditor editor{TRect(0, 0, 20, 5), nullptr, nullptr, nullptr, BufferStep};
 
     TEvent Translate(uint16_t key, uint16_t shift = 0)

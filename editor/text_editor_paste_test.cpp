@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "editor/editor_commands.h"
-#include "editor/editor_script_test_support.h"
+#include "editor/testing/editor_script.h"
 #include "framework/core/commands.h"
 #include "framework/core/keys.h"
 

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "editor/editor_commands.h"
-#include "editor/editor_script_test_support.h"
+#include "editor/editor_dialog_records.h"
+#include "editor/editor_flags.h"
+#include "editor/search_globals.h"
+#include "editor/testing/editor_script.h"
 
 namespace {
 

@@ -13,10 +13,12 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_dialog_hook.h"
 #include "editor/editor_globals.h"
-#include "editor/marked_text_test_support.h"
 #include "editor/position_indicator.h"
+#include "editor/testing/editor_globals_guard.h"
+#include "editor/testing/marked_text.h"
 #include "editor/text_editor.h"
 #include "framework/core/event_queue.h"
+#include "framework/core/screen.h"
 #include "framework/testing/app_fixture.h"
 #include "framework/views/desktop.h"
 #include "framework/views/scroll_bar.h"
@@ -58,6 +60,7 @@ public:
 
 class EditorTest : public ::testing::Test {
 protected:
+    TEditorGlobalsGuard globals;
     TTestScreen screen;
     std::unique_ptr<TApplication> app = std::make_unique<TShownApplication>();
     TWindow* window = nullptr;
@@ -73,16 +76,7 @@ protected:
         EditorDialogHook = RecordingDialog;
         Open(TRect(0, 0, 60, 20));
     }
-    void TearDown() override
-    {
-        Clipboard = nullptr;
-        EditorDialogHook = SilentEditorDialog;
-        UmlautConversion = false;
-        QuoteColoring = false;
-        LastAutoIndent = true;
-        LastWordWrap = true;
-        app.reset();
-    }
+    void TearDown() override { app.reset(); }
 
     // A window of the given bounds (desktop coordinates) laid out as an edit window: the
     // indicator and the horizontal bar on the bottom frame line, the vertical bar on the

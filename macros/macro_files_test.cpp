@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "macros/macro_test_support.h"
+#include "macros/testing/macro_dir.h"
 
 namespace {
 

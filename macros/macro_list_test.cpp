@@ -6,7 +6,7 @@
 
 #include "macros/macro_dialogs.h"
 #include "macros/macro_files.h"
-#include "macros/macro_test_support.h"
+#include "macros/testing/macro_dir.h"
 
 namespace {
 

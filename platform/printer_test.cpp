@@ -16,20 +16,16 @@
 #include <string>
 #include <thread>
 
-namespace {
+#include "framework/testing/temp_directory.h"
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+namespace {
 
 // The printer command runs on its own: wait until path holds expected (or give up).
 std::string WaitForFile(const std::string& path, const std::string& expected)
 {
     std::string s;
     for (int i = 0; i < 500; ++i) {
-        s = ReadFile(path);
+        s = ReadWholeFile(path);
         if (s == expected) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -43,9 +39,6 @@ protected:
         const char* value = std::getenv("KLX_PRINTER");
         had_ = value != nullptr;
         if (had_) saved_ = value;
-        char pattern[] = "/tmp/klx-printer-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
     }
     void TearDown() override
     {
@@ -53,14 +46,13 @@ protected:
             ::setenv("KLX_PRINTER", saved_.c_str(), 1);
         else
             ::unsetenv("KLX_PRINTER");
-        std::system(("rm -rf '" + dir_ + "'").c_str());
     }
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string Path(const std::string& name) const { return dir_ / name; }
 
 private:
     bool had_ = false;
     std::string saved_;
-    std::string dir_;
+    TTempDirectory dir_;
 };
 
 TEST_F(PrinterTest, TheCommandIsKlxPrinterOrLpr)
@@ -104,7 +96,7 @@ TEST_F(PrinterTest, TheCommandsOutputDoesNotReachTheProgramsOutput)
     ::close(capture);
     EXPECT_TRUE(printed);
     EXPECT_EQ(out, "Text");
-    EXPECT_EQ(ReadFile(Path("captured")), "");
+    EXPECT_EQ(ReadWholeFile(Path("captured")), "");
 }
 
 TEST_F(PrinterTest, AMissingCommandOrOneThatReadsNothingEndsPrintingQuickly)

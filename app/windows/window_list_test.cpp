@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "windows/color_static_text.h"
-#include "windows/numbered_window.h"
+#include "framework/core/screen.h"
 #include "framework/dialogs/dialog.h"
 #include "framework/testing/app_fixture.h"
 #include "framework/views/desktop.h"
 #include "framework/views/scroll_bar.h"
+#include "windows/color_static_text.h"
+#include "windows/numbered_window.h"
 
 namespace {
 

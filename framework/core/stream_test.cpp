@@ -10,33 +10,18 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "framework/testing/temp_directory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFileBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class StreamFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("klx_stream_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     // File names given to streams are code page 850; the test directory is plain ASCII.
-    std::string Name(const std::string& leaf) const { return (dir_ / leaf).string(); }
+    std::string Name(const std::string& leaf) const { return dir_ / leaf; }
 
-    fs::path dir_;
+    TTempDirectory dir_;
 };
 
 TEST(MemoryStream, IntegersAreLittleEndianAndReadBack)
@@ -157,7 +142,7 @@ TEST_F(StreamFileTest, MissingFileAndDirectoryGiveInitError)
     missing.ReadByte();  // harmless
     EXPECT_EQ(missing.Status, stInitError);
 
-    TBufStream dir(dir_.string(), stOpenRead);
+    TBufStream dir(dir_.Path().string(), stOpenRead);
     EXPECT_EQ(dir.Status, stInitError);
     EXPECT_EQ(dir.ErrorInfo, EISDIR);
 
@@ -172,7 +157,7 @@ TEST_F(StreamFileTest, NameIsCodePage850)
         s.Write("ok", 2);
         ASSERT_EQ(s.Status, stOk);
     }
-    EXPECT_EQ(ReadFileBytes(dir_ / "\xC3\xA4rger.txt"), "ok");
+    EXPECT_EQ(ReadWholeFile(dir_ / "\xC3\xA4rger.txt"), "ok");
 }
 
 TEST_F(StreamFileTest, OpenModes)
@@ -231,7 +216,7 @@ TEST_F(StreamFileTest, FileReadPastTheEndAndTruncate)
         s->ReadByte();
         EXPECT_EQ(s->Status, stReadError);
         s.reset();
-        EXPECT_EQ(ReadFileBytes(name), "\x06" "ab");
+        EXPECT_EQ(ReadWholeFile(name), "\x06" "ab");
     }
 }
 
@@ -275,7 +260,7 @@ TEST_F(StreamFileTest, BufStreamMatchesMemoryModel)
             }
             ASSERT_EQ(file.GetSize(), model.GetSize());
         }
-        EXPECT_EQ(ReadFileBytes(name), model.Bytes());
+        EXPECT_EQ(ReadWholeFile(name), model.Bytes());
     }
 }
 

@@ -8,9 +8,9 @@
 #include "framework/core/screen.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/check_boxes.h"
-#include "framework/dialogs/dialog_test_support.h"
 #include "framework/dialogs/input_line.h"
 #include "framework/dialogs/radio_buttons.h"
+#include "framework/testing/dialog_fixture.h"
 
 namespace {
 

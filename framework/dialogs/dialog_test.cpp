@@ -5,12 +5,13 @@
 
 #include <cstring>
 
+#include "framework/core/event_queue.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/check_boxes.h"
-#include "framework/dialogs/dialog_test_support.h"
 #include "framework/dialogs/input_line.h"
 #include "framework/dialogs/label.h"
 #include "framework/dialogs/radio_buttons.h"
+#include "framework/testing/dialog_fixture.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "framework/core/event_queue.h"
 #include "framework/dialogs/button.h"
-#include "framework/dialogs/dialog_test_support.h"
 #include "framework/dialogs/history_list.h"
 #include "framework/dialogs/history_viewer.h"
 #include "framework/dialogs/history_window.h"
 #include "framework/dialogs/input_line.h"
+#include "framework/testing/dialog_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "framework/core/screen.h"
 #include "framework/dialogs/check_boxes.h"
-#include "framework/dialogs/dialog_test_support.h"
+#include "framework/testing/dialog_fixture.h"
 
 namespace {
 

@@ -8,9 +8,10 @@
 
 #include "framework/core/cp850.h"
 #include "framework/core/format_str.h"
+#include "framework/core/screen.h"
 #include "framework/dialogs/button.h"
-#include "framework/dialogs/dialog_test_support.h"
 #include "framework/dialogs/sorted_list_box.h"
+#include "framework/testing/dialog_fixture.h"
 #include "framework/views/scroll_bar.h"
 
 namespace {

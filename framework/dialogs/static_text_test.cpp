@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/dialogs/dialog_test_support.h"
 #include "framework/dialogs/param_text.h"
+#include "framework/testing/dialog_fixture.h"
 
 namespace {
 

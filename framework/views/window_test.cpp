@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/event_queue.h"
+#include "framework/core/screen.h"
 #include "framework/testing/app_fixture.h"
 #include "framework/views/background.h"
 #include "framework/views/desktop.h"

@@ -9,7 +9,7 @@
 #include "framework/dialogs/color/color_group_list.h"
 #include "framework/dialogs/color/color_selector.h"
 #include "framework/dialogs/color/mono_selector.h"
-#include "framework/dialogs/dialog_test_support.h"
+#include "framework/testing/dialog_fixture.h"
 #include "framework/dialogs/label.h"
 
 namespace {

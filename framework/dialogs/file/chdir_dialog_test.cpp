@@ -10,14 +10,14 @@
 
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/file/dir_list_box.h"
-#include "framework/dialogs/file/file_test_support.h"
 #include "framework/dialogs/input_line.h"
 #include "framework/testing/app_fixture.h"
+#include "framework/testing/ordinary_user.h"
+#include "framework/testing/temp_directory.h"
+#include "framework/views/desktop.h"
 
 namespace {
 
-using filetest::TScript;
-using filetest::TTempDirectory;
 using V = std::vector<std::string>;
 
 const std::string kPath = "\xC0\xC4\xC2";   // └─┬
@@ -124,7 +124,7 @@ TEST_F(ChDirDialogTest, EnterAndDoubleClickChangeTheTreeAndTheDrivesEntryListsTh
 {
     auto* d = new TChDirDialog(cdNormal, 0);
     TDirListBox* tree = d->DirList;
-    TScript script(Backend);
+    TInputScript script(Backend);
     script.Keys({kbAltB, kbDown})
         .Then([&](THeadlessBackend& b) {
             // While the tree has the focus, Enter presses the change button.
@@ -165,7 +165,7 @@ TEST_F(ChDirDialogTest, EnterAndDoubleClickChangeTheTreeAndTheDrivesEntryListsTh
             EXPECT_EQ(d->DirInput->Data, A);
             b.PushKey(kbEsc);
         });
-    EXPECT_EQ(filetest::ExecOnDesktop(d), cmCancel);
+    EXPECT_EQ(ExecOnDesktop(d), cmCancel);
     EXPECT_EQ(script.Left(), 0u);
     EXPECT_EQ(Cwd(), A + "/");
     Destroy(d);
@@ -174,7 +174,7 @@ TEST_F(ChDirDialogTest, EnterAndDoubleClickChangeTheTreeAndTheDrivesEntryListsTh
 TEST_F(ChDirDialogTest, OkMakesTheNamedDirectoryCurrentOrComplains)
 {
     auto* d = new TChDirDialog(cdHelpButton, 0);
-    TScript script(Backend);
+    TInputScript script(Backend);
     script.Text("\x19" "fehlt\r")
         .Then([&](THeadlessBackend& b) {
             EXPECT_TRUE(ScreenContains("Ung\x81ltiges Verzeichnis!"));
@@ -185,7 +185,7 @@ TEST_F(ChDirDialogTest, OkMakesTheNamedDirectoryCurrentOrComplains)
             EXPECT_EQ(Cwd(), A + "/");
             b.PushText("\x19" "zz/../Y/\r");
         });
-    EXPECT_EQ(filetest::ExecOnDesktop(d), cmOK);
+    EXPECT_EQ(ExecOnDesktop(d), cmOK);
     EXPECT_EQ(script.Left(), 0u);
     EXPECT_EQ(Cwd(), A + "/Y/");
     Destroy(d);

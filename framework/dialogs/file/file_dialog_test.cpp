@@ -13,17 +13,17 @@
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/file/file_info_pane.h"
 #include "framework/dialogs/file/file_list.h"
-#include "framework/dialogs/file/file_test_support.h"
 #include "framework/dialogs/history.h"
 #include "framework/dialogs/input_line.h"
 #include "framework/dialogs/label.h"
 #include "framework/testing/app_fixture.h"
+#include "framework/testing/ordinary_user.h"
+#include "framework/testing/temp_directory.h"
+#include "framework/views/desktop.h"
 #include "framework/views/scroll_bar.h"
 
 namespace {
 
-using filetest::TScript;
-using filetest::TTempDirectory;
 using V = std::vector<std::string>;
 
 V Texts(TFileList* list)
@@ -153,7 +153,7 @@ TEST_F(FileDialogTest, EnterAndDoubleClickChangeDirectoriesAndOpenFiles)
     Tmp.Directory("sub");
     Tmp.File("sub/innen.txt");
     auto* d = new TFileDialog(Tmp.Dir() + "*.*", "\x99" "ffnen", "~N~ame", fdOpenButton, 100);
-    TScript script(Backend);
+    TInputScript script(Backend);
     script.Keys({kbTab, kbDown})
         .Then([&](THeadlessBackend& b) {
             EXPECT_EQ(d->FileName->Data, "sub/*.*");
@@ -171,7 +171,7 @@ TEST_F(FileDialogTest, EnterAndDoubleClickChangeDirectoriesAndOpenFiles)
             EXPECT_EQ(Texts(d->FileList), (V{"aussen.txt", "sub/", "../"}));
             Click(d->FileList->MakeGlobal({3, 0}), true);  // "aussen.txt"
         });
-    EXPECT_EQ(filetest::ExecOnDesktop(d), cmOK);
+    EXPECT_EQ(ExecOnDesktop(d), cmOK);
     EXPECT_EQ(script.Left(), 0u);
     std::vector<char> rec(d->DataSize());
     d->GetData(rec.data());
@@ -194,7 +194,7 @@ TEST_F(FileDialogTest, InvalidNamesAreReportedAndAValidOneEndsTheDialog)
         {"fehlt/*.txt", {"Ung\x81ltiger Datei-", "Verzeichnisname!"}},
         {"fehlt/", {"Ung\x81ltiger Datei-", "Verzeichnisname!"}},
     };
-    TScript script(Backend);
+    TInputScript script(Backend);
     for (const Case& c : cases) {
         script.Text("\x19" + c.Typed + "\r").Then([&](THeadlessBackend& b) {
             SCOPED_TRACE(c.Typed);
@@ -213,7 +213,7 @@ TEST_F(FileDialogTest, InvalidNamesAreReportedAndAValidOneEndsTheDialog)
         EXPECT_FALSE(ScreenContains("Ung\x81ltig"));
     });
     script.Keys({kbShiftTab}).Text("\x19" "neu\r");
-    EXPECT_EQ(filetest::ExecOnDesktop(d), cmFileOpen);
+    EXPECT_EQ(ExecOnDesktop(d), cmFileOpen);
     EXPECT_EQ(script.Left(), 0u);
     EXPECT_EQ(d->GetFileName(), Tmp.Dir() + "da/neu.txt");
     Destroy(d);
@@ -326,10 +326,10 @@ TEST_F(FileDialogTest, LayoutAndButtonsFollowTheOptions)
 
 TEST_F(FileDialogTest, InfoPaneShowsSizeDateAndTimeOfTheFocusedEntry)
 {
-    ASSERT_TRUE(filetest::SetModified(Tmp.File("brief.txt", std::string(1234, 'x')), 1998, 3, 5, 14, 7));
+    ASSERT_TRUE(SetModified(Tmp.File("brief.txt", std::string(1234, 'x')), 1998, 3, 5, 14, 7));
     const std::string longName = "ein_sehr_langer_dateiname_fuer_die_anzeige.txt";
-    ASSERT_TRUE(filetest::SetModified(Tmp.File(longName, "1234567"), 2020, 1, 31, 23, 59));
-    ASSERT_TRUE(filetest::SetModified(Tmp.Directory("ordner"), 2001, 12, 24, 9, 5));
+    ASSERT_TRUE(SetModified(Tmp.File(longName, "1234567"), 2020, 1, 31, 23, 59));
+    ASSERT_TRUE(SetModified(Tmp.Directory("ordner"), 2001, 12, 24, 9, 5));
     TFileDialog* d = Show(Tmp.Dir() + "*.*");
     ASSERT_EQ(Texts(d->FileList), (V{"brief.txt", longName, "ordner/", "../"}));
     auto* pane = Find<TFileInfoPane>(d);
@@ -370,7 +370,7 @@ TEST_F(FileDialogTest, LongNamesAndManyFilesWork)
     EXPECT_EQ(d->FileList->GetText(0, 255), "datei0000.txt");
     EXPECT_EQ(d->FileList->GetText(2999, 255), "datei2999.txt");
     EXPECT_EQ(d->FileList->GetText(3001, 255), "../");
-    TScript script(Backend);
+    TInputScript script(Backend);
     script.Keys({kbTab, kbCtrlPgDn, kbUp})
         .Then([&](THeadlessBackend& b) {
             EXPECT_EQ(d->FileList->Focused, 3000);
@@ -379,7 +379,7 @@ TEST_F(FileDialogTest, LongNamesAndManyFilesWork)
             EXPECT_EQ(ListCell(d->FileList, 1, 0, 14), std::string(14, 'l'));
             b.PushKey(kbEnter);
         });
-    EXPECT_EQ(filetest::ExecOnDesktop(d), cmFileOpen);
+    EXPECT_EQ(ExecOnDesktop(d), cmFileOpen);
     EXPECT_EQ(d->GetFileName(), Tmp.Dir() + longName);
     Destroy(d);
 }
@@ -395,7 +395,7 @@ TEST_F(FileDialogTest, AnUnreadableDirectoryGivesAMessageAndTheParent)
         {
             BecomeOrdinaryUser();
             bool shown = false;
-            TScript script(Backend);
+            TInputScript script(Backend);
             script.Then([&](THeadlessBackend& b) {
                 shown = ScreenContains("Verzeichnis kann nicht") && ScreenContains("werden!");
                 b.PushKey(kbEnter);

@@ -8,9 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "editor/bench_editor_support.h"
+#include "bench_editor.h"
 #include "editor/editor_commands.h"
 #include "editor/text_editor.h"
+#include "framework/core/screen.h"
 #include "framework/testing/app_fixture.h"
 #include "framework/views/desktop.h"
 #include "framework/views/window.h"

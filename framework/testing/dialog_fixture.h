@@ -1,9 +1,11 @@
 #pragma once
 // Shared by the screen tests of the dialog controls: an application on the headless
 // backend with a dialog on its desktop, input helpers, and the attributes the default
-// colour palette gives the dialog entries.
+// colour palette gives the dialog entries. Test code only (framework_testing).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,18 +46,8 @@ public:
     std::vector<uint16_t> Commands;
     std::vector<std::pair<uint16_t, void*>> Broadcasts;
 
-    void HandleEvent(TEvent& event) override
-    {
-        if (event.What == evCommand) Commands.push_back(event.Command);
-        if (event.What == evBroadcast) Broadcasts.push_back({event.Command, event.InfoPtr});
-        TDialog::HandleEvent(event);
-    }
-    bool Broadcasted(uint16_t command, void* info) const
-    {
-        for (const auto& b : Broadcasts)
-            if (b.first == command && b.second == info) return true;
-        return false;
-    }
+    void HandleEvent(TEvent& event) override;
+    bool Broadcasted(uint16_t command, void* info) const;
 };
 
 class DialogScreenTest : public ::testing::Test {
@@ -74,61 +66,18 @@ protected:
         return d;
     }
 
-    void Keys(std::initializer_list<uint16_t> keys, uint16_t shift = 0)
-    {
-        for (uint16_t k : keys) Backend.PushKey(k, shift);
-        Pump(App);
-    }
-    void Type(std::string_view cp850)
-    {
-        Backend.PushText(cp850);
-        Pump(App);
-    }
+    void Keys(std::initializer_list<uint16_t> keys, uint16_t shift = 0);
+    void Type(std::string_view cp850);
     // A press and release at a point of v; the clock then moves on so that the next click
     // is no double click.
-    void Click(const TView* v, TPoint local)
-    {
-        const TPoint g = v->MakeGlobal(local);
-        Backend.PushMouse(evMouseDown, g);
-        Backend.PushMouse(evMouseUp, g);
-        Pump(App);
-        Backend.AdvanceMs(1000);
-    }
-    void DoubleClick(const TView* v, TPoint local)
-    {
-        const TPoint g = v->MakeGlobal(local);
-        for (int i = 0; i < 2; ++i) {
-            Backend.PushMouse(evMouseDown, g);
-            Backend.PushMouse(evMouseUp, g);
-        }
-        Pump(App);
-        Backend.AdvanceMs(1000);
-    }
+    void Click(const TView* v, TPoint local);
+    void DoubleClick(const TView* v, TPoint local);
     // Press at from, move to to, release there.
-    void Drag(const TView* v, TPoint from, TPoint to)
-    {
-        Backend.PushMouse(evMouseDown, v->MakeGlobal(from));
-        Backend.PushMouse(evMouseMove, v->MakeGlobal(to));
-        Backend.PushMouse(evMouseUp, v->MakeGlobal(to));
-        Pump(App);
-        Backend.AdvanceMs(1000);
-    }
+    void Drag(const TView* v, TPoint from, TPoint to);
 
 public:
     // Text and attribute of cells given in v's coordinates.
-    static std::string Text(const TView* v, int x, int y, int n)
-    {
-        const TPoint g = v->MakeGlobal({x, y});
-        return ScreenText(g.X, g.Y, n);
-    }
-    static uint8_t Attr(const TView* v, int x, int y)
-    {
-        const TPoint g = v->MakeGlobal({x, y});
-        return ScreenAttr(g.X, g.Y);
-    }
-    static uint8_t Char(const TView* v, int x, int y)
-    {
-        const TPoint g = v->MakeGlobal({x, y});
-        return ScreenChar(g.X, g.Y);
-    }
+    static std::string Text(const TView* v, int x, int y, int n);
+    static uint8_t Attr(const TView* v, int x, int y);
+    static uint8_t Char(const TView* v, int x, int y);
 };

@@ -9,7 +9,7 @@
 #include <deque>
 #include <string>
 
-#include "editor/bench_editor_support.h"
+#include "bench_editor.h"
 #include "framework/core/event_queue.h"
 #include "framework/platform/headless_backend.h"
 #include "framework/platform/input_decoder.h"

@@ -2,16 +2,15 @@
 // Screen tests of the editor's boxes and dialogs: steps that run while a modal view is
 // open. Each step runs the next time the program waits with nothing left to handle (so
 // inside the modal loop of the box or dialog then on top), looks at the screen or at the
-// modal view, and queues the input that answers it.
+// modal view, and queues the input that answers it. Test code only (klxeditor_testing).
+#include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "framework/core/event_queue.h"
 #include "framework/dialogs/dialog.h"
-#include "framework/platform/headless_backend.h"
 #include "framework/testing/app_fixture.h"
 #include "framework/views/group.h"
 
@@ -32,16 +31,7 @@ class TModalScript {
 public:
     explicit TModalScript(THeadlessBackend& backend) : script_(backend) {}
 
-    void Run(std::vector<TStep> steps)
-    {
-        for (TStep& step : steps) {
-            script_.Then([step = std::move(step)](THeadlessBackend& b) {
-                if (step.Look) step.Look();
-                if (!step.Text.empty()) b.PushText(step.Text);
-                for (uint16_t k : step.Keys) b.PushKey(k);
-            });
-        }
-    }
+    void Run(std::vector<TStep> steps);
     size_t StepsRun() const { return script_.StepsRun(); }
 
 private:
@@ -49,34 +39,13 @@ private:
 };
 
 // The modal dialog on top, or nullptr.
-inline TDialog* TopDialog() { return dynamic_cast<TDialog*>(TView::TheTopView); }
+TDialog* TopDialog();
 
 // The message of the message box on top: the rows of its text area (above the buttons),
 // each trimmed, joined by one blank, so that it reads as the text given.
-inline std::string MessageText()
-{
-    const TDialog* d = TopDialog();
-    if (d == nullptr) return std::string();
-    std::string text;
-    for (int y = 2; y < d->Size.Y - 3; ++y) {
-        const TPoint g = d->MakeGlobal({3, y});
-        std::string row = ScreenText(g.X, g.Y, d->Size.X - 5);
-        const size_t first = row.find_first_not_of(' ');
-        if (first == std::string::npos) continue;
-        row = row.substr(first, row.find_last_not_of(' ') - first + 1);
-        if (!text.empty()) text += ' ';
-        text += row;
-    }
-    return text;
-}
+std::string MessageText();
 
 // The subviews of a group in the order they were inserted.
-inline std::vector<TView*> InsertionOrder(TGroup* g)
-{
-    std::vector<TView*> views;
-    if (g == nullptr) return views;
-    g->ForEach([&](TView* v) { views.insert(views.begin(), v); });  // ForEach runs front to back
-    return views;
-}
+std::vector<TView*> InsertionOrder(TGroup* g);
 
 }  // namespace modaltest

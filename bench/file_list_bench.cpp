@@ -7,7 +7,8 @@
 
 #include "framework/core/format_str.h"
 #include "framework/dialogs/file/file_list.h"
-#include "framework/dialogs/file/file_test_support.h"
+#include "framework/testing/app_fixture.h"
+#include "framework/testing/temp_directory.h"
 #include "framework/views/scroll_bar.h"
 
 namespace {
@@ -15,9 +16,9 @@ namespace {
 constexpr int kFiles = 5000;
 
 // The files are made once, in an order unlike the sorted one, so that sorting has work.
-const filetest::TTempDirectory& Directory()
+const TTempDirectory& Directory()
 {
-    static const filetest::TTempDirectory dir;
+    static const TTempDirectory dir;
     static const bool filled = [] {
         for (int i = 0; i < kFiles; ++i) {
             const int n = (i * 7919) % kFiles;

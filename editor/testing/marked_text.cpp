@@ -1,21 +1,6 @@
-#pragma once
-// Editor test support shared by the editor's screen tests: texts with markers ("|" the
-// cursor, "[" "]" the selection, "\n" the line end CR LF) and input steps.
-#include <cstdint>
-#include <string>
-#include <string_view>
+#include "editor/testing/marked_text.h"
 
-#include "editor/text_editor.h"
-#include "framework/core/event.h"
-
-struct TMarkedText {
-    std::string Text;
-    uint32_t Cursor = 0;
-    uint32_t SelStart = 0;
-    uint32_t SelEnd = 0;
-};
-
-inline TMarkedText ParseMarked(std::string_view marked)
+TMarkedText ParseMarked(std::string_view marked)
 {
     TMarkedText m;
     bool cursor = false;
@@ -35,7 +20,7 @@ inline TMarkedText ParseMarked(std::string_view marked)
     return m;
 }
 
-inline std::string Marked(const TTextEditor* ed)
+std::string Marked(const TTextEditor* ed)
 {
     std::string s;
     const bool sel = ed->HasSelection();
@@ -59,23 +44,13 @@ inline std::string Marked(const TTextEditor* ed)
     return s;
 }
 
-inline std::string Blanks(std::size_t n) { return std::string(n, ' '); }
-inline std::string Repeat(std::string_view unit, std::size_t n)
+std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+
+std::string Repeat(std::string_view unit, std::size_t n)
 {
     std::string s;
     for (std::size_t i = 0; i < n; ++i) s += unit;
     return s;
 }
 
-// One input step: a key with its shift state, or text as the terminal delivers it.
-struct In {
-    In(uint16_t key, uint16_t shift = 0) : Event(TEvent::Key(key, shift)) {}
-    In(const char* text) : Text(text), IsText(true) {}
-    In(std::string text) : Text(std::move(text)), IsText(true) {}
-    In(const TEvent& event) : Event(event) {}
-    TEvent Event;
-    std::string Text;
-    bool IsText = false;
-};
-inline In CommandIn(uint16_t command) { return In(TEvent::Message(evCommand, command)); }
-
+In CommandIn(uint16_t command) { return In(TEvent::Message(evCommand, command)); }

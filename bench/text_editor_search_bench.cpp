@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/bench_editor_support.h"
+#include "bench_editor.h"
 #include "editor/editor_dialog_hook.h"
 #include "editor/editor_flags.h"
 #include "editor/search_globals.h"
