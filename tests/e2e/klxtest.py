@@ -43,6 +43,8 @@ import uuid
 
 DEFAULT_TIMEOUT = 5.0
 POLL_INTERVAL = 0.03
+# The start of the status line of the application's desktop.
+START_STATUS = " F1 Hilfe  F2 Speichern"
 
 
 class Failure(Exception):
@@ -86,6 +88,20 @@ def _with_screen(message, session):
         return message + "\n" + _screen_block("screen", session.capture(history=True))
     except Exception as error:  # the screen is a help, not a reason to hide the failure
         return message + f"\n(screen not available: {error})"
+
+
+def wait_until(condition, timeout=DEFAULT_TIMEOUT, description="the condition", session=None):
+    """Polls condition() until it gives something other than None or False, and returns
+    that; fails (with the session's screen) when timeout seconds passed in vain. Every wait
+    of the tests goes through here: they wait for what they expect, never a fixed time."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value is not None and value is not False:
+            return value
+        if time.monotonic() >= deadline:
+            raise Failure(_with_screen(f"waited {timeout} s for {description} in vain", session))
+        time.sleep(POLL_INTERVAL)
 
 
 # ---- The program on a pipe --------------------------------------------------------------
@@ -357,14 +373,17 @@ class TmuxSession:
         else:
             predicate = what
             description = getattr(what, "__name__", "the condition")
-        deadline = time.monotonic() + timeout
-        while True:
+
+        def shown():
             lines = self.capture(history=history)
-            if predicate(lines):
-                return lines
-            if time.monotonic() >= deadline:
-                raise Failure(_with_screen(f"waited {timeout} s for {description} in vain", self))
-            time.sleep(POLL_INTERVAL)
+            return lines if predicate(lines) else None
+        return wait_until(shown, timeout, description, self)
+
+    def start_app(self, klx, args=(), env=None):
+        """Starts klx and waits until the application shows its menu bar and status line;
+        returns the screen's lines."""
+        self.start(klx, list(args), env=env)
+        return self.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[-1].startswith(START_STATUS))
 
     def exit_code(self):
         """The exit code of the program started last, or None while it runs."""
@@ -377,19 +396,23 @@ class TmuxSession:
 
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):
         """Waits for the program to end and returns its exit code."""
-        code = self.poll_exit(timeout)
-        if code is None:
-            raise Failure(_with_screen(f"the program did not end within {timeout} s", self))
-        return code
+        return wait_until(self.exit_code, timeout, "the program to end", self)
 
-    def poll_exit(self, timeout):
-        """Like wait_exit, but None when the program still runs after timeout."""
-        deadline = time.monotonic() + timeout
-        while True:
-            code = self.exit_code()
-            if code is not None or time.monotonic() >= deadline:
-                return code
-            time.sleep(POLL_INTERVAL)
+    # Files in the working directory of the program.
+    def path(self, name):
+        return os.path.join(self.workdir, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+
+    def read(self, name):
+        """The bytes of a file, or None when it does not exist."""
+        try:
+            with open(self.path(name), "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
 
     def wait_file(self, name, expected, timeout=DEFAULT_TIMEOUT):
         """Waits until the file name in the working directory holds expected (bytes) or its
@@ -401,30 +424,31 @@ class TmuxSession:
         else:
             predicate = expected
             description = f"expected {getattr(expected, '__name__', 'the condition')}"
-        file_path = os.path.join(self.workdir, name)
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                with open(file_path, "rb") as f:
-                    data = f.read()
-            except FileNotFoundError:
-                data = None
-            if data is not None and predicate(data):
-                return data
-            if time.monotonic() >= deadline:
-                raise Failure(_with_screen(f"{name}: {description}, found {data!r}", self))
-            time.sleep(POLL_INTERVAL)
+
+        def written():
+            data = self.read(name)
+            return data if data is not None and predicate(data) else None
+        try:
+            return wait_until(written, timeout, f"{name} ({description})", self)
+        except Failure as failure:
+            raise Failure(f"{failure}\n{name} holds {self.read(name)!r}") from None
 
     def quit_discarding(self):
-        """Alt-X, answering "Nein" to every question whether to save; returns the exit code."""
+        """Alt-X, answering "Nein" to every question whether to save as soon as it shows;
+        returns the exit code."""
+        def question():
+            lines = self.capture()
+            return lines if any("speichern?" in line.lower() for line in lines) else None
+
         self.send_keys("M-x")
-        for _ in range(10):
-            code = self.poll_exit(0.5)
-            if code is not None:
-                return code
-            if any("speichern?" in line.lower() for line in self.capture()):
-                self.send_keys("n")
-        return self.wait_exit()
+        while True:
+            asked = wait_until(lambda: self.exit_code() is not None or question(),
+                               description="the end or a save question", session=self)
+            if self.exit_code() is not None:
+                return self.exit_code()
+            self.send_keys("n")
+            wait_until(lambda: self.exit_code() is not None or self.capture() != asked,
+                       description="an answer to the save question", session=self)
 
     def pane_format(self, name):
         """A value of tmux's formats for the pane, for example "mouse_all_flag" ("1" while

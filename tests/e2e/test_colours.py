@@ -12,20 +12,9 @@ from klxtest import attribute_cells, check, check_equal, sgr_mouse, TmuxSession,
 
 suite = klxtest.Suite(__doc__)
 
-STATUS = " F1 Hilfe  F2 Speichern"
 # Optionen/Farbeinstellungen, then "Editorfenster" (the fourth group) / "Text" (its sixth
 # item), the foreground selector.
 TO_EDITOR_TEXT = ["Down", "Down", "Down", "Tab", "Down", "Down", "Down", "Down", "Down", "M-v"]
-
-
-def start(tmux, klx, args=()):
-    tmux.start(klx, list(args))
-    return tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[24].startswith(STATUS))
-
-
-def write(tmux, name, data):
-    with open(os.path.join(tmux.workdir, name), "wb") as f:
-        f.write(data)
 
 
 def beside(program, name):
@@ -59,9 +48,9 @@ def open_colours(tmux):
 @suite.tmux_test
 def a_changed_colour_shows_at_once_and_survives_a_restart(klx):
     with TmuxSession() as tmux:
-        write(tmux, "a.txt", b"Hallo Welt\r\n")
+        tmux.write("a.txt", b"Hallo Welt\r\n")
         program = private_program(klx)
-        start(tmux, program, ["a.txt"])
+        tmux.start_app(program, ["a.txt"])
         tmux.wait_for("Hallo Welt")
         check_equal(attribute_at(tmux, "Hallo Welt"), 0x1E, "the editor's text: yellow on blue", tmux)
         open_colours(tmux)
@@ -83,7 +72,7 @@ def a_changed_colour_shows_at_once_and_survives_a_restart(klx):
         check_equal(len(stored), 74, "KLX.CFG: length byte, 71 entries, screen mode", tmux)
         check_equal(stored[13], 0x1F, "entry 13 in KLX.CFG", tmux)
 
-        start(tmux, program, ["a.txt"])
+        tmux.start_app(program, ["a.txt"])
         tmux.wait_for("Hallo Welt")
         check_equal(attribute_at(tmux, "Hallo Welt"), 0x1F, "the colour after a restart", tmux)
 
@@ -91,9 +80,9 @@ def a_changed_colour_shows_at_once_and_survives_a_restart(klx):
 @suite.tmux_test
 def abbruch_puts_the_old_colours_back(klx):
     with TmuxSession() as tmux:
-        write(tmux, "a.txt", b"Hallo Welt\r\n")
+        tmux.write("a.txt", b"Hallo Welt\r\n")
         program = private_program(klx)
-        start(tmux, program, ["a.txt"])
+        tmux.start_app(program, ["a.txt"])
         tmux.wait_for("Hallo Welt")
         open_colours(tmux)
         tmux.send_keys(*TO_EDITOR_TEXT)
@@ -118,7 +107,7 @@ def a_colour_file_that_cannot_be_written_gives_080a(klx):
     with TmuxSession() as tmux:
         program = private_program(klx)
         os.mkdir(beside(program, "KLX.CFG"))  # a directory cannot be replaced by the file
-        start(tmux, program)
+        tmux.start_app(program)
         tmux.send_keys("M-x")
         lines = tmux.wait_for("Fehler Nummer 080a")
         check(any("Kann Farbkonfiguration" in line for line in lines), "the message", tmux)
@@ -135,10 +124,10 @@ def the_saved_desktop_comes_back_with_d(klx):
 
     with TmuxSession() as tmux:
         for name in ("a.txt", "b.txt", "c.txt"):
-            write(tmux, name, name.encode() + b"\r\n")
+            tmux.write(name, name.encode() + b"\r\n")
         program = private_program(klx, files={
             "KLX.INI": "[Konfiguration]\r\nArbeitsoberflächeSichern=True\r\n".encode("cp850")})
-        start(tmux, program, ["a.txt", "b.txt", "c.txt"])
+        tmux.start_app(program, ["a.txt", "b.txt", "c.txt"])
         tmux.wait_for("c.txt")
         tmux.send_keys("M-2")  # a.txt, behind the others, to the front
         before = arrangement(tmux.wait_for(lambda l: not any("c.txt" in line for line in l)))
@@ -148,7 +137,7 @@ def the_saved_desktop_comes_back_with_d(klx):
 
         with open(beside(program, "KLX.INI"), "wb") as f:
             f.write("[Konfiguration]\r\nArbeitsoberflächeSichern=False\r\n".encode("cp850"))
-        start(tmux, program, ["/D"])
+        tmux.start_app(program, ["/D"])
         tmux.wait_for(lambda l: arrangement(l) == before)
 
 

@@ -158,8 +158,9 @@ ACCEPTED = [
     ["*.TXT"], ["grüße.txt"], [],
 ]
 
-# An error is printed and the program ended well within this time.
-CONSOLE_PHASE_SECONDS = 1.0
+
+def application_shown(lines):
+    return bool(lines) and "Datei" in lines[0] and lines[-1].startswith(klxtest.START_STATUS)
 
 
 @suite.tmux_test
@@ -167,11 +168,14 @@ def accepted_command_lines_print_no_error(klx):
     with klxtest.TmuxSession() as tmux:
         for args in ACCEPTED:
             tmux.start(klx, args)
-            code = tmux.poll_exit(CONSOLE_PHASE_SECONDS)
+            # Let through, the application takes the screen; rejected, the program ends.
+            klxtest.wait_until(lambda: tmux.exit_code() is not None or application_shown(tmux.capture()),
+                               description=f"the application or the end of the program for {args}",
+                               session=tmux)
             screen = "\n".join(tmux.capture(history=True))
             check("Verstehe Parameter" not in screen and "Kommandozeilenhilfe" not in screen,
                   f"{args} was rejected", tmux)
-            check(code in (None, 0), f"exit code {code} for {args}", tmux)
+            check(tmux.exit_code() in (None, 0), f"exit code {tmux.exit_code()} for {args}", tmux)
 
 
 if __name__ == "__main__":

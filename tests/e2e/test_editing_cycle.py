@@ -14,27 +14,6 @@ from klxtest import check, check_equal, TmuxSession, private_program  # noqa: E4
 
 suite = klxtest.Suite(__doc__)
 
-STATUS = " F1 Hilfe  F2 Speichern"
-
-
-def start(tmux, klx, args=(), env=None):
-    tmux.start(klx, list(args), env=env)
-    return tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[24].startswith(STATUS))
-
-
-def path(tmux, name):
-    return os.path.join(tmux.workdir, name)
-
-
-def write(tmux, name, data):
-    with open(path(tmux, name), "wb") as f:
-        f.write(data)
-
-
-def read(tmux, name):
-    with open(path(tmux, name), "rb") as f:
-        return f.read()
-
 
 def top_frame_row(lines):
     """The row of the front window's top frame (double line), or None."""
@@ -47,15 +26,15 @@ def top_frame_row(lines):
 @suite.tmux_test
 def two_files_from_the_command_line_open_cascaded_as_windows_2_and_3(klx):
     with TmuxSession() as tmux:
-        write(tmux, "eins.txt", b"Erste Datei\r\n")
-        write(tmux, "zwei.txt", b"Zweite Datei\r\n")
-        lines = start(tmux, private_program(klx), ["eins.txt", "zwei.txt"])
+        tmux.write("eins.txt", b"Erste Datei\r\n")
+        tmux.write("zwei.txt", b"Zweite Datei\r\n")
+        lines = tmux.start_app(private_program(klx), ["eins.txt", "zwei.txt"])
         lines = tmux.wait_for("Zweite Datei")
         top = top_frame_row(lines)
         check_equal(top, 2, "the last window lies one row lower (cascaded) and on top", tmux)
-        check(path(tmux, "zwei.txt") in lines[top], "full path in the title", tmux)
+        check(tmux.path("zwei.txt") in lines[top], "full path in the title", tmux)
         check("3" in lines[top][-12:], "window number 3 in the frame", tmux)
-        check(path(tmux, "eins.txt") in lines[1], "the first window behind, at the top", tmux)
+        check(tmux.path("eins.txt") in lines[1], "the first window behind, at the top", tmux)
         check("2" in lines[1][-12:], "window number 2", tmux)
         check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
@@ -63,20 +42,20 @@ def two_files_from_the_command_line_open_cascaded_as_windows_2_and_3(klx):
 @suite.tmux_test
 def a_missing_name_opens_an_empty_window_and_creates_the_file(klx):
     with TmuxSession() as tmux:
-        lines = start(tmux, private_program(klx), ["neu.txt"])
-        lines = tmux.wait_for(path(tmux, "neu.txt"))
-        check(os.path.exists(path(tmux, "neu.txt")), "the file exists at once", tmux)
-        check_equal(os.path.getsize(path(tmux, "neu.txt")), 0, "empty file", tmux)
+        lines = tmux.start_app(private_program(klx), ["neu.txt"])
+        lines = tmux.wait_for(tmux.path("neu.txt"))
+        check(os.path.exists(tmux.path("neu.txt")), "the file exists at once", tmux)
+        check_equal(os.path.getsize(tmux.path("neu.txt")), 0, "empty file", tmux)
         check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
-        check_equal(read(tmux, "neu.txt"), b"", "still empty after leaving without typing", tmux)
+        check_equal(tmux.read("neu.txt"), b"", "still empty after leaving without typing", tmux)
 
 
 @suite.tmux_test
 def typing_and_saving_writes_cr_lf(klx):
     with TmuxSession() as tmux:
-        write(tmux, "text.txt", b"")
-        start(tmux, private_program(klx), ["text.txt"])
-        tmux.wait_for(path(tmux, "text.txt"))
+        tmux.write("text.txt", b"")
+        tmux.start_app(private_program(klx), ["text.txt"])
+        tmux.wait_for(tmux.path("text.txt"))
         tmux.send_text("Hallo Welt")
         tmux.send_keys("Enter")
         tmux.send_text("zweite Zeile")
@@ -90,9 +69,9 @@ def typing_and_saving_writes_cr_lf(klx):
 @suite.tmux_test
 def typed_umlauts_are_stored_in_code_page_850(klx):
     with TmuxSession() as tmux:
-        write(tmux, "gruss.txt", b"")
-        start(tmux, private_program(klx), ["gruss.txt"])
-        tmux.wait_for(path(tmux, "gruss.txt"))
+        tmux.write("gruss.txt", b"")
+        tmux.start_app(private_program(klx), ["gruss.txt"])
+        tmux.wait_for(tmux.path("gruss.txt"))
         tmux.send_text("Grüße, Ärger")
         tmux.wait_for("Grüße, Ärger")
         tmux.send_keys("F2")
@@ -104,22 +83,22 @@ def typed_umlauts_are_stored_in_code_page_850(klx):
 @suite.tmux_test
 def f3_opens_a_file_through_the_dialog(klx):
     with TmuxSession() as tmux:
-        write(tmux, "brief.txt", b"Sehr geehrte Damen und Herren\r\n")
-        start(tmux, private_program(klx))
+        tmux.write("brief.txt", b"Sehr geehrte Damen und Herren\r\n")
+        tmux.start_app(private_program(klx))
         tmux.send_keys("F3")
         tmux.wait_for("brief.txt")
         tmux.send_text("brief.txt")
         tmux.send_keys("Enter")
         lines = tmux.wait_for("Sehr geehrte Damen")
-        check(any(path(tmux, "brief.txt") in line for line in lines), "title with full path", tmux)
+        check(any(tmux.path("brief.txt") in line for line in lines), "title with full path", tmux)
         check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
 
 @suite.tmux_test
 def new_text_and_save_as_with_the_overwrite_question(klx):
     with TmuxSession() as tmux:
-        write(tmux, "da.txt", b"alt\r\n")
-        start(tmux, private_program(klx))
+        tmux.write("da.txt", b"alt\r\n")
+        tmux.start_app(private_program(klx))
         tmux.send_keys("M-n")
         tmux.wait_for(" Unbenannt ")
         tmux.send_text("neuer Text")
@@ -130,12 +109,12 @@ def new_text_and_save_as_with_the_overwrite_question(klx):
         tmux.wait_for("existiert bereits")
         tmux.send_keys("n")  # Nein: nothing is written, the name stays
         tmux.wait_for(" Unbenannt ")
-        check_equal(read(tmux, "da.txt"), b"alt\r\n", "the existing file is untouched", tmux)
+        check_equal(tmux.read("da.txt"), b"alt\r\n", "the existing file is untouched", tmux)
         tmux.send_keys("M-F2")
         tmux.wait_for("Speichern als")
         tmux.send_text("anders.txt")
         tmux.send_keys("Enter")
-        tmux.wait_for(path(tmux, "anders.txt"))  # the title changes at once
+        tmux.wait_for(tmux.path("anders.txt"))  # the title changes at once
         tmux.wait_file("anders.txt", b"neuer Text")
         tmux.send_keys("M-F2")
         tmux.wait_for("Speichern als")
@@ -151,21 +130,21 @@ def new_text_and_save_as_with_the_overwrite_question(klx):
 @suite.tmux_test
 def save_prompts_on_close_and_quit(klx):
     with TmuxSession() as tmux:
-        write(tmux, "a.txt", b"")
-        start(tmux, private_program(klx), ["a.txt"])
-        tmux.wait_for(path(tmux, "a.txt"))
+        tmux.write("a.txt", b"")
+        tmux.start_app(private_program(klx), ["a.txt"])
+        tmux.wait_for(tmux.path("a.txt"))
         tmux.send_text("x")
         tmux.send_keys("M-F3")
         lines = tmux.wait_for("wurde verändert. Speichern?")
         check(any(" Bestätigung " in line for line in lines), "a confirmation box", tmux)
         tmux.send_keys("Escape")  # Abbruch: the window stays
         tmux.wait_for(lambda l: not any("Speichern?" in line for line in l))
-        check(any(path(tmux, "a.txt") in line for line in tmux.capture()), "window still open", tmux)
+        check(any(tmux.path("a.txt") in line for line in tmux.capture()), "window still open", tmux)
         tmux.send_keys("M-F3")
         tmux.wait_for("wurde verändert. Speichern?")
         tmux.send_keys("j")
         tmux.wait_file("a.txt", b"x")
-        tmux.wait_for(lambda l: not any(path(tmux, "a.txt") in line for line in l))
+        tmux.wait_for(lambda l: not any(tmux.path("a.txt") in line for line in l))
 
         tmux.send_keys("M-n")
         tmux.wait_for(" Unbenannt ")
@@ -176,7 +155,10 @@ def save_prompts_on_close_and_quit(klx):
         tmux.send_keys("j")  # Ja opens "Speichern als"; cancelling it keeps the program
         tmux.wait_for("Speichern als")
         tmux.send_keys("Escape")
-        check(tmux.poll_exit(1.0) is None, "the program goes on after the cancelled save", tmux)
+        tmux.wait_for(lambda l: not any("Speichern als" in line for line in l))
+        # The program goes on: the text takes another letter.
+        tmux.send_text("z")
+        tmux.wait_for("yz")
         tmux.send_keys("M-x")
         tmux.wait_for("Unbenannte Datei speichern?")
         tmux.send_keys("n")
@@ -186,18 +168,18 @@ def save_prompts_on_close_and_quit(klx):
 @suite.tmux_test
 def backups_after_the_first_and_second_save(klx):
     with TmuxSession() as tmux:
-        write(tmux, "text.txt", b"eins")
-        start(tmux, private_program(klx), ["/B", "text.txt"])  # /B: backups on
+        tmux.write("text.txt", b"eins")
+        tmux.start_app(private_program(klx), ["/B", "text.txt"])  # /B: backups on
         tmux.wait_for("eins")
         tmux.send_keys("End")
         tmux.send_text("2")
         tmux.send_keys("F2")
         tmux.wait_file("text.txt", b"eins2")
-        check_equal(read(tmux, "text.BAK"), b"eins", "backup of the first save", tmux)
+        check_equal(tmux.read("text.BAK"), b"eins", "backup of the first save", tmux)
         tmux.send_text("3")
         tmux.send_keys("F2")
         tmux.wait_file("text.txt", b"eins23")
-        check_equal(read(tmux, "text.BAK"), b"eins2", "backup of the second save", tmux)
+        check_equal(tmux.read("text.BAK"), b"eins2", "backup of the second save", tmux)
         check(not any("Fehler" in line for line in tmux.capture()), "no message", tmux)
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "exit code", tmux)
@@ -206,16 +188,16 @@ def backups_after_the_first_and_second_save(klx):
 @suite.tmux_test
 def size_limit_61000_bytes(klx):
     with TmuxSession() as tmux:
-        write(tmux, "gross.txt", b"a" * 61000)
-        write(tmux, "zugross.txt", b"b" * 61001)
-        start(tmux, private_program(klx), ["gross.txt", "zugross.txt"])
+        tmux.write("gross.txt", b"a" * 61000)
+        tmux.write("zugross.txt", b"b" * 61001)
+        tmux.start_app(private_program(klx), ["gross.txt", "zugross.txt"])
         lines = tmux.wait_for("Dateien > 64 kB können noch nicht")
         check(any("geladen werden." in line for line in lines), "the whole message", tmux)
         tmux.send_keys("Enter")
         lines = tmux.wait_for("aaaaaaaa")
-        check(any(path(tmux, "gross.txt") in line for line in lines), "61,000 bytes open", tmux)
+        check(any(tmux.path("gross.txt") in line for line in lines), "61,000 bytes open", tmux)
         check(not any("zugross" in line for line in lines), "61,001 bytes open no window", tmux)
-        check_equal(os.path.getsize(path(tmux, "zugross.txt")), 61001, "the refused file is untouched", tmux)
+        check_equal(os.path.getsize(tmux.path("zugross.txt")), 61001, "the refused file is untouched", tmux)
         check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
 
@@ -223,15 +205,15 @@ def size_limit_61000_bytes(klx):
 def masks_open_every_match_or_say_so_once(klx):
     with TmuxSession() as tmux:
         for name in ("a.txt", "b.txt", "c.txt", "d.doc"):
-            write(tmux, name, name.encode() + b"\r\n")
-        start(tmux, private_program(klx), ["*.txt"])
+            tmux.write(name, name.encode() + b"\r\n")
+        tmux.start_app(private_program(klx), ["*.txt"])
         lines = tmux.wait_for("c.txt")
         text = "\n".join(lines)
-        check(all(path(tmux, n) in text for n in ("a.txt", "b.txt", "c.txt")), "three windows", tmux)
+        check(all(tmux.path(n) in text for n in ("a.txt", "b.txt", "c.txt")), "three windows", tmux)
         check("d.doc" not in text, "no window for d.doc", tmux)
         check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
-        start(tmux, private_program(klx), ["*.xyz"])
+        tmux.start_app(private_program(klx), ["*.xyz"])
         lines = tmux.wait_for("nicht gefunden!")
         check_equal(sum(line.count("Datei(en) *.xyz nicht gefunden!") for line in lines), 1,
                     "the message once", tmux)
@@ -245,17 +227,17 @@ def masks_open_every_match_or_say_so_once(klx):
 def ctrl_f3_opens_several_files_by_mask(klx):
     with TmuxSession() as tmux:
         for name in ("x1.txt", "x2.txt", "y.txt"):
-            write(tmux, name, name.encode())
-        start(tmux, private_program(klx))
+            tmux.write(name, name.encode())
+        tmux.start_app(private_program(klx))
         tmux.send_keys("C-F3")
         tmux.wait_for("Diverse öffnen")
         tmux.send_keys("BSpace")
         tmux.send_text("x*.txt")
         tmux.send_keys("Enter")
-        lines = tmux.wait_for(path(tmux, "x2.txt"))
+        lines = tmux.wait_for(tmux.path("x2.txt"))
         check("3" in lines[1][-12:], "the second match is window 3, in front", tmux)
         tmux.send_keys("M-2")  # the first match behind it
-        tmux.wait_for(path(tmux, "x1.txt"))
+        tmux.wait_for(tmux.path("x1.txt"))
         tmux.send_keys("M-0")  # the window list holds no third file
         lines = tmux.wait_for("Fensterliste")
         check(not any("y.txt" in line for line in lines), "y.txt not opened", tmux)
@@ -266,8 +248,8 @@ def ctrl_f3_opens_several_files_by_mask(klx):
 @suite.tmux_test
 def clipboard_window_shows_and_hides(klx):
     with TmuxSession() as tmux:
-        write(tmux, "a.txt", b"Block\r\n")
-        start(tmux, private_program(klx), ["a.txt"])
+        tmux.write("a.txt", b"Block\r\n")
+        tmux.start_app(private_program(klx), ["a.txt"])
         tmux.wait_for("Block")
         tmux.send_keys("S-End")  # select the line
         tmux.send_keys("C-Insert")  # copy
@@ -285,9 +267,9 @@ def clipboard_window_shows_and_hides(klx):
 @suite.tmux_test
 def ctrl_k_p_prints_through_klx_printer(klx):
     with TmuxSession() as tmux:
-        write(tmux, "a.txt", b"Druck\r\nmich")
-        out = path(tmux, "drucker.out")
-        start(tmux, private_program(klx), ["a.txt"], env={"KLX_PRINTER": f"cat > {out}"})
+        tmux.write("a.txt", b"Druck\r\nmich")
+        out = tmux.path("drucker.out")
+        tmux.start_app(private_program(klx), ["a.txt"], env={"KLX_PRINTER": f"cat > {out}"})
         tmux.wait_for("Druck")
         tmux.send_keys("C-k")
         tmux.send_keys("p")
@@ -303,8 +285,8 @@ def failures_of_loading_and_saving(klx):
     with TmuxSession() as tmux:
         # A file that cannot be read: message 021, no window. (As root, a directory
         # given as a file name is what cannot be read.)
-        os.mkdir(path(tmux, "ordner.txt"))
-        start(tmux, private_program(klx), ["ordner.txt"])
+        os.mkdir(tmux.path("ordner.txt"))
+        tmux.start_app(private_program(klx), ["ordner.txt"])
         lines = tmux.wait_for("Fehler Nummer 021")
         check(any("Fehler beim Lesen von" in line for line in lines), "read error text", tmux)
         tmux.send_keys("Enter")
@@ -316,10 +298,10 @@ def failures_of_loading_and_saving(klx):
         # directory vanishes behind the editor's back.)
         tmux.send_keys("M-x")
         tmux.wait_exit()
-        os.mkdir(path(tmux, "weg"))
-        start(tmux, private_program(klx), ["weg/x.txt"])
-        tmux.wait_for(path(tmux, "weg/x.txt"))
-        shutil.rmtree(path(tmux, "weg"))
+        os.mkdir(tmux.path("weg"))
+        tmux.start_app(private_program(klx), ["weg/x.txt"])
+        tmux.wait_for(tmux.path("weg/x.txt"))
+        shutil.rmtree(tmux.path("weg"))
         tmux.send_text("Inhalt")
         tmux.send_keys("F2")
         lines = tmux.wait_for("Fehler Nummer 023")
@@ -330,22 +312,22 @@ def failures_of_loading_and_saving(klx):
         check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
         # A write that fails midway (a full file system): the old file stays byte for byte.
-        full = path(tmux, "voll")
+        full = tmux.path("voll")
         os.mkdir(full)
         mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", full],
                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         check_equal(mounted.returncode, 0, f"mounting a small file system: {mounted.stdout!r}", tmux)
         try:
             old = b"a" * 40000
-            write(tmux, "voll/text.txt", old)
-            start(tmux, private_program(klx), ["voll/text.txt"])
+            tmux.write("voll/text.txt", old)
+            tmux.start_app(private_program(klx), ["voll/text.txt"])
             tmux.wait_for("aaaaaaaa")
             tmux.send_text("neu")
             tmux.send_keys("F2")
             lines = tmux.wait_for(lambda l: any("Fehler Nummer 02" in line for line in l))
             check(any("Fehler beim" in line for line in lines), "a write or create error", tmux)
             tmux.send_keys("Enter")
-            check_equal(read(tmux, "voll/text.txt"), old, "the old file byte for byte", tmux)
+            check_equal(tmux.read("voll/text.txt"), old, "the old file byte for byte", tmux)
             left = sorted(name for name in os.listdir(full) if not name.endswith(".klxlock"))  # the open file's mark
             check_equal(left, ["text.txt"], "no temporary file left", tmux)
             check_equal(tmux.quit_discarding(), 0, "exit code", tmux)

@@ -10,13 +10,6 @@ from klxtest import check, check_equal, TmuxSession, private_program  # noqa: E4
 
 suite = klxtest.Suite(__doc__)
 
-STATUS = " F1 Hilfe  F2 Speichern"
-
-
-def start(tmux, klx, args=()):
-    tmux.start(klx, list(args))
-    return tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[24].startswith(STATUS))
-
 
 @suite.tmux_test
 def shift_ctrl_right_twice_selects_two_words(klx):
@@ -24,7 +17,7 @@ def shift_ctrl_right_twice_selects_two_words(klx):
         path = os.path.join(tmux.workdir, "w.txt")
         with open(path, "wb") as f:
             f.write(b"eins zwei drei\r\nvier\r\n")
-        start(tmux, private_program(klx), [path])
+        tmux.start_app(private_program(klx), [path])
         tmux.wait_for("eins zwei drei")
         # Two words selected, copied, and pasted at the start of the next line.
         tmux.send_keys("C-S-Right", "C-S-Right", "C-Insert", "Down", "Home", "S-Insert")
@@ -43,7 +36,7 @@ def shift_ctrl_right_twice_selects_two_words(klx):
 def looking_at_the_clipboard_leaves_the_settings_alone(klx):
     with TmuxSession() as tmux:
         program = private_program(klx)
-        start(tmux, program)
+        tmux.start_app(program)
         tmux.send_keys("M-z")  # show the clipboard
         tmux.wait_for("Zwischenablage")
         tmux.send_keys("Down")
@@ -54,7 +47,7 @@ def looking_at_the_clipboard_leaves_the_settings_alone(klx):
         check("AutoEinrücken=True\r\n" in ini, f"indent still on in {ini!r}", tmux)
         check("AutoZeilenumbruch=True\r\n" in ini, f"wrap still on in {ini!r}", tmux)
         # And a new window of the next run starts with both modes on.
-        start(tmux, program)
+        tmux.start_app(program)
         tmux.send_keys("M-n")
         lines = tmux.wait_for(lambda l: any(" Unbenannt " in line for line in l) and l[23].startswith("╚"))
         check(lines[23].startswith("╚══EZ"), f"indent and wrap marked in {lines[23][:10]!r}", tmux)

@@ -11,12 +11,10 @@ suite = klxtest.Suite(__doc__)
 
 INDEX_TEXT = "Kalix ist ein Editor"
 OPEN_TEXT = "lädt eine Textdatei"
-STATUS = " F1 Hilfe  F2 Speichern"
 
 
 def start(tmux, klx):
-    tmux.start(private_program(klx, with_help=True))
-    tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[24].startswith(STATUS))
+    tmux.start_app(private_program(klx, with_help=True))
 
 
 def help_windows(lines):

@@ -12,29 +12,9 @@ from klxtest import check, check_equal, TmuxSession, private_program  # noqa: E4
 
 suite = klxtest.Suite(__doc__)
 
-STATUS = " F1 Hilfe  F2 Speichern"
 INDEX_RECORD = 55
 EVENT_RECORD = 12
 LIST_TITLE = "═ Makros ═"
-
-
-def start(tmux, klx, args=()):
-    tmux.start(klx, list(args))
-    return tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[24].startswith(STATUS))
-
-
-def path(tmux, name):
-    return os.path.join(tmux.workdir, name)
-
-
-def read(tmux, name):
-    with open(path(tmux, name), "rb") as f:
-        return f.read()
-
-
-def write(tmux, name, data):
-    with open(path(tmux, name), "wb") as f:
-        f.write(data)
 
 
 def index_names(data):
@@ -44,10 +24,7 @@ def index_names(data):
 def record(tmux, name, keys):
     """Records a macro: Shift-F10, the name typed, then keys() sends the macro's input,
     and Ctrl-F10 stops it; waits until its index record is written."""
-    try:
-        before = len(read(tmux, "KLX.NDX"))
-    except FileNotFoundError:
-        before = 0
+    before = len(tmux.read("KLX.NDX") or b"")
     tmux.send_keys("S-F10")
     tmux.wait_for("Makro Name")
     tmux.send_text(name)
@@ -80,10 +57,10 @@ def position(lines):
 @suite.tmux_test
 def typing_and_a_menu_command_play_back_into_another_window(klx):
     with TmuxSession() as tmux:
-        write(tmux, "a.txt", b"")
-        write(tmux, "b.txt", b"")
-        start(tmux, private_program(klx), ["a.txt", "b.txt"])
-        tmux.wait_for(path(tmux, "b.txt"))
+        tmux.write("a.txt", b"")
+        tmux.write("b.txt", b"")
+        tmux.start_app(private_program(klx), ["a.txt", "b.txt"])
+        tmux.wait_for(tmux.path("b.txt"))
 
         def keys():
             tmux.send_text("Hallo Welt")
@@ -106,12 +83,12 @@ def typing_and_a_menu_command_play_back_into_another_window(klx):
         index = tmux.wait_file("KLX.NDX", lambda d: len(d) == INDEX_RECORD)
         check_equal(index_names(index), ["MY_MACRO"], "the name in the index", tmux)
         count = int.from_bytes(index[53:55], "little")
-        check_equal(len(read(tmux, "KLX.MAC")), count * EVENT_RECORD, "Count events in the data file", tmux)
+        check_equal(len(tmux.read("KLX.MAC")), count * EVENT_RECORD, "Count events in the data file", tmux)
         tmux.send_keys("F2")
         recorded = tmux.wait_file("b.txt", b"XHallo Welt\r\nzweite Zeile")
 
         tmux.send_keys("M-2")
-        tmux.wait_for(lambda lines: path(tmux, "a.txt") in lines[1] and "XHallo" not in lines[2])
+        tmux.wait_for(lambda lines: tmux.path("a.txt") in lines[1] and "XHallo" not in lines[2])
         play(tmux)
         tmux.wait_for(lambda lines: "XHallo Welt" in lines[2] and LIST_TITLE not in "".join(lines))
         tmux.send_keys("F2")
@@ -123,7 +100,7 @@ def typing_and_a_menu_command_play_back_into_another_window(klx):
 @suite.tmux_test
 def a_macro_plays_another_one_also_while_it_is_recorded(klx):
     with TmuxSession() as tmux:
-        start(tmux, private_program(klx))
+        tmux.start_app(private_program(klx))
         tmux.send_keys("M-n")
         tmux.wait_for(" Unbenannt ")
         record(tmux, "b", lambda: tmux.send_text("b"))
@@ -150,9 +127,9 @@ def esc_during_playback_asks_nein_goes_on_ja_stops(klx):
     # ever longer line stays one line.
     ini = b"[Konfiguration]\r\nAutoZeilenumbruch=False\r\n"
     with TmuxSession() as tmux:
-        write(tmux, "x.txt", b"")
-        start(tmux, private_program(klx, files={"KLX.INI": ini}), ["x.txt"])
-        tmux.wait_for(path(tmux, "x.txt"))
+        tmux.write("x.txt", b"")
+        tmux.start_app(private_program(klx, files={"KLX.INI": ini}), ["x.txt"])
+        tmux.wait_for(tmux.path("x.txt"))
         record(tmux, "z", lambda: None)  # an empty macro, first in the list for now
 
         def itself():
@@ -191,7 +168,7 @@ def esc_during_playback_asks_nein_goes_on_ja_stops(klx):
 @suite.tmux_test
 def an_empty_list_says_so_and_a_macro_is_deleted_after_the_question(klx):
     with TmuxSession() as tmux:
-        start(tmux, private_program(klx))
+        tmux.start_app(private_program(klx))
         tmux.send_keys("M-F10")
         tmux.wait_for("Keine Makros zum Anwählen")
         tmux.wait_for("Fehler Nummer 095")
@@ -202,7 +179,7 @@ def an_empty_list_says_so_and_a_macro_is_deleted_after_the_question(klx):
         tmux.send_keys("l")
         tmux.wait_for("Fehler Nummer 095")
         tmux.send_keys("Enter")
-        check_equal(read(tmux, "KLX.NDX"), b"", "the files are made, empty", tmux)
+        check_equal(tmux.read("KLX.NDX"), b"", "the files are made, empty", tmux)
 
         tmux.send_keys("M-n")
         tmux.wait_for(" Unbenannt ")
@@ -222,7 +199,7 @@ def an_empty_list_says_so_and_a_macro_is_deleted_after_the_question(klx):
         check_equal(index_names(index), ["BLEIBT"], "the other macro stays", tmux)
         check_equal(int.from_bytes(index[51:53], "little"), 0, "it starts at the first event now", tmux)
         count = int.from_bytes(index[53:55], "little")
-        check_equal(len(read(tmux, "KLX.MAC")), count * EVENT_RECORD, "only its events are left", tmux)
+        check_equal(len(tmux.read("KLX.MAC")), count * EVENT_RECORD, "only its events are left", tmux)
         check_equal(sorted(os.listdir(tmux.workdir)), ["KLX.MAC", "KLX.NDX"], "no temporary file is left", tmux)
         check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 

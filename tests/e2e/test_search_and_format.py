@@ -1,8 +1,6 @@
 """Search, replace, go-to and formatting through the real dialogs in a terminal."""
 
-import os
 import sys
-import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
 import klxtest  # noqa: E402
@@ -10,14 +8,11 @@ from klxtest import check, check_equal, TmuxSession, private_program  # noqa: E4
 
 suite = klxtest.Suite(__doc__)
 
-STATUS = " F1 Hilfe  F2 Speichern"
-
 
 def open_text(tmux, klx, content, name="text.txt"):
-    with open(os.path.join(tmux.workdir, name), "wb") as f:
-        f.write(content)
-    tmux.start(private_program(klx), [name])
-    tmux.wait_for(lambda lines: lines and lines[24].startswith(STATUS) and "╔" in lines[1])
+    tmux.write(name, content)
+    tmux.start_app(private_program(klx), [name])
+    tmux.wait_for(lambda lines: "╔" in lines[1])
 
 
 def indicator(lines):
@@ -27,19 +22,6 @@ def indicator(lines):
     left = bottom[:colon].split()[-1].lstrip("═EZ☼")
     right = bottom[colon + 1:].split()[0]
     return int(left), int(right)
-
-
-def saved(tmux, name, content, timeout=5.0):
-    deadline = time.monotonic() + timeout
-    full = os.path.join(tmux.workdir, name)
-    while True:
-        with open(full, "rb") as f:
-            data = f.read()
-        if data == content:
-            return
-        if time.monotonic() > deadline:
-            raise klxtest.Failure(klxtest._with_screen(f"{name}: {data!r} instead of {content!r}", tmux))
-        time.sleep(0.05)
 
 
 @suite.tmux_test
@@ -76,7 +58,7 @@ def replace_all_without_confirmation(klx):
         tmux.send_keys("Enter")
         tmux.wait_for("xy b xy")
         tmux.send_keys("F2")
-        saved(tmux, "text.txt", b"xy b xy\r\nxy")
+        tmux.wait_file("text.txt", b"xy b xy\r\nxy")
         check(not any("nicht gefunden" in line for line in tmux.capture()), "no message at the end", tmux)
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "exit code", tmux)
@@ -105,9 +87,7 @@ def typing_past_the_margin_wraps_the_word(klx):
         tmux.send_text(words)
         lines = tmux.wait_for(lambda l: l[3].startswith("║umbruch") or l[3].startswith("║wort"))
         tmux.send_keys("F2")
-        time.sleep(0.3)
-        with open(os.path.join(tmux.workdir, "text.txt"), "rb") as f:
-            data = f.read()
+        data = tmux.wait_file("text.txt", lambda d: d.endswith(b"umbruch"))
         first, _, second = data.partition(b"\r\n")
         check(len(first) <= 76, f"the first line ends at the margin: {first!r}", tmux)
         check(second.endswith(b"umbruch"), f"the rest on the next line: {second!r}", tmux)
@@ -132,7 +112,7 @@ def character_code_and_centring(klx):
         tmux.send_text("bc")
         tmux.send_keys("C-q", "z")
         tmux.send_keys("F2")
-        saved(tmux, "text.txt", b" " * 36 + b"Abc")
+        tmux.wait_file("text.txt", b" " * 36 + b"Abc")
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "exit code", tmux)
 

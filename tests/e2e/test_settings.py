@@ -10,7 +10,6 @@ from klxtest import check, check_equal, TmuxSession, private_program  # noqa: E4
 
 suite = klxtest.Suite(__doc__)
 
-STATUS = " F1 Hilfe  F2 Speichern"
 NINE_LINES = ("[Konfiguration]\r\n\r\n"
               "ArbeitsoberflächeSichern=False\r\n"
               "AutoEinrücken=True\r\n"
@@ -20,26 +19,16 @@ NINE_LINES = ("[Konfiguration]\r\n\r\n"
               "UmlautKonvertierung=False\r\n\r\n").encode("cp850")
 
 
-def start(tmux, klx, args=()):
-    tmux.start(klx, list(args))
-    return tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[24].startswith(STATUS))
-
-
 def ini_of(klx):
     with open(os.path.join(os.path.dirname(klx), "KLX.INI"), "rb") as f:
         return f.read()
-
-
-def write(tmux, name, data):
-    with open(os.path.join(tmux.workdir, name), "wb") as f:
-        f.write(data)
 
 
 @suite.tmux_test
 def first_quit_writes_the_nine_lines(klx):
     with TmuxSession() as tmux:
         program = private_program(klx)
-        start(tmux, program)
+        tmux.start_app(program)
         check(not os.path.exists(os.path.join(os.path.dirname(program), "KLX.INI")), "no file before", tmux)
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "exit code", tmux)
@@ -50,10 +39,10 @@ def first_quit_writes_the_nine_lines(klx):
 def a_group_opens_its_files_and_cascades(klx):
     with TmuxSession() as tmux:
         for name in ("a.txt", "b.txt"):
-            write(tmux, name, name.encode() + b"\r\n")
+            tmux.write(name, name.encode() + b"\r\n")
         ini = f"[Konfiguration]\r\nGruppe7={tmux.workdir}/a.txt,{tmux.workdir}/b.txt\r\n".encode("cp850")
         program = private_program(klx, files={"KLX.INI": ini})
-        start(tmux, program, ["/g7"])
+        tmux.start_app(program, ["/g7"])
         lines = tmux.wait_for("b.txt")
         check(f"{tmux.workdir}/a.txt" in lines[1], "the first file behind, at the top", tmux)
         check(f"{tmux.workdir}/b.txt" in lines[2], "the second cascaded one row lower, in front", tmux)
@@ -72,7 +61,7 @@ def a_group_opens_its_files_and_cascades(klx):
 @suite.tmux_test
 def message_044_names_the_group_number(klx):
     with TmuxSession() as tmux:
-        start(tmux, private_program(klx), ["/G5"])
+        tmux.start_app(private_program(klx), ["/G5"])
         lines = tmux.wait_for("Fehler Nummer 044")
         text = " ".join(line.strip(" ║░") for line in lines)
         check("Ein Gruppeneintrag mit der Nummer 5 wurde nicht gefunden." in text, "the number in the text", tmux)
@@ -96,15 +85,15 @@ def message_044_names_the_group_number(klx):
 def option_b_inverts_the_backup_setting_and_is_stored(klx):
     with TmuxSession() as tmux:
         program = private_program(klx)
-        start(tmux, program, ["/B"])
+        tmux.start_app(program, ["/B"])
         tmux.send_keys("M-x")
         tmux.wait_exit()
         check(b"BackupDateien=True\r\n" in ini_of(program), "backups on after /B", tmux)
-        start(tmux, program, ["/b"])
+        tmux.start_app(program, ["/b"])
         tmux.send_keys("M-x")
         tmux.wait_exit()
         check(b"BackupDateien=False\r\n" in ini_of(program), "a second /B turns them off", tmux)
-        start(tmux, program, ["/B", "/B"])
+        tmux.start_app(program, ["/B", "/B"])
         tmux.send_keys("M-x")
         tmux.wait_exit()
         check(b"BackupDateien=False\r\n" in ini_of(program), "/B twice leaves it unchanged", tmux)
@@ -115,7 +104,7 @@ def new_windows_start_with_the_stored_modes(klx):
     with TmuxSession() as tmux:
         ini = "[Konfiguration]\r\nAutoEinrücken=False\r\nAutoZeilenumbruch=True\r\n".encode("cp850")
         program = private_program(klx, files={"KLX.INI": ini})
-        start(tmux, program)
+        tmux.start_app(program)
         tmux.send_keys("M-n")
         lines = tmux.wait_for(" Unbenannt ")
         check(lines[23].startswith("╚═══Z═"), f"only wrap marked in {lines[23][:10]!r}", tmux)
@@ -135,7 +124,7 @@ def new_windows_start_with_the_stored_modes(klx):
 def option_i_opens_the_settings_file(klx):
     with TmuxSession() as tmux:
         program = private_program(klx, files={"KLX.INI": b"[Konfiguration]\r\nGruppe1=x\r\n"})
-        start(tmux, program, ["/i"])
+        tmux.start_app(program, ["/i"])
         ini = os.path.join(os.path.dirname(program), "KLX.INI")
         lines = tmux.wait_for(ini)
         check(any("Gruppe1=x" in line for line in lines), "the settings text in the window", tmux)
@@ -148,7 +137,7 @@ def a_settings_file_that_cannot_be_written_is_reported_after_the_end(klx):
     with TmuxSession() as tmux:
         program = private_program(klx)
         os.mkdir(os.path.join(os.path.dirname(program), "KLX.INI"))  # a directory is no file
-        start(tmux, program)
+        tmux.start_app(program)
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "exit code", tmux)
         lines = tmux.wait_for("klx: Die Einstellungen wurden nicht gespeichert")

@@ -16,15 +16,11 @@ STATUS = " F1 Hilfe  F2 Speichern  F3 Öffnen  Alt-F3 Schließen  F4 Druck"
 BACKGROUND = "░" * 80
 
 
-def start(tmux, klx, args=()):
-    tmux.start(klx, list(args))
-    return tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and STATUS in lines[24])
-
-
 @suite.tmux_test
 def start_screen_shows_menu_bar_status_line_and_clock(klx):
     with TmuxSession() as tmux:
-        lines = start(tmux, private_program(klx))
+        tmux.start_app(private_program(klx))
+        lines = tmux.wait_for(lambda l: l[24].rstrip() == STATUS)
         top = lines[0]
         positions = [top.find(f" {title} ") for title in MENU_TITLES]
         check(all(p > 0 for p in positions) and positions == sorted(positions),
@@ -42,7 +38,7 @@ def start_screen_shows_menu_bar_status_line_and_clock(klx):
 @suite.tmux_test
 def editor_items_are_greyed_at_start(klx):
     with TmuxSession() as tmux:
-        start(tmux, private_program(klx))
+        tmux.start_app(private_program(klx))
         tmux.send_keys("M-d")
         tmux.wait_for("Speichern als")
         rows = [attribute_cells(line) for line in tmux.capture_colour()]
@@ -71,7 +67,7 @@ def editor_items_are_greyed_at_start(klx):
 @suite.tmux_test
 def help_without_help_file_shows_message_050(klx):
     with TmuxSession() as tmux:
-        start(tmux, private_program(klx, with_help=False))
+        tmux.start_app(private_program(klx, with_help=False))
         tmux.send_keys("F1")
         lines = tmux.wait_for("Kann Hilfedatei nicht finden!")
         check(any("Fehler Nummer 050" in line for line in lines), "error number 050", tmux)
@@ -83,7 +79,7 @@ def help_without_help_file_shows_message_050(klx):
 @suite.tmux_test
 def alt_f5_shows_the_user_screen_until_a_key(klx):
     with TmuxSession() as tmux:
-        start(tmux, private_program(klx))
+        tmux.start_app(private_program(klx))
         tmux.send_keys("M-F5")
         tmux.wait_for(lambda l: all(line.strip() == "" for line in l))
         tmux.send_keys("x")
@@ -93,13 +89,13 @@ def alt_f5_shows_the_user_screen_until_a_key(klx):
 @suite.tmux_test
 def right_click_does_nothing_left_click_opens_a_menu(klx):
     with TmuxSession() as tmux:
-        start(tmux, private_program(klx))
+        tmux.start_app(private_program(klx))
         datei = tmux.capture()[0].find("Datei")
         tmux.send_hex(sgr_mouse(datei, 0, button=2))
         tmux.send_hex(sgr_mouse(datei, 0, button=2, release=True))
         tmux.send_keys("M-x")  # a menu would swallow Alt-X
         check_equal(tmux.wait_exit(), 0, "exit code after a right click and Alt-X", tmux)
-        start(tmux, private_program(klx))
+        tmux.start_app(private_program(klx))
         tmux.send_hex(sgr_mouse(datei, 0))
         tmux.send_hex(sgr_mouse(datei, 0, release=True))
         tmux.wait_for("Speichern als")
@@ -108,7 +104,7 @@ def right_click_does_nothing_left_click_opens_a_menu(klx):
 @suite.tmux_test
 def the_screen_follows_a_resized_terminal_and_odd_sizes_do_not_break_it(klx):
     with TmuxSession() as tmux:
-        start(tmux, private_program(klx))
+        tmux.start_app(private_program(klx))
         tmux.resize(100, 30)
         lines = tmux.wait_for(lambda l: len(l) >= 30 and l[29].startswith(STATUS))
         check(re.fullmatch(r"\d\d:\d\d:\d\d ", lines[0][91:100]) is not None, "the clock moved right", tmux)
@@ -131,7 +127,7 @@ def the_screen_follows_a_resized_terminal_and_odd_sizes_do_not_break_it(klx):
 @suite.tmux_test
 def alt_x_ends_with_exit_code_0_and_restores_the_terminal(klx):
     with TmuxSession() as tmux:
-        start(tmux, private_program(klx))
+        tmux.start_app(private_program(klx))
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "exit code", tmux)
         lines = tmux.capture()

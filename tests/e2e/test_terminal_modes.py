@@ -2,7 +2,6 @@
 the user screen, and terminals that cannot show the program."""
 
 import sys
-import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
 import klxtest  # noqa: E402
@@ -10,7 +9,6 @@ from klxtest import check, check_equal, TmuxSession, private_program, sgr_mouse,
 
 suite = klxtest.Suite(__doc__)
 
-STATUS = " F1 Hilfe  F2 Speichern"
 BACKGROUND = "░" * 80
 
 
@@ -20,16 +18,12 @@ def the_first_frame_shows_the_desktop_blue_on_black(klx):
         tmux.start(private_program(klx))
         # The very first capture that shows any of the desktop: every desktop cell in it
         # already has the program's colour (entry 1, blue on black).
-        deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
-        while True:
+        def desktop_cells():
+            check(tmux.exit_code() is None, "the program still runs", tmux)
             # tmux writes a colour only where it changes, so the rows are read as one text.
             screen = "\n".join(tmux.capture_colour())
-            cells = [cell for cell in attribute_cells(screen) if cell[0] == "░"]
-            if cells:
-                break
-            check(tmux.exit_code() is None, "the program still runs", tmux)
-            check(time.monotonic() < deadline, "the desktop shows in time", tmux)
-            time.sleep(klxtest.POLL_INTERVAL)
+            return [cell for cell in attribute_cells(screen) if cell[0] == "░"] or None
+        cells = klxtest.wait_until(desktop_cells, description="the desktop", session=tmux)
         wrong = sorted({attr for _, attr in cells if attr != 0x01})
         check_equal(wrong, [], "attributes of desktop cells other than blue on black", tmux)
 
@@ -37,8 +31,7 @@ def the_first_frame_shows_the_desktop_blue_on_black(klx):
 @suite.tmux_test
 def the_user_screen_asks_for_every_mouse_movement_while_it_shows(klx):
     with TmuxSession() as tmux:
-        tmux.start(private_program(klx))
-        tmux.wait_for(lambda l: l and "Datei" in l[0] and l[24].startswith(STATUS))
+        tmux.start_app(private_program(klx))
         check_equal(tmux.pane_format("mouse_button_flag"), "1", "button-event tracking at work", tmux)
         check_equal(tmux.pane_format("mouse_all_flag"), "0", "no all-motion tracking at work", tmux)
         tmux.send_keys("M-F5")

@@ -13,14 +13,8 @@ from klxtest import check, check_equal, sgr_mouse, TmuxSession, private_program 
 
 suite = klxtest.Suite(__doc__)
 
-STATUS = " F1 Hilfe  F2 Speichern"
 MONTHS = ["Januar", "Februar", "M\u00e4rz", "April", "Mai", "Juni", "Juli", "August", "September",
           "Oktober", "November", "Dezember"]
-
-
-def start(tmux, klx, env=None):
-    tmux.start(klx, env=env)
-    return tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[24].startswith(STATUS))
 
 
 def click(tmux, x, y):
@@ -43,7 +37,7 @@ def calculator_display(lines):
 @suite.tmux_test
 def calculator_by_key_and_mouse(klx):
     with TmuxSession() as tmux:
-        start(tmux, klx)
+        tmux.start_app(klx)
         tmux.send_keys("M-t")
         tmux.wait_for("Taschenrechner")
         tmux.send_text("12+")
@@ -73,7 +67,7 @@ def calculator_by_key_and_mouse(klx):
 @suite.tmux_test
 def calendar_steps_by_keys_and_triangles(klx):
     with TmuxSession() as tmux:
-        start(tmux, klx)
+        tmux.start_app(klx)
         tmux.send_keys("M-k")
         lines = tmux.wait_for("So Mo Di Mi Do Fr Sa")
         today = time.localtime()
@@ -102,7 +96,7 @@ def calendar_steps_by_keys_and_triangles(klx):
 @suite.tmux_test
 def ascii_table_reports_typed_and_clicked_characters(klx):
     with TmuxSession() as tmux:
-        start(tmux, klx)
+        tmux.start_app(klx)
         tmux.send_keys("M-a")
         tmux.wait_for("ASCII Tabelle")
         tmux.wait_for("Zeichen:   Dezimal:   0 Hex: 00")
@@ -120,7 +114,7 @@ def ascii_table_reports_typed_and_clicked_characters(klx):
 @suite.tmux_test
 def several_tools_at_once(klx):
     with TmuxSession() as tmux:
-        start(tmux, klx)
+        tmux.start_app(klx)
         for key, title in (("M-t", "Taschenrechner"), ("M-a", "ASCII Tabelle"), ("M-k", "Kalender")):
             tmux.send_keys(key)
             tmux.wait_for(title)
@@ -146,7 +140,7 @@ def file_information_counts_the_chosen_file(klx):
     with TmuxSession() as tmux:
         with open(os.path.join(tmux.workdir, "brief.txt"), "wb") as f:
             f.write(b"Hallo Welt\r\n" * 100)
-        start(tmux, klx)
+        tmux.start_app(klx)
         tmux.send_keys("C-F1")
         tmux.wait_for("brief.txt")  # listed in the open dialog
         tmux.send_text("brief.txt")
@@ -163,7 +157,7 @@ def file_information_counts_the_chosen_file(klx):
 @suite.tmux_test
 def about_box_credits_and_memory_box(klx):
     with TmuxSession() as tmux:
-        start(tmux, klx)
+        tmux.start_app(klx)
         tmux.send_keys("M-Space")
         tmux.wait_for("Lizenz-Info")
         tmux.send_keys("Enter")
@@ -199,7 +193,7 @@ def about_box_credits_and_memory_box(klx):
 @suite.tmux_test
 def f1_inside_each_tool_opens_its_topic(klx):
     with TmuxSession() as tmux:
-        start(tmux, private_program(klx, with_help=True))
+        tmux.start_app(private_program(klx, with_help=True))
         # Each topic's first words (the help window wraps the rest to its width).
         cases = [
             (["M-t"], "Taschenrechner", "\"Taschenrechner\" (Alt-T)"),
@@ -227,7 +221,7 @@ def f1_inside_each_tool_opens_its_topic(klx):
 def notepad_is_saved_beside_the_program(klx):
     with TmuxSession() as tmux:
         program = private_program(klx)
-        start(tmux, program)
+        tmux.start_app(program)
         tmux.send_keys("M-o")
         tmux.wait_for("Notizblock")
         tmux.send_keys("n")
@@ -250,7 +244,7 @@ def directory_change_serves_the_next_open_dialog(klx):
         os.mkdir(os.path.join(tmux.workdir, "texte"))
         with open(os.path.join(tmux.workdir, "texte", "innen.txt"), "wb") as f:
             f.write(b"drinnen\r\n")
-        start(tmux, klx)
+        tmux.start_app(klx)
         tmux.send_keys("M-d")
         tmux.wait_for("Verzeichnis wechseln")
         tmux.send_keys("z")
@@ -270,7 +264,7 @@ def directory_change_serves_the_next_open_dialog(klx):
 @suite.tmux_test
 def external_program_runs_on_the_users_screen(klx):
     with TmuxSession() as tmux:
-        start(tmux, klx, env={"COMSPEC": "/bin/sh"})
+        tmux.start_app(klx, env={"COMSPEC": "/bin/sh"})
         tmux.send_keys("F9")
         tmux.wait_for("Befehl:")
         tmux.send_text("echo Ausgabe-$((6*7))")
@@ -278,7 +272,7 @@ def external_program_runs_on_the_users_screen(klx):
         tmux.wait_for("Ausgabe-42")
         tmux.wait_for("Weiter mit einer beliebigen Taste...")
         tmux.send_keys("x")
-        tmux.wait_for(STATUS)
+        tmux.wait_for(klxtest.START_STATUS)
         tmux.send_keys("M-a")  # the editor takes keys again
         tmux.wait_for("ASCII Tabelle")
 
@@ -295,7 +289,7 @@ def shell_in_tmux_leaves_the_editor_usable_at_once(klx):
         # is attached (as in these tests, never for a user): size windows by the default.
         tmux._tmux("set", "-g", "default-size", "80x25")
         tmux._tmux("set", "-g", "window-size", "latest")
-        start(tmux, klx, env={"COMSPEC": shell})
+        tmux.start_app(klx, env={"COMSPEC": shell})
         tmux.send_keys("M-a")
         before = tmux.wait_for("ASCII Tabelle")
         tmux.send_keys("M-d")
@@ -318,7 +312,7 @@ def shell_in_tmux_leaves_the_editor_usable_at_once(klx):
 @suite.tmux_test
 def a_missing_command_processor_is_reported(klx):
     with TmuxSession() as tmux:
-        start(tmux, klx, env={"COMSPEC": "/gibt/es/nicht"})
+        tmux.start_app(klx, env={"COMSPEC": "/gibt/es/nicht"})
         tmux.send_keys("M-d")
         tmux.wait_for("OS/2-Shell")
         tmux.send_keys("o")
