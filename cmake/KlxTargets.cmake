@@ -72,13 +72,14 @@ function(klx_library name)
   endif()
 
   set(test_libraries ${name} ${ARG_PRIVATE_DEPS} ${ARG_TEST_DEPS})
-  if(KLX_TESTS AND testing_sources)
+  if(KLX_UNIT_TESTS AND testing_sources)
     add_library(${name}_testing STATIC ${testing_sources})
     target_link_libraries(${name}_testing PUBLIC ${test_libraries} GTest::gtest)
+    target_compile_options(${name}_testing PRIVATE -O0)
     set(test_libraries ${name}_testing)
   endif()
 
-  if(KLX_TESTS AND test_sources)
+  if(KLX_UNIT_TESTS AND test_sources)
     # One test executable per source folder (<name>_<folder>_tests, or <name>_tests for the
     # library's own folder), so that a broken test in one folder does not stop the others;
     # <name>_tests builds them all (as one executable when the library has no subfolders).
@@ -103,6 +104,8 @@ function(klx_library name)
       endif()
       add_executable(${target} ${group_${group}})
       target_link_libraries(${target} PRIVATE ${test_libraries} GTest::gtest GTest::gtest_main)
+      # Tests are compiled once and run once: optimising them costs more than it saves.
+      target_compile_options(${target} PRIVATE -O0)
       target_compile_definitions(${target} PRIVATE KLX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                  KLX_BINARY_DIR="${PROJECT_BINARY_DIR}")
       gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what a fresh machine lacks, then configures and builds into the given
 # directory. Usage: scripts/setup.sh [build-dir [extra cmake options...]]
-# KLX_BUILD_TARGET names the one target to build (default: everything).
+# The directory is configured when it is new or when a -D option given here differs from
+# its cache; options given before stay as they are. KLX_BUILD_TARGETS names the targets
+# to build, separated by blanks (default: everything).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-"$top/build"}
@@ -40,9 +42,35 @@ if [ ${#need[@]} -gt 0 ]; then
   "${apt_get[@]}" install -y -qq "${need[@]}"
 fi
 
-generator=()
-command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-  cmake -S "$top" -B "$build_dir" "${generator[@]}" "$@" >/dev/null
+cache="$build_dir/CMakeCache.txt"
+configure=()
+if [ ! -f "$cache" ]; then
+  command -v ninja >/dev/null 2>&1 && configure=(-G Ninja)
+  configure+=("$@")
+else
+  for option in "$@"; do
+    case "$option" in
+      -D*=*)
+        name=${option#-D}
+        value=${name#*=}
+        name=${name%%=*}
+        name=${name%%:*}
+        cached=$(grep -m1 "^$name:[A-Z_]*=" "$cache" || true)
+        if [ "$cached" = "" ] || [ "${cached#*=}" != "$value" ]; then
+          configure=("$@")
+          break
+        fi
+        ;;
+    esac
+  done
 fi
-cmake --build "$build_dir" -j "$(nproc)" ${KLX_BUILD_TARGET:+--target "$KLX_BUILD_TARGET"}
+if [ ${#configure[@]} -gt 0 ] || [ ! -f "$cache" ]; then
+  cmake -S "$top" -B "$build_dir" "${configure[@]}" >/dev/null
+fi
+build=(cmake --build "$build_dir" -j "$(nproc)")
+# shellcheck disable=SC2206  # the targets are separated by blanks
+targets=(${KLX_BUILD_TARGETS:-})
+if [ ${#targets[@]} -gt 0 ]; then
+  build+=(--target "${targets[@]}")
+fi
+"${build[@]}"
