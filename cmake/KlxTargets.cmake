@@ -76,6 +76,7 @@ function(klx_library name)
     add_library(${name}_testing STATIC ${testing_sources})
     target_link_libraries(${name}_testing PUBLIC ${test_libraries} GTest::gtest)
     target_compile_options(${name}_testing PRIVATE -O0)
+    target_precompile_headers(${name}_testing REUSE_FROM klx_test_pch)
     set(test_libraries ${name}_testing)
   endif()
 
@@ -106,6 +107,11 @@ function(klx_library name)
       target_link_libraries(${target} PRIVATE ${test_libraries} GTest::gtest GTest::gtest_main)
       # Tests are compiled once and run once: optimising them costs more than it saves.
       target_compile_options(${target} PRIVATE -O0)
+      # The shared precompiled headers need the same definitions: not for the tests of a
+      # library whose private dependencies bring their own (ncursesw's).
+      if(NOT ARG_PRIVATE_DEPS)
+        target_precompile_headers(${target} REUSE_FROM klx_test_pch)
+      endif()
       target_compile_definitions(${target} PRIVATE KLX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                  KLX_BINARY_DIR="${PROJECT_BINARY_DIR}")
       gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
