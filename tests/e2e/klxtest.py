@@ -31,6 +31,7 @@ import atexit
 import difflib
 import itertools
 import os
+import re
 import shlex
 import shutil
 import signal
@@ -178,6 +179,17 @@ def sgr_mouse(x, y, button=0, release=False, motion=False):
     button 0 left, 1 middle, 2 right."""
     code = button + (32 if motion else 0)
     return f"\x1b[<{code};{x + 1};{y + 1}{'m' if release else 'M'}".encode("ascii")
+
+
+def position(lines):
+    """Line and column of the front window's position indicator, or None when no window
+    shows one."""
+    for line in reversed(lines[:24]):
+        if "╚" in line:
+            found = re.search(r" (\d+):(\d+) ", line)
+            if found:
+                return int(found.group(1)), int(found.group(2))
+    return None
 
 
 # ---- Colours of a captured screen ---------------------------------------------------------
@@ -481,35 +493,28 @@ class TmuxSession:
 
 def program_pid(session, timeout=DEFAULT_TIMEOUT):
     """The pid of the program running in the session's pane (the child of its shell)."""
-    shell = int(session._tmux("display-message", "-p", "-t", session.target, "#{pane_pid}").strip())
-    deadline = time.monotonic() + timeout
-    while True:
+    shell = int(session.pane_format("pane_pid"))
+
+    def child():
         try:
             with open(f"/proc/{shell}/task/{shell}/children", encoding="ascii") as f:
                 children = f.read().split()
         except FileNotFoundError:
-            children = []
-        if children:
-            return int(children[0])
-        if time.monotonic() >= deadline:
-            raise Failure(_with_screen("the program's process was not found", session))
-        time.sleep(POLL_INTERVAL)
+            return None
+        return int(children[0]) if children else None
+    return wait_until(child, timeout, "the program's process", session)
 
 
 def wait_process_gone(pid, timeout=DEFAULT_TIMEOUT):
     """Waits until process pid has ended (a zombie counts as ended)."""
-    deadline = time.monotonic() + timeout
-    while True:
+    def gone():
         try:
             with open(f"/proc/{pid}/stat", encoding="ascii", errors="replace") as f:
                 state = f.read().rsplit(")", 1)[1].split()[0]
         except (FileNotFoundError, IndexError):
-            return
-        if state in ("Z", "X"):
-            return
-        if time.monotonic() >= deadline:
-            raise Failure(f"process {pid} still runs after {timeout} s")
-        time.sleep(POLL_INTERVAL)
+            return True
+        return state in ("Z", "X")
+    wait_until(gone, timeout, f"process {pid} to end")
 
 
 # ---- The test runner --------------------------------------------------------------------

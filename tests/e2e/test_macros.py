@@ -3,12 +3,11 @@ another window, a macro that plays another one, Esc during playback answered wit
 and with Ja, the message for an empty macro list, and deleting a macro."""
 
 import os
-import re
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
 import klxtest  # noqa: E402
-from klxtest import check, check_equal, TmuxSession, private_program  # noqa: E402
+from klxtest import check, check_equal, position, TmuxSession, private_program  # noqa: E402
 
 suite = klxtest.Suite(__doc__)
 
@@ -42,16 +41,6 @@ def play(tmux, search=""):
     if search:
         tmux.send_text(search)
     tmux.send_keys("Enter")
-
-
-def position(lines):
-    """Line and column of the front window's position indicator."""
-    for line in reversed(lines[:24]):
-        if "╚" in line:
-            found = re.search(r" (\d+):(\d+) ", line)
-            if found:
-                return int(found.group(1)), int(found.group(2))
-    return None
 
 
 @suite.tmux_test

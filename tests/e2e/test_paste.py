@@ -4,45 +4,17 @@ recorded it reproduces it; a paste too large for the text is refused whole; the 
 scrolls an edit window without moving its cursor; a copied block reaches tmux's buffers
 through OSC 52 when KLX.INI asks for it."""
 
-import os
-import re
 import sys
-import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
 import klxtest  # noqa: E402
-from klxtest import check, check_equal, TmuxSession, private_program  # noqa: E402
+from klxtest import check, check_equal, position, TmuxSession, private_program  # noqa: E402
 
 suite = klxtest.Suite(__doc__)
 
-STATUS = " F1 Hilfe  F2 Speichern"
 INDEX_RECORD = 55
 LIST_TITLE = "═ Makros ═"
 MEMORY_MESSAGE = "Nicht genug freier Arbeitsspeicher!"
-
-
-def start(tmux, klx, args=()):
-    tmux.start(klx, list(args))
-    return tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[24].startswith(STATUS))
-
-
-def path(tmux, name):
-    return os.path.join(tmux.workdir, name)
-
-
-def write(tmux, name, data):
-    with open(path(tmux, name), "wb") as f:
-        f.write(data)
-
-
-def position(lines):
-    """Line and column of the front window's position indicator."""
-    for line in reversed(lines[:24]):
-        if "╚" in line:
-            found = re.search(r" (\d+):(\d+) ", line)
-            if found:
-                return int(found.group(1)), int(found.group(2))
-    return None
 
 
 def at(line, column=1):
@@ -78,10 +50,10 @@ def a_paste_arrives_as_it_stood_undoes_in_one_step_and_plays_back_from_a_macro(k
     check(9000 < len(text.encode("utf-8")) < 10500, f"a text of about 9.7 KB ({len(text)})")
     expected = cp850_crlf(text)
     with TmuxSession() as tmux:
-        write(tmux, "a.txt", b"")
-        write(tmux, "b.txt", b"")
-        start(tmux, private_program(klx), ["a.txt", "b.txt"])
-        lines = tmux.wait_for(path(tmux, "b.txt"))
+        tmux.write("a.txt", b"")
+        tmux.write("b.txt", b"")
+        tmux.start_app(private_program(klx), ["a.txt", "b.txt"])
+        lines = tmux.wait_for(tmux.path("b.txt"))
         check("EZ" in lines[23], "auto-indent (E) and wrap (Z) are on", tmux)
 
         tmux.send_keys("S-F10")
@@ -102,7 +74,7 @@ def a_paste_arrives_as_it_stood_undoes_in_one_step_and_plays_back_from_a_macro(k
         tmux.wait_file("b.txt", b"")
 
         tmux.send_keys("M-2")
-        tmux.wait_for(lambda lines: path(tmux, "a.txt") in lines[1])
+        tmux.wait_for(lambda lines: tmux.path("a.txt") in lines[1])
         tmux.send_keys("M-F10")
         tmux.wait_for(LIST_TITLE)
         tmux.send_text("e")
@@ -119,8 +91,8 @@ def a_paste_too_large_for_the_text_is_refused_whole(klx):
     original = b"".join(b"Zeile %05d der vorhandenen Datei\r\n" % i for i in range(1800))[:60000]
     pasted = b"".join(b"Eingefuegte Zeile %06d\n" % i for i in range(4300))[:100000]
     with TmuxSession() as tmux:
-        write(tmux, "gross.txt", original)
-        start(tmux, private_program(klx), ["gross.txt"])
+        tmux.write("gross.txt", original)
+        tmux.start_app(private_program(klx), ["gross.txt"])
         tmux.wait_for("Zeile 00000 der vorhandenen Datei")
         tmux.paste(pasted)
         tmux.wait_for(MEMORY_MESSAGE, timeout=15)
@@ -131,15 +103,14 @@ def a_paste_too_large_for_the_text_is_refused_whole(klx):
         check("☼" not in lines[23], "the text is not marked changed", tmux)
         tmux.send_keys("M-x")  # no question whether to save: nothing changed
         check_equal(tmux.wait_exit(), 0, "exit code", tmux)
-        with open(path(tmux, "gross.txt"), "rb") as f:
-            check_equal(f.read(), original, "the file as it was", tmux)
+        check_equal(tmux.read("gross.txt"), original, "the file as it was", tmux)
 
 
 @suite.tmux_test
 def the_wheel_scrolls_the_window_and_leaves_the_position_indicator(klx):
     with TmuxSession() as tmux:
-        write(tmux, "lang.txt", b"".join(b"Zeile %d\r\n" % i for i in range(1, 101)))
-        start(tmux, private_program(klx), ["lang.txt"])
+        tmux.write("lang.txt", b"".join(b"Zeile %d\r\n" % i for i in range(1, 101)))
+        tmux.start_app(private_program(klx), ["lang.txt"])
         lines = tmux.wait_for("Zeile 1 ")
         check_equal(position(lines), (1, 1), "the cursor at the start", tmux)
         wheel_down = b"\x1b[<65;20;10M"
@@ -160,15 +131,13 @@ def a_copied_block_reaches_the_system_clipboard_when_the_setting_asks(klx):
     settings = "[Konfiguration]\r\nSystemZwischenablage=True\r\n".encode("cp850")
     with TmuxSession() as tmux:
         tmux.set_server_option("set-clipboard", "on")  # tmux takes OSC 52 into a buffer
-        start(tmux, private_program(klx, files={"KLX.INI": settings}), ["neu.txt"])
-        tmux.wait_for(path(tmux, "neu.txt"))
+        tmux.start_app(private_program(klx, files={"KLX.INI": settings}), ["neu.txt"])
+        tmux.wait_for(tmux.path("neu.txt"))
         tmux.send_text("Grüße aus Kalix")
         tmux.send_keys("S-Home")
         tmux.send_keys("C-Insert")
-        deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
-        while tmux.newest_buffer() != "Grüße aus Kalix" and time.monotonic() < deadline:
-            time.sleep(klxtest.POLL_INTERVAL)
-        check_equal(tmux.newest_buffer(), "Grüße aus Kalix", "tmux's newest buffer holds the copied block", tmux)
+        klxtest.wait_until(lambda: tmux.newest_buffer() == "Grüße aus Kalix",
+                           description="the copied block in tmux's newest buffer", session=tmux)
         check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
 

@@ -10,15 +10,12 @@ import os
 import random
 import signal
 import sys
-import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
 import klxtest  # noqa: E402
-from klxtest import Failure, TmuxSession, attribute_cells, private_program  # noqa: E402
+from klxtest import Failure, TmuxSession, attribute_cells, check, private_program  # noqa: E402
 
 suite = klxtest.Suite(__doc__)
-
-STATUS_START = " F1 Hilfe"
 
 # Keys by tmux's names, each a small piece of work the screen must follow.
 ACTIONS = [
@@ -33,6 +30,18 @@ ACTIONS = [
     ["M-0", "Escape"],                     # the window list
 ]
 WORDS = ["Fenster", "ä", "ö ü ß", "Zeile ", "x", "    ", "Über", "€"]
+# A lone ESC byte that the next key's bytes follow within the decoder's escape delay is Alt
+# and that key, on any terminal; the steps here come faster than that, so Esc goes in its
+# form that cannot be mistaken (CSI 27 u).
+ESCAPE = b"\x1b[27u"
+
+
+def send(tmux, keys):
+    for key in keys:
+        if key == "Escape":
+            tmux.send_hex(ESCAPE)
+        else:
+            tmux.send_keys(key)
 
 
 def text_file(path, lines=300):
@@ -81,33 +90,36 @@ def differences(dump, pane, erases_in_colour):
 
 
 def compare(tmux, dump_path, step, erases_in_colour):
-    """Asks for a dump and compares it with the pane; a difference may be a clock tick or
-    keys still on their way, so it has to persist over a few tries."""
+    """Asks for dumps and compares each with the pane until they agree: a difference may be
+    a clock tick, keys still on their way or the bytes of the dumped flush still on their
+    way through tmux, so only one that persists for the usual wait fails."""
     found = []
-    for _ in range(6):
+
+    def agree():
+        nonlocal found
+        found = []  # a dump that does not come is the failure then
         if os.path.exists(dump_path):
             os.remove(dump_path)
         os.kill(klxtest.program_pid(tmux), signal.SIGUSR1)
-        deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
-        while not os.path.exists(dump_path):
-            if time.monotonic() > deadline:
-                raise Failure(f"{step}: no screen dump written", tmux)
-            time.sleep(0.02)
-        time.sleep(0.05)  # the bytes of that flush on their way through tmux
+        klxtest.wait_until(lambda: os.path.exists(dump_path), description=f"{step}: a screen dump",
+                           session=tmux)
         found = differences(read_dump(dump_path), tmux.capture_colour(), erases_in_colour)
+        return not found
+
+    try:
+        klxtest.wait_until(agree, description=f"{step}: the pane to show the screen buffer", session=tmux)
+    except Failure:
         if not found:
-            return
-        time.sleep(0.2)
-    raise Failure(f"{step}: the pane differs from the screen buffer in {len(found)} cells:\n  " +
-                  "\n  ".join(found[:20]), tmux)
+            raise
+        check(False, f"{step}: the pane differs from the screen buffer in {len(found)} cells:\n  " +
+              "\n  ".join(found[:20]), tmux)
 
 
 def random_work(klx, term, seed):
     with TmuxSession() as tmux:
         text_file(os.path.join(tmux.workdir, "text.txt"))
         dump = os.path.join(tmux.workdir, "screen.dump")
-        tmux.start(private_program(klx), ["text.txt"], env={"KLX_SCREEN_DUMP": dump, "TERM": term})
-        tmux.wait_for(lambda lines: len(lines) > 24 and lines[24].startswith(STATUS_START))
+        tmux.start_app(private_program(klx), ["text.txt"], env={"KLX_SCREEN_DUMP": dump, "TERM": term})
         bce = term.startswith("xterm")
         compare(tmux, dump, "start", bce)
         tmux.send_text("Anfang ")  # a changed text: Alt-X then asks, and Esc keeps the program
@@ -116,7 +128,7 @@ def random_work(klx, term, seed):
             if rng.random() < 0.3:
                 tmux.send_text(rng.choice(WORDS))
             else:
-                tmux.send_keys(*rng.choice(ACTIONS))
+                send(tmux, rng.choice(ACTIONS))
             if step % 4 == 3:
                 compare(tmux, dump, f"step {step}", bce)
 
