@@ -108,7 +108,7 @@ function(klx_library name)
       # Tests are compiled once and run once: optimising them costs more than it saves.
       target_compile_options(${target} PRIVATE -O0)
       # The shared precompiled headers need the same definitions: not for the tests of a
-      # library whose private dependencies bring their own (ncursesw's).
+      # library whose private dependencies bring their own (the terminal library's).
       if(NOT ARG_PRIVATE_DEPS)
         target_precompile_headers(${target} REUSE_FROM klx_test_pch)
       endif()

@@ -1,7 +1,7 @@
 #pragma once
 // The narrow interface between the framework and a terminal: write cells, place and shape
 // the cursor, flush, report the size, deliver input events, suspend and resume, tell time.
-// The terminal backend (ncursesw) and the headless backend for tests implement it.
+// The terminal backend (terminfo) and the headless backend for tests implement it.
 #include <cstdint>
 #include <deque>
 #include <string_view>

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Reads every #include "..." of the source tree and fails on one that the layering forbids.
+"""Reads every #include of the source tree and fails on one that the layering forbids.
 
 The table (layers.txt) names, for each folder, the folders whose headers it may include:
 
@@ -12,14 +12,15 @@ line lists (an indented line goes on with the line before). A "(tests)" line lis
 only test sources may include: *_test.cpp, *_bench.cpp and the files of bench/ and of
 testing/ folders. A source file, or a header it includes, that belongs to no folder of
 the table is an error too, so that a new folder gets its line before it gets its first
-include.
+include. A system header (#include <...>) is checked only when the table names it, as
+"<term.h>": then only the folders that list it may include it.
 """
 import argparse
 import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".inc")
 
 
@@ -94,6 +95,11 @@ def violations(root, table):
             for number, line in enumerate(f, 1):
                 match = INCLUDE.match(line)
                 if not match:
+                    continue
+                if match.group(2) is not None:
+                    system = f"<{match.group(2)}>"
+                    if system in table and system not in allowed:
+                        found.append((path, number, f"includes {system}: {folder} may not include it"))
                     continue
                 included = match.group(1)
                 # A bare name is a file beside the includer.

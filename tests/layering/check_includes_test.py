@@ -12,8 +12,9 @@ CHECK = os.path.join(HERE, "check_includes.py")
 
 SAMPLE_TABLE = """\
 # a sample layering: base below lib below prog
-base:
+base: <term.h>
 base/secret.h:
+<term.h>:
 lib: base
 lib (tests): base/testing
 base/testing: base
@@ -25,7 +26,7 @@ prog/main.cpp: lib base base/secret.h
 # The allowed tree: every include goes downwards or stays in its folder.
 ALLOWED_TREE = {
     "base/a.h": "",
-    "base/a.cpp": '#include "base/a.h"\n#include "a_tables.inc"\n',
+    "base/a.cpp": '#include "base/a.h"\n#include "a_tables.inc"\n#include <term.h>\n',
     "base/a_tables.inc": "",
     "base/secret.h": "",
     "base/testing/fixture.h": '#include "base/a.h"\n',
@@ -73,6 +74,8 @@ class IncludeCheckTest(unittest.TestCase):
             ("other/f.cpp", "", "other/f.cpp:0: belongs to no folder of the table"),
             ("lib/g.cpp", '#include "nowhere/h.h"\n',
              'lib/g.cpp:1: includes "nowhere/h.h", which belongs to no folder of the table'),
+            ("prog/t.cpp", '#include <vector>\n#include <term.h>\n',
+             "prog/t.cpp:2: includes <term.h>: prog may not include it"),
         ]
         for path, text, expected in cases:
             with self.subTest(path=path):
