@@ -2,7 +2,6 @@
 // and the go-to command, with the dialogs answered by a script.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -324,9 +323,7 @@ TEST_F(SearchTest, ReplaceAllAgreesWithAModel)
             from = at + replacement.size();
         }
 
-        const auto n = static_cast<uint32_t>(text.size());
-        std::memcpy(editor->Buffer + editor->Capacity - n, text.data(), n);
-        editor->ResetText(n);
+        LoadText(editor, text);
         editor->SelectRange(cursor, cursor, false);
         SearchText = find;
         ReplacementText = replacement;

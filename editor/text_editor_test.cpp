@@ -4,7 +4,6 @@
 // after the mark), "[" and "]" the selection, and "\n" stands for the line end CR LF.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,21 +111,11 @@ protected:
     // Loads a text with markers into ed as a fresh, unchanged text (or a changed one).
     static void Load(TTextEditor* ed, std::string_view marked, bool modified = false)
     {
-        const TMarkedText m = ParseMarked(marked);
-        ASSERT_LE(m.Text.size(), ed->Capacity);
-        const auto n = static_cast<uint32_t>(m.Text.size());
-        if (n > 0) std::memcpy(ed->Buffer + ed->Capacity - n, m.Text.data(), n);
-        ed->ResetText(n);
-        ed->SelectRange(m.SelStart, m.SelEnd, m.Cursor == m.SelStart && m.SelStart != m.SelEnd);
+        LoadMarked(ed, marked);
         ed->Modified = modified;
     }
     // A text taken as it is (no markers, no line end conversion), cursor at its start.
-    void LoadRaw(const std::string& text)
-    {
-        const auto n = static_cast<uint32_t>(text.size());
-        std::memcpy(editor->Buffer + editor->Capacity - n, text.data(), n);
-        editor->ResetText(n);
-    }
+    void LoadRaw(const std::string& text) { LoadText(editor, text); }
     void Load(std::string_view marked, bool modified = false)
     {
         if (editor->Overwrite) editor->ToggleOverwrite();

@@ -144,12 +144,7 @@ TTextEditor* ScriptedEditorTest::Open(TRect bounds, uint32_t capacity)
 
 void ScriptedEditorTest::Load(TTextEditor* ed, std::string_view marked)
 {
-    const TMarkedText m = ParseMarked(marked);
-    ASSERT_LE(m.Text.size(), ed->Capacity);
-    const auto n = static_cast<uint32_t>(m.Text.size());
-    if (n > 0) std::memcpy(ed->Buffer + ed->Capacity - n, m.Text.data(), n);
-    ed->ResetText(n);
-    ed->SelectRange(m.SelStart, m.SelEnd, m.Cursor == m.SelStart && m.SelStart != m.SelEnd);
+    LoadMarked(ed, marked);
     ed->AutoIndent = false;
     ed->WordWrap = false;
     ed->RightMargin = DefaultRightMargin;

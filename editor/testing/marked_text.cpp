@@ -1,5 +1,9 @@
 #include "editor/testing/marked_text.h"
 
+#include <gtest/gtest.h>
+
+#include <cstring>
+
 TMarkedText ParseMarked(std::string_view marked)
 {
     TMarkedText m;
@@ -18,6 +22,21 @@ TMarkedText ParseMarked(std::string_view marked)
     if (!selection) m.SelStart = m.SelEnd = m.Cursor;
     if (selection && !cursor) m.Cursor = m.SelEnd;
     return m;
+}
+
+void LoadText(TTextEditor* ed, std::string_view text)
+{
+    ASSERT_LE(text.size(), ed->Capacity);
+    const auto n = static_cast<uint32_t>(text.size());
+    if (n > 0) std::memcpy(ed->Buffer + ed->Capacity - n, text.data(), n);
+    ed->ResetText(n);
+}
+
+void LoadMarked(TTextEditor* ed, std::string_view marked)
+{
+    const TMarkedText m = ParseMarked(marked);
+    LoadText(ed, m.Text);
+    ed->SelectRange(m.SelStart, m.SelEnd, m.Cursor == m.SelStart && m.SelStart != m.SelEnd);
 }
 
 std::string Marked(const TTextEditor* ed)

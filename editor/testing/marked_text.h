@@ -22,6 +22,12 @@ TMarkedText ParseMarked(std::string_view marked);
 // The editor's text with its cursor and selection marked.
 std::string Marked(const TTextEditor* ed);
 
+// Puts text into ed as a freshly loaded one, taken as it is (no markers, no line end
+// conversion), the cursor at its start.
+void LoadText(TTextEditor* ed, std::string_view text);
+// The same for a text with markers: cursor and selection where they are marked.
+void LoadMarked(TTextEditor* ed, std::string_view marked);
+
 std::string Blanks(std::size_t n);
 std::string Repeat(std::string_view unit, std::size_t n);
 
