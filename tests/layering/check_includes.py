@@ -9,8 +9,8 @@ The table (layers.txt) names, for each folder, the folders whose headers it may 
 A file belongs to the longest folder (or file) of the table that holds it, an included
 header likewise; a file may include the headers of its own folder and of the folders its
 line lists (an indented line goes on with the line before). A "(tests)" line lists what
-only test sources may include: *_test.cpp, *_bench.cpp and the files of bench/ and of
-testing/ folders. A source file, or a header it includes, that belongs to no folder of
+only test sources may include: *_test.cpp, *_fuzz.cpp, *_bench.cpp and the files of
+bench/ and of testing/ folders. A source file, or a header it includes, that belongs to no folder of
 the table is an error too, so that a new folder gets its line before it gets its first
 include. A system header (#include <...>) is checked only when the table names it, as
 "<term.h>": then only the folders that list it may include it.
@@ -51,19 +51,20 @@ def read_table(path):
 
 
 def owner(path, table):
-    """The longest folder (or file) of the table that holds path, or None."""
+    """The longest folder (or file) of the table that holds path, or None. A testing/
+    folder is a room of its own: one the table does not name belongs to no folder."""
     parts = path.split("/")
     for n in range(len(parts), 0, -1):
         candidate = "/".join(parts[:n])
         if candidate in table:
-            return candidate
+            return None if "testing" in parts[n:-1] else candidate
     return None
 
 
 def is_test_source(path):
     name = os.path.basename(path)
     parts = path.split("/")
-    return (name.endswith("_test.cpp") or name.endswith("_bench.cpp") or parts[0] == "bench"
+    return (name.endswith(("_test.cpp", "_fuzz.cpp", "_bench.cpp")) or parts[0] == "bench"
             or "testing" in parts[:-1])
 
 

@@ -72,6 +72,7 @@ class IncludeCheckTest(unittest.TestCase):
             ("lib/e.cpp", '#include "base/testing/fixture.h"\n',
              'lib/e.cpp:1: includes "base/testing/fixture.h": lib may not include base/testing'),
             ("other/f.cpp", "", "other/f.cpp:0: belongs to no folder of the table"),
+            ("prog/testing/g.h", "", "prog/testing/g.h:0: belongs to no folder of the table"),
             ("lib/g.cpp", '#include "nowhere/h.h"\n',
              'lib/g.cpp:1: includes "nowhere/h.h", which belongs to no folder of the table'),
             ("prog/t.cpp", '#include <vector>\n#include <term.h>\n',
