@@ -4,8 +4,9 @@
 
 #include <signal.h>
 
-#include "framework/dialogs/message_box.h"
 #include "framework/testing/app_fixture.h"
+#include "framework/views/desktop.h"
+#include "framework/views/window.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ TEST(ProgramEndAtOnce, AnEndRequestEndsAModalLoopThroughTheEmergencySave)
             TTestScreen screen;
             TSavingApp app;
             screen.Backend.OnIdle = [](THeadlessBackend& b) { b.RequestEnd({SIGTERM, false}); };
-            // The box waits for an answer that never comes.
-            MessageBox("Warten", mfError | mfOKButton);
+            // The modal window waits for an end that never comes.
+            TProgram::DeskTop->ExecView(new TWindow(TRect(10, 5, 40, 10), "Warten", wnNoNumber));
             _exit(3);
         },
         testing::ExitedWithCode(128 + SIGTERM), "gesichert für Signal 15\nzweite Zeile\n");
