@@ -22,13 +22,7 @@ from klxtest import check, check_equal, TmuxSession, private_program  # noqa: E4
 
 suite = klxtest.Suite(__doc__)
 
-STATUS = " F1 Hilfe  F2 Speichern"
 ORIGINAL = b"Erste Zeile\r\nZweite Zeile\r\n"
-
-
-def start(tmux, klx, args=()):
-    tmux.start(klx, list(args))
-    return tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[24].startswith(STATUS))
 
 
 def read(path):
@@ -39,9 +33,8 @@ def read(path):
 def two_changed_texts(tmux, klx):
     """Opens text.txt, types a marker into it and another into a new untitled text;
     returns the program's pid."""
-    with open(os.path.join(tmux.workdir, "text.txt"), "wb") as f:
-        f.write(ORIGINAL)
-    start(tmux, private_program(klx), ["text.txt"])
+    tmux.write("text.txt", ORIGINAL)
+    tmux.start_app(private_program(klx), ["text.txt"])
     tmux.wait_for("Erste Zeile")
     tmux.send_text("MARKE-EINS ")
     tmux.send_keys("M-n")
@@ -56,34 +49,26 @@ def check_saved(tmux, pid):
     tmux.wait_file("text.SAV", b"MARKE-EINS " + ORIGINAL)
     tmux.wait_file(f"KLX-{pid}-1.SAV", b"MARKE-ZWEI")
     klxtest.wait_process_gone(pid)
-    check_equal(read(os.path.join(work, "text.txt")), ORIGINAL, "the original is untouched", tmux)
+    check_equal(tmux.read("text.txt"), ORIGINAL, "the original is untouched", tmux)
     names = sorted(os.listdir(work))
     check_equal(names, sorted(["text.txt", "text.SAV", f"KLX-{pid}-1.SAV"]),
                 "nothing else is left in the directory (no temporary file, no lock)", tmux)
 
 
-def wait_removed(path, tmux):
-    deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
-    while os.path.exists(path):
-        check(time.monotonic() < deadline, f"{path} is still there", tmux)
-        time.sleep(klxtest.POLL_INTERVAL)
-
-
 def recovered_at_the_next_start(tmux, klx, work):
     """Starts the program on text.txt in work, takes the emergency save with Ja, saves."""
     text = os.path.join(work, "text.txt")
-    start(tmux, private_program(klx), [text])
+    tmux.start_app(private_program(klx), [text])
     lines = tmux.wait_for("Notsicherung laden?")
     check(any("gibt es eine Notsicherung vom" in line for line in lines), "the question names the save", tmux)
     tmux.send_keys("j")
     tmux.wait_for("MARKE-EINS Erste Zeile")
     check_equal(read(text), ORIGINAL, "loading the save changes no file", tmux)
     tmux.send_keys("F2")
-    deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
-    while read(text) != b"MARKE-EINS " + ORIGINAL:
-        check(time.monotonic() < deadline, "F2 writes the recovered text to the original", tmux)
-        time.sleep(klxtest.POLL_INTERVAL)
-    wait_removed(os.path.join(work, "text.SAV"), tmux)
+    klxtest.wait_until(lambda: read(text) == b"MARKE-EINS " + ORIGINAL,
+                       description="F2 to write the recovered text to the original", session=tmux)
+    klxtest.wait_until(lambda: not os.path.exists(os.path.join(work, "text.SAV")),
+                       description="the emergency save to be deleted", session=tmux)
     tmux.send_keys("M-x")
     check_equal(tmux.wait_exit(), 0, "exit code after saving", tmux)
 
@@ -130,12 +115,12 @@ def declining_the_recovery_keeps_the_save_for_the_next_time(klx):
         os.kill(pid, signal.SIGTERM)
         check_saved(tmux, pid)
         tmux.wait_exit()
-        start(tmux, private_program(klx), ["text.txt"])
+        tmux.start_app(private_program(klx), ["text.txt"])
         tmux.wait_for("Notsicherung laden?")
         tmux.send_keys("n")
         tmux.wait_for("Erste Zeile")
         check_equal(tmux.quit_discarding(), 0, "no question: the text is unchanged", tmux)
-        check(os.path.exists(os.path.join(tmux.workdir, "text.SAV")), "the save stays", tmux)
+        check(tmux.read("text.SAV") is not None, "the save stays", tmux)
 
 
 class OwnTerminal:

@@ -6,7 +6,6 @@ written over without a question."""
 import os
 import signal
 import sys
-import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
 import klxtest  # noqa: E402
@@ -14,26 +13,17 @@ from klxtest import check, check_equal, TmuxSession, private_program  # noqa: E4
 
 suite = klxtest.Suite(__doc__)
 
-STATUS = " F1 Hilfe  F2 Speichern"
 ORIGINAL = b"Erste Zeile\r\nZweite Zeile\r\n"
 
 
 def start(tmux, klx, args):
-    tmux.start(klx, list(args))
-    tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[24].startswith(STATUS))
+    tmux.start_app(klx, args)
     return tmux.wait_for("Erste Zeile")
 
 
 def shared_file(tmux):
-    path = os.path.join(tmux.workdir, "geteilt.txt")
-    with open(path, "wb") as f:
-        f.write(ORIGINAL)
-    return path
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
+    tmux.write("geteilt.txt", ORIGINAL)
+    return tmux.path("geteilt.txt")
 
 
 def screen_text(lines):
@@ -91,7 +81,7 @@ def a_second_program_asks_until_the_first(end_first):
             types_without_question(second, klx, path, "w")
             check_equal(second.quit_discarding(), 0, "exit code", second)
             check_equal(sorted(os.listdir(first.workdir)), ["geteilt.txt"], "no mark is left", second)
-            check_equal(read(path), ORIGINAL, "nothing was saved", second)
+            check_equal(first.read("geteilt.txt"), ORIGINAL, "nothing was saved", second)
     test.__name__ = f"a_second_program_asks_before_its_first_change_until_the_first_{end_first.__name__}"
     return test
 
@@ -108,14 +98,13 @@ def a_file_changed_by_another_program_is_not_written_over_without_the_question(k
         tmux.send_text("MEIN ")
         tmux.wait_for("MEIN Erste Zeile")
         theirs = b"Von einem anderen Programm\r\n"
-        with open(path, "wb") as f:
-            f.write(theirs)
+        tmux.write("geteilt.txt", theirs)
         tmux.send_keys("F2")
         lines = tmux.wait_for("Trotzdem speichern?")
         check("wurde inzwischen von einem anderen" in screen_text(lines), "the question", tmux)
         tmux.send_keys("n")
         tmux.wait_for(lambda lines: "Trotzdem" not in screen_text(lines))
-        check_equal(read(path), theirs, "Nein writes nothing", tmux)
+        check_equal(tmux.read("geteilt.txt"), theirs, "Nein writes nothing", tmux)
         tmux.send_keys("F2")
         tmux.wait_for("Trotzdem speichern?")
         tmux.send_keys("j")

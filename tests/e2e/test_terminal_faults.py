@@ -2,7 +2,6 @@
 open, dialogs on a terminal smaller than themselves. The program never crashes and the
 normal size brings a usable screen back."""
 
-import os
 import random
 import sys
 
@@ -12,24 +11,16 @@ from klxtest import check, check_equal, TmuxSession, private_program  # noqa: E4
 
 suite = klxtest.Suite(__doc__)
 
-STATUS = " F1 Hilfe  F2 Speichern"
-
-
-def start(tmux, klx, args=()):
-    tmux.start(klx, list(args))
-    return tmux.wait_for(lambda lines: lines and "Datei" in lines[0] and lines[24].startswith(STATUS))
-
 
 def normal_screen(lines):
-    return len(lines) == 25 and "Datei" in lines[0] and lines[24].startswith(STATUS)
+    return len(lines) == 25 and "Datei" in lines[0] and lines[24].startswith(klxtest.START_STATUS)
 
 
 @suite.tmux_test
 def through_1x1_and_back_the_windows_are_usable(klx):
     with TmuxSession() as tmux:
-        with open(os.path.join(tmux.workdir, "text.txt"), "wb") as f:
-            f.write(b"Erste Zeile\r\n")
-        start(tmux, private_program(klx), ["text.txt"])
+        tmux.write("text.txt", b"Erste Zeile\r\n")
+        tmux.start_app(private_program(klx), ["text.txt"])
         tmux.wait_for("Erste Zeile")
         for width, height in ((1, 1), (3, 2), (1, 1)):
             tmux.resize(width, height)
@@ -45,9 +36,8 @@ def through_1x1_and_back_the_windows_are_usable(klx):
 @suite.tmux_test
 def a_storm_of_resizes_with_a_dialog_open_leaves_it_whole_and_working(klx):
     with TmuxSession() as tmux:
-        with open(os.path.join(tmux.workdir, "brief.txt"), "wb") as f:
-            f.write(b"Sehr geehrte Damen und Herren\r\n")
-        start(tmux, private_program(klx))
+        tmux.write("brief.txt", b"Sehr geehrte Damen und Herren\r\n")
+        tmux.start_app(private_program(klx))
         tmux.send_keys("F3")
         before = tmux.wait_for("brief.txt")
         rnd = random.Random(17)
