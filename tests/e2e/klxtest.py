@@ -44,6 +44,9 @@ import uuid
 
 DEFAULT_TIMEOUT = 5.0
 POLL_INTERVAL = 0.03
+# How long a lone Esc stands before the next key: well above the program's escape delay
+# (25 ms), under which Esc and a following key read as one Alt key.
+ESCAPE_ALONE_S = 0.1
 # The start of the status line of the application's desktop.
 START_STATUS = " F1 Hilfe  F2 Speichern"
 
@@ -283,6 +286,7 @@ class TmuxSession:
         self.exit_file = os.path.join(self.root, "exit-code")
         self.socket_path = None
         self.closed = False
+        self._escape_sent = float("-inf")  # when the last lone Esc went to the pane
         _live_sessions.add(self)
         try:
             # Everything that must hold before the first pane exists goes in the same
@@ -332,18 +336,35 @@ class TmuxSession:
         self._tmux("respawn-pane", "-k", "-t", self.target, "-c", self.workdir, *environment,
                    "sh", "-c", script)
 
+    def _send(self, *args, ends_with_escape=False):
+        """Sends keys to the pane. A lone Esc must stand alone for longer than the
+        program's escape delay: followed sooner by another key it reads as Alt plus that
+        key, as in any terminal program. So what follows an Esc waits out that gap."""
+        gap = ESCAPE_ALONE_S - (time.monotonic() - self._escape_sent)
+        if gap > 0:
+            time.sleep(gap)
+        self._tmux("send-keys", "-t", self.target, *args)
+        self._escape_sent = time.monotonic() if ends_with_escape else float("-inf")
+
     def send_keys(self, *keys):
         """Keys by tmux's names: "F3", "M-x", "C-q", "S-F3", "BTab", "Enter" ..."""
-        self._tmux("send-keys", "-t", self.target, *keys)
+        group = []
+        for key in keys:
+            group.append(key)
+            if key in ("Escape", "C-["):
+                self._send(*group, ends_with_escape=True)
+                group = []
+        if group:
+            self._send(*group)
 
     def send_text(self, text):
         """Literal text, typed as it stands."""
-        self._tmux("send-keys", "-t", self.target, "-l", "--", text)
+        self._send("-l", "--", text)
 
     def send_hex(self, data):
         """Raw bytes (for example a mouse report), given as bytes."""
         if data:
-            self._tmux("send-keys", "-t", self.target, "-H", *(f"{b:02x}" for b in data))
+            self._send("-H", *(f"{b:02x}" for b in data), ends_with_escape=data.endswith(b"\x1b"))
 
     def paste(self, data, bracketed=True):
         """Pastes data (bytes) into the pane as tmux's paste-buffer does: its LFs become
