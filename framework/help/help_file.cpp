@@ -11,7 +11,6 @@ constexpr uint16_t kVersion = 1;
 constexpr size_t kHeaderSize = 24;
 constexpr size_t kIndexEntrySize = 4;
 constexpr size_t kTableEntrySize = 8;
-constexpr size_t kCrossRefSize = 8;
 constexpr uint32_t kMinTopicSize = 2 + 2 + 3 + 4;  // one empty paragraph, no references
 
 // Texts of the topics the reader makes up itself.
