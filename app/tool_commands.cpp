@@ -5,6 +5,7 @@
 
 #include "app/editor_application.h"
 #include "app/file_commands.h"
+#include "dialogs/history_ids.h"
 #include "dialogs/klx_chdir_dialog.h"
 #include "framework/core/cp850.h"
 #include "framework/core/screen.h"
@@ -25,7 +26,7 @@ void ChangeDirectoryDialog()
 {
     TProgram* app = TProgram::Application;
     if (app == nullptr) return;
-    auto* dialog = new TKlxChDirDialog(cdNormal, 0);
+    auto* dialog = new TKlxChDirDialog(cdNormal, hiChangeDirectory);
     dialog->HelpCtx = hcVerzeichnis;
     app->ExecuteDialog(dialog, nullptr);
 }

@@ -3,6 +3,7 @@
 // another one shares its list (the find and the replace dialog share the search texts).
 #include <cstdint>
 
+constexpr uint8_t hiChangeDirectory = 0;  // the directory of the directory dialog
 constexpr uint8_t hiFindText = 10;     // the search text of the find and replace dialogs
 constexpr uint8_t hiReplaceText = 11;  // the new text of the replace dialog
 constexpr uint8_t hiRightMargin = 13;  // the right margin
