@@ -7,9 +7,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <map>
-#include <sstream>
 
 #include "framework/core/cp850.h"
 #include "framework/system/file_service.h"
@@ -24,17 +23,27 @@ std::map<std::string, int>& Taken()
 }
 
 // The start time of a process in clock ticks since boot (field 22 of /proc/<pid>/stat);
-// 0 when it cannot be read.
+// 0 when it cannot be read. Read with stdio: the program has no iostreams, whose locale
+// set-up alone would cost more memory than the whole editor.
 unsigned long long StartTime(int pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = stat.rfind(')');  // the command name may hold blanks and brackets
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(stat.substr(close + 1));
-    std::string field;
-    for (int i = 3; i <= 22 && fields >> field; ++i)
-        if (i == 22) return std::strtoull(field.c_str(), nullptr, 10);
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
+    std::FILE* f = std::fopen(path, "re");
+    if (f == nullptr) return 0;
+    char stat[1024];
+    const size_t n = std::fread(stat, 1, sizeof stat - 1, f);
+    std::fclose(f);
+    stat[n] = '\0';
+    const char* p = std::strrchr(stat, ')');  // the command name may hold blanks and brackets
+    if (p == nullptr) return 0;
+    ++p;
+    for (int field = 3; field <= 22; ++field) {
+        while (*p == ' ') ++p;
+        if (*p == '\0') return 0;
+        if (field == 22) return std::strtoull(p, nullptr, 10);
+        while (*p != ' ' && *p != '\0') ++p;
+    }
     return 0;
 }
 
