@@ -106,14 +106,48 @@ struct Setup {
     }
 };
 
+// Skips the benchmark when the terminal backend cannot start; true when it runs.
+bool Started(benchmark::State& state, const Setup& setup)
+{
+    if (setup.backend->Ok()) return true;
+    state.SkipWithError(setup.backend->Error().c_str());
+    return false;
+}
+
+void CountBytes(benchmark::State& state, size_t bytes)
+{
+    state.counters["bytes_per_flush"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+}
+
+// The desktop is painted and sent once; then each round change alters the screen and
+// returns where the cursor stands, and the flush is timed. The bytes each flush sends are
+// counted outside the timing.
+template <typename Change>
+void MeasureChanges(benchmark::State& state, TPoint cursor, Change change)
+{
+    Setup setup;
+    if (!Started(state, setup)) return;
+    TScreenBuffer screen;
+    screen.Resize(80, 25);
+    PaintDesktop(screen, 0);
+    setup.backend->Flush(screen, TCursorState{cursor, true, false});
+    setup.pipe.Drain();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        cursor = change(screen);
+        setup.backend->Flush(screen, TCursorState{cursor, true, false});
+        state.PauseTiming();
+        bytes += setup.pipe.Drain();
+        state.ResumeTiming();
+    }
+    CountBytes(state, bytes);
+}
+
 // The whole screen painted from scratch, as after a shell or at the start.
 void BM_FullScreen(benchmark::State& state)
 {
     Setup setup;
-    if (!setup.backend->Ok()) {
-        state.SkipWithError(setup.backend->Error().c_str());
-        return;
-    }
+    if (!Started(state, setup)) return;
     TScreenBuffer screen;
     screen.Resize(80, 25);
     PaintDesktop(screen, 0);
@@ -129,115 +163,55 @@ void BM_FullScreen(benchmark::State& state)
         bytes += setup.pipe.Drain();
         state.ResumeTiming();
     }
-    state.counters["bytes_per_flush"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+    CountBytes(state, bytes);
 }
 BENCHMARK(BM_FullScreen);
 
 // The window's text changes everywhere (scrolling a page), frame and desktop stay.
 void BM_TextPageChange(benchmark::State& state)
 {
-    Setup setup;
-    if (!setup.backend->Ok()) {
-        state.SkipWithError(setup.backend->Error().c_str());
-        return;
-    }
-    TScreenBuffer screen;
-    screen.Resize(80, 25);
-    size_t bytes = 0;
     int variant = 0;
-    PaintDesktop(screen, variant);
-    setup.backend->Flush(screen, TCursorState{});
-    setup.pipe.Drain();
-    for (auto _ : state) {
+    MeasureChanges(state, {10, 5}, [&variant](TScreenBuffer& screen) {
         PaintDesktop(screen, ++variant % 2 ? 100 : 0);
-        setup.backend->Flush(screen, TCursorState{{10, 5}, true, false});
-        state.PauseTiming();
-        bytes += setup.pipe.Drain();
-        state.ResumeTiming();
-    }
-    state.counters["bytes_per_flush"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+        return TPoint{10, 5};
+    });
 }
 BENCHMARK(BM_TextPageChange);
 
 // One typed character: one cell changes, the cursor moves on.
 void BM_OneCell(benchmark::State& state)
 {
-    Setup setup;
-    if (!setup.backend->Ok()) {
-        state.SkipWithError(setup.backend->Error().c_str());
-        return;
-    }
-    TScreenBuffer screen;
-    screen.Resize(80, 25);
-    PaintDesktop(screen, 0);
-    setup.backend->Flush(screen, TCursorState{{10, 5}, true, false});
-    setup.pipe.Drain();
-    size_t bytes = 0;
     int n = 0;
-    for (auto _ : state) {
+    MeasureChanges(state, {10, 5}, [&n](TScreenBuffer& screen) {
         const int x = 20 + n % 40;
         screen.At(x, 10).Char = (n / 40) % 2 ? 'x' : 'y';
         ++n;
-        setup.backend->Flush(screen, TCursorState{{x + 1, 10}, true, false});
-        state.PauseTiming();
-        bytes += setup.pipe.Drain();
-        state.ResumeTiming();
-    }
-    state.counters["bytes_per_flush"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+        return TPoint{x + 1, 10};
+    });
 }
 BENCHMARK(BM_OneCell);
 
 // A character typed into the middle of a framed line: the tail moves one cell right.
 void BM_TypedInLine(benchmark::State& state)
 {
-    Setup setup;
-    if (!setup.backend->Ok()) {
-        state.SkipWithError(setup.backend->Error().c_str());
-        return;
-    }
-    TScreenBuffer screen;
-    screen.Resize(80, 25);
-    PaintDesktop(screen, 0);
-    setup.backend->Flush(screen, TCursorState{{20, 10}, true, false});
-    setup.pipe.Drain();
-    size_t bytes = 0;
     int x = 20;
-    for (auto _ : state) {
+    MeasureChanges(state, {20, 10}, [&x](TScreenBuffer& screen) {
         for (int i = 76; i > x; --i) screen.At(i, 10) = screen.At(i - 1, 10);
         screen.At(x, 10).Char = static_cast<uint8_t>('a' + x % 26);
         x = x < 60 ? x + 1 : 20;
-        setup.backend->Flush(screen, TCursorState{{x, 10}, true, false});
-        state.PauseTiming();
-        bytes += setup.pipe.Drain();
-        state.ResumeTiming();
-    }
-    state.counters["bytes_per_flush"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+        return TPoint{x, 10};
+    });
 }
 BENCHMARK(BM_TypedInLine);
 
 // The window's text scrolls by one line; frame and desktop stay.
 void BM_ScrollOneLine(benchmark::State& state)
 {
-    Setup setup;
-    if (!setup.backend->Ok()) {
-        state.SkipWithError(setup.backend->Error().c_str());
-        return;
-    }
-    TScreenBuffer screen;
-    screen.Resize(80, 25);
     int first = 0;
-    PaintDesktop(screen, first);
-    setup.backend->Flush(screen, TCursorState{{10, 20}, true, false});
-    setup.pipe.Drain();
-    size_t bytes = 0;
-    for (auto _ : state) {
+    MeasureChanges(state, {10, 20}, [&first](TScreenBuffer& screen) {
         PaintDesktop(screen, ++first);
-        setup.backend->Flush(screen, TCursorState{{10, 20}, true, false});
-        state.PauseTiming();
-        bytes += setup.pipe.Drain();
-        state.ResumeTiming();
-    }
-    state.counters["bytes_per_flush"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+        return TPoint{10, 20};
+    });
 }
 BENCHMARK(BM_ScrollOneLine);
 

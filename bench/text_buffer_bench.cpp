@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "sample_text.h"
+
 namespace {
 
 constexpr uint32_t FileBytes = 61000;
@@ -17,22 +19,6 @@ public:
     bool ResizeBuffer(uint32_t newSize) override { return GrowingResize(newSize); }
     int ViewHeight() const override { return 23; }
 };
-
-// Lines of 20 to 75 characters with words, TABs now and then, and CR LF line ends.
-std::string SampleText(uint32_t size)
-{
-    std::string t;
-    uint32_t seed = 12345;
-    while (t.size() < size) {
-        seed = seed * 1103515245 + 12345;
-        const uint32_t lineLength = 20 + (seed >> 16) % 56;
-        for (uint32_t i = 0; i < lineLength; ++i)
-            t += i % 9 == 8 ? ' ' : (i == 0 && seed % 5 == 0) ? '\t' : static_cast<char>('a' + (i * 7 + seed) % 26);
-        t += "\r\n";
-    }
-    t.resize(size);
-    return t;
-}
 
 void Load(BenchBuffer& b, const std::string& text)
 {
@@ -46,7 +32,7 @@ void Load(BenchBuffer& b, const std::string& text)
 void BM_CursorStartToEndToStart(benchmark::State& state)
 {
     BenchBuffer b;
-    Load(b, SampleText(FileBytes));
+    Load(b, SampleLines(FileBytes));
     for (auto _ : state) {
         b.SelectRange(b.TextLength, b.TextLength, false);
         b.SelectRange(0, 0, false);
@@ -60,7 +46,7 @@ BENCHMARK(BM_CursorStartToEndToStart);
 // starts 1,000 bytes short of a full file so that the typing fits.
 void TypeThousand(benchmark::State& state, bool atEnd)
 {
-    const std::string text = SampleText(FileBytes - 1000);
+    const std::string text = SampleLines(FileBytes - 1000);
     BenchBuffer b;
     for (auto _ : state) {
         state.PauseTiming();
@@ -86,7 +72,7 @@ BENCHMARK(BM_TypeInMiddle);
 void BM_PageDownWalk(benchmark::State& state)
 {
     BenchBuffer b;
-    Load(b, SampleText(FileBytes));
+    Load(b, SampleLines(FileBytes));
     int64_t pages = 0;
     for (auto _ : state) {
         b.SelectRange(0, 0, false);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench_editor.h"
+#include "sample_text.h"
 #include "editor/editor_commands.h"
 #include "editor/text_editor.h"
 #include "framework/core/screen.h"
@@ -20,22 +21,6 @@ namespace {
 
 constexpr uint32_t FileBytes = 61000;
 constexpr int TypedChars = 1000;
-
-// Lines of 20 to 75 characters with words, TABs now and then, and CR LF line ends.
-std::string SampleText(uint32_t size)
-{
-    std::string t;
-    uint32_t seed = 12345;
-    while (t.size() < size) {
-        seed = seed * 1103515245 + 12345;
-        const uint32_t lineLength = 20 + (seed >> 16) % 56;
-        for (uint32_t i = 0; i < lineLength; ++i)
-            t += i % 9 == 8 ? ' ' : (i == 0 && seed % 5 == 0) ? '\t' : static_cast<char>('a' + (i * 7 + seed) % 26);
-        t += "\r\n";
-    }
-    t.resize(size);
-    return t;
-}
 
 // The benchmark editor with the inputs these measurements send.
 class TViewBench : public TBenchEditor {
@@ -55,7 +40,7 @@ public:
 void BM_CursorToTextEndAndBack(benchmark::State& state)
 {
     TViewBench b;
-    b.Load(SampleText(FileBytes));
+    b.Load(SampleLines(FileBytes));
     for (auto _ : state) {
         b.Command(cmEdTextEnd);
         b.Command(cmEdTextStart);
@@ -68,7 +53,7 @@ BENCHMARK(BM_CursorToTextEndAndBack);
 void TypeThousand(benchmark::State& state, bool atEnd)
 {
     TViewBench b;
-    const std::string text = SampleText(FileBytes - TypedChars);
+    const std::string text = SampleLines(FileBytes - TypedChars);
     for (auto _ : state) {
         state.PauseTiming();
         b.Load(text);
@@ -87,7 +72,7 @@ BENCHMARK(BM_TypeInTextMiddle);
 void BM_FullRedraw(benchmark::State& state)
 {
     TViewBench b;
-    b.Load(SampleText(FileBytes));
+    b.Load(SampleLines(FileBytes));
     const uint32_t middle = b.editor->LineStartOf(FileBytes / 2);
     b.editor->SelectRange(middle, middle + 200, false);  // a selection on the screen
     b.editor->ScrollToCursor(true);
@@ -99,7 +84,7 @@ BENCHMARK(BM_FullRedraw);
 void BM_PageDownThroughText(benchmark::State& state)
 {
     TViewBench b;
-    b.Load(SampleText(FileBytes));
+    b.Load(SampleLines(FileBytes));
     int pages = 0;
     for (auto _ : state) {
         state.PauseTiming();
