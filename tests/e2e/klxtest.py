@@ -466,6 +466,14 @@ class TmuxSession:
         except Failure as failure:
             raise Failure(f"{failure}\n{name} holds {self.read(name)!r}") from None
 
+    def save_and_quit(self, name, expected):
+        """F2, waits until the file name holds expected, then Alt-X; returns the exit code
+        (0 when nothing was left unsaved, so that no question came)."""
+        self.send_keys("F2")
+        self.wait_file(name, expected)
+        self.send_keys("M-x")
+        return self.wait_exit()
+
     def quit_discarding(self):
         """Alt-X, answering "Nein" to every question whether to save as soon as it shows;
         returns the exit code."""

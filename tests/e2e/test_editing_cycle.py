@@ -60,10 +60,8 @@ def typing_and_saving_writes_cr_lf(klx):
         tmux.send_keys("Enter")
         tmux.send_text("zweite Zeile")
         tmux.wait_for("zweite Zeile")
-        tmux.send_keys("F2")
-        tmux.wait_file("text.txt", b"Hallo Welt\r\nzweite Zeile")
-        tmux.send_keys("M-x")
-        check_equal(tmux.wait_exit(), 0, "no question after saving", tmux)
+        saved = tmux.save_and_quit("text.txt", b"Hallo Welt\r\nzweite Zeile")
+        check_equal(saved, 0, "no question after saving", tmux)
 
 
 @suite.tmux_test
@@ -74,10 +72,7 @@ def typed_umlauts_are_stored_in_code_page_850(klx):
         tmux.wait_for(tmux.path("gruss.txt"))
         tmux.send_text("Grüße, Ärger")
         tmux.wait_for("Grüße, Ärger")
-        tmux.send_keys("F2")
-        tmux.wait_file("gruss.txt", "Grüße, Ärger".encode("cp850"))
-        tmux.send_keys("M-x")
-        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+        check_equal(tmux.save_and_quit("gruss.txt", "Grüße, Ärger".encode("cp850")), 0, "exit code", tmux)
 
 
 @suite.tmux_test

@@ -80,10 +80,8 @@ def typing_and_a_menu_command_play_back_into_another_window(klx):
         tmux.wait_for(lambda lines: tmux.path("a.txt") in lines[1] and "XHallo" not in lines[2])
         play(tmux)
         tmux.wait_for(lambda lines: "XHallo Welt" in lines[2] and LIST_TITLE not in "".join(lines))
-        tmux.send_keys("F2")
-        tmux.wait_file("a.txt", recorded)  # the played text, byte for byte
-        tmux.send_keys("M-x")
-        check_equal(tmux.wait_exit(), 0, "nothing left unsaved", tmux)
+        # a.txt holds the played text, byte for byte
+        check_equal(tmux.save_and_quit("a.txt", recorded), 0, "nothing left unsaved", tmux)
 
 
 @suite.tmux_test
@@ -148,10 +146,8 @@ def esc_during_playback_asks_nein_goes_on_ja_stops(klx):
         stopped = position(lines)
         tmux.send_text("y")
         tmux.wait_for(lambda lines: position(lines) == (1, stopped[1] + 1))
-        tmux.send_keys("F2")
-        tmux.wait_file("x.txt", b"x" * (stopped[1] - 1) + b"y")  # the macro's x, then what was typed
-        tmux.send_keys("M-x")
-        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+        # x.txt holds the macro's x, then what was typed
+        check_equal(tmux.save_and_quit("x.txt", b"x" * (stopped[1] - 1) + b"y"), 0, "exit code", tmux)
 
 
 @suite.tmux_test

@@ -80,10 +80,7 @@ def a_paste_arrives_as_it_stood_undoes_in_one_step_and_plays_back_from_a_macro(k
         tmux.send_text("e")
         tmux.send_keys("Enter")
         tmux.wait_for(at(201))
-        tmux.send_keys("F2")
-        tmux.wait_file("a.txt", expected)
-        tmux.send_keys("M-x")
-        check_equal(tmux.wait_exit(), 0, "nothing left unsaved", tmux)
+        check_equal(tmux.save_and_quit("a.txt", expected), 0, "nothing left unsaved", tmux)
 
 
 @suite.tmux_test

@@ -111,10 +111,7 @@ def character_code_and_centring(klx):
         tmux.send_keys("Enter")
         tmux.send_text("bc")
         tmux.send_keys("C-q", "z")
-        tmux.send_keys("F2")
-        tmux.wait_file("text.txt", b" " * 36 + b"Abc")
-        tmux.send_keys("M-x")
-        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+        check_equal(tmux.save_and_quit("text.txt", b" " * 36 + b"Abc"), 0, "exit code", tmux)
 
 
 suite.main()

@@ -27,10 +27,7 @@ def through_1x1_and_back_the_windows_are_usable(klx):
             tmux.send_text("x")
         tmux.resize(80, 25)
         tmux.wait_for(lambda lines: normal_screen(lines) and any("xxxErste Zeile" in line for line in lines))
-        tmux.send_keys("F2")
-        tmux.wait_file("text.txt", b"xxxErste Zeile\r\n")
-        tmux.send_keys("M-x")
-        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+        check_equal(tmux.save_and_quit("text.txt", b"xxxErste Zeile\r\n"), 0, "exit code", tmux)
 
 
 @suite.tmux_test
