@@ -14,6 +14,7 @@
 #include "editor/editor_globals.h"
 #include "editor/position_indicator.h"
 #include "editor/testing/editor_globals_guard.h"
+#include "editor/testing/editor_script.h"
 #include "editor/testing/marked_text.h"
 #include "editor/text_editor.h"
 #include "framework/core/event_queue.h"
@@ -136,16 +137,7 @@ protected:
         return s;
     }
 
-    void Input(const std::vector<In>& steps)
-    {
-        for (const In& in : steps) {
-            if (in.IsText)
-                screen.Backend.PushText(in.Text);
-            else
-                screen.Backend.PushEvent(in.Event);
-        }
-        Pump(*app);
-    }
+    void Input(const std::vector<In>& steps) { editor_script::Feed(screen, *app, steps); }
     void Command(uint16_t command)
     {
         screen.Backend.PushEvent(TEvent::Message(evCommand, command));

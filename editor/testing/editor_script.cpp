@@ -150,7 +150,7 @@ void ScriptedEditorTest::Load(TTextEditor* ed, std::string_view marked)
     ed->RightMargin = DefaultRightMargin;
 }
 
-void ScriptedEditorTest::Input(const std::vector<In>& steps)
+void Feed(TTestScreen& screen, TApplication& app, const std::vector<In>& steps)
 {
     for (const In& in : steps) {
         if (in.IsText)
@@ -158,8 +158,10 @@ void ScriptedEditorTest::Input(const std::vector<In>& steps)
         else
             screen.Backend.PushEvent(in.Event);
     }
-    Pump(*app);
+    Pump(app);
 }
+
+void ScriptedEditorTest::Input(const std::vector<In>& steps) { Feed(screen, *app, steps); }
 
 void ScriptedEditorTest::Run(std::vector<TAnswer> answers, const std::vector<In>& keys)
 {

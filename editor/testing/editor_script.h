@@ -71,6 +71,10 @@ TAnswer GotoAnswer(std::string_view line, std::string_view column, uint16_t comm
 TAnswer CharCodeAnswer(std::string_view code, uint16_t command = cmOK);
 TAnswer MarginAnswer(std::string_view margin, uint16_t command = cmOK);
 
+// Puts the steps into the headless backend's input (texts as typed characters) and lets
+// app handle them all.
+void Feed(TTestScreen& screen, TApplication& app, const std::vector<In>& steps);
+
 // ---- the fixture
 
 // Colours of a blue window's scroller text: normal and selected.
