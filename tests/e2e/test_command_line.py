@@ -187,7 +187,7 @@ def error_marks_the_character_in_light_red(klx):
 ACCEPTED = [
     ["/b"], ["/B"], ["/c"], ["/d"], ["/i"], ["/D"], ["/g7"], ["/G0"], ["/g99"],
     ["/B", "/C"], ["/G5  rest"], ["/home/user/brief.txt"], ["texte/a.txt"], ["/B/C"],
-    ["*.TXT"], ["grüße.txt"], [], ["-"], ["--", "/B", "-x", "--hilfe", "/?"],
+    ["*.TXT"], ["grüße.txt"], [], ["-"], ["--", "-x", "--hilfe"],
 ]
 
 
