@@ -132,10 +132,14 @@ def a_users_folder_that_cannot_be_made_is_told_once(klx):
         check(any(os.path.join(blocker, "klx") in line for line in lines), "the folder named whole", tmux)
         tmux.send_keys("Enter")
         tmux.wait_for(lambda lines: not any("nicht anlegen" in line for line in lines))
-        # The program goes on: a text typed into a new window, then the end without saving.
-        tmux.send_keys("M-n")
+        # The program goes on. The notepad, which cannot be read or made there, opens as an
+        # untitled window without a second message, and takes the text typed.
+        tmux.send_keys("M-o")
+        tmux.wait_for("Notizblock")
+        tmux.send_keys("n")
         tmux.send_text("weiter")
-        tmux.wait_for("weiter")
+        lines = tmux.wait_for("weiter")
+        check(not any("Fehler" in line for line in lines), "no second message", tmux)
         check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
         lines = tmux.capture(history=True)
         check(not any("klx:" in line for line in lines), "no second complaint after the end", tmux)
