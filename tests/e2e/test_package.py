@@ -108,9 +108,11 @@ def removing_the_package_leaves_nothing(klx):
         os.makedirs(os.path.join(admin, folder))
     open(os.path.join(admin, "status"), "w").close()
     # Only the files: the libraries it depends on are not in this empty root.
-    run(["dpkg", f"--root={root}", "--force-depends", "--force-script-chrootless", "-i", package(klx)])
+    # (The log goes nowhere: the system's dpkg log is for the system's packages.)
+    dpkg = ["dpkg", f"--root={root}", "--log=/dev/null", "--force-script-chrootless"]
+    run(dpkg + ["--force-depends", "-i", package(klx)])
     check(os.path.isfile(os.path.join(root, "usr", "bin", "klx")), "installed into the private root")
-    run(["dpkg", f"--root={root}", "--force-script-chrootless", "-r", "klx"])
+    run(dpkg + ["-r", "klx"])
     check_equal(sorted(os.listdir(root)), ["var"], "what the removal left in the root")
 
 
