@@ -54,10 +54,34 @@ int CheckOption(std::string_view u, int j)
     }
 }
 
-int ValidateParameter(std::string_view param)
+// The GNU options beside the classic ones.
+constexpr std::string_view kHelpOption = "--help";
+constexpr std::string_view kVersionOption = "--version";
+
+// Whether a parameter asks for a GNU option: "-" and at least one more character (a lone
+// "-" is a file name).
+bool IsDashOption(std::string_view param) { return param.size() > 1 && param[0] == '-'; }
+
+// Whether one of the parameters before the end of the options is exactly option.
+bool AsksFor(const std::vector<std::string>& params, std::string_view option)
 {
+    for (const std::string& p : params) {
+        if (p == kEndOfOptions) break;
+        if (p == option) return true;
+    }
+    return false;
+}
+
+// The error position in param, or 0 when it is well-formed. After the end of the options
+// only the forbidden characters count.
+int ValidateParameter(std::string_view param, bool optionsEnded)
+{
+    if (!optionsEnded && IsDashOption(param) && param != kHelpOption && param != kVersionOption) {
+        // Unknown, as "/X" is: the first character after the option sign is marked.
+        return param[1] == '-' ? 3 : 2;
+    }
     const std::string u = UpCaseUmlaut(param);
-    const bool option = IsOptionParameter(param);
+    const bool option = !optionsEnded && IsOptionParameter(param);
     for (int j = 1; j <= static_cast<int>(u.size()); ++j) {
         const unsigned char c = CharAt(u, j);
         if (IsForbidden(c)) return j;
@@ -86,72 +110,10 @@ void AppendLines(std::string& out, const std::vector<std::string>& lines)
 constexpr int kLightGrey = 7;
 constexpr int kLightRed = 12;
 
-// The program directory of the executable at path, without a trailing "/" so that the
-// program's files are ProgramDir() + "/" + name ("/usr/bin/klx" gives "/usr/bin", "/klx"
-// gives "", "klx" gives ".").
-std::string ProgramDirOf(std::string_view path)
-{
-    std::string dir = DirectoryOf(path);
-    if (dir.empty()) return ".";
-    while (!dir.empty() && dir.back() == '/') dir.pop_back();
-    return dir;
-}
-
-std::string ProgramDirFromArgv0(const char* argv0)
-{
-    if (argv0 == nullptr || *argv0 == '\0') return ".";
-    std::string path = argv0;
-    if (path.find('/') == std::string::npos) {
-        // Started through PATH: the first executable of that name there.
-        const char* env = std::getenv("PATH");
-        std::string_view dirs = env != nullptr ? env : "";
-        std::string found;
-        while (found.empty()) {
-            const std::size_t colon = dirs.find(':');
-            std::string dir(dirs.substr(0, colon));
-            if (dir.empty()) dir = ".";
-            const std::string candidate = dir + "/" + path;
-            if (access(candidate.c_str(), X_OK) == 0) found = candidate;
-            if (colon == std::string_view::npos) break;
-            dirs.remove_prefix(colon + 1);
-        }
-        if (found.empty()) return ".";
-        path = found;
-    }
-    // Absolute, because the file dialogs change the current directory during a run.
-    if (char* real = realpath(path.c_str(), nullptr)) {
-        path = real;
-        std::free(real);
-    }
-    return ProgramDirOf(path);
-}
-
-std::string& ProgramDirStore()
-{
-    static std::string dir;
-    return dir;
-}
+// Where the GNU options go in the help page: after the line of /I.
+constexpr int kFirstLineAfterOptions = 12;
 
 }  // namespace
-
-std::string FindProgramDir(const char* argv0)
-{
-    char buffer[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
-    if (length > 0 && static_cast<std::size_t>(length) < sizeof buffer) {
-        return Utf8ToCp850(ProgramDirOf(std::string_view(buffer, static_cast<std::size_t>(length))));
-    }
-    return Utf8ToCp850(ProgramDirFromArgv0(argv0));
-}
-
-void SetProgramDir(std::string dir) { ProgramDirStore() = std::move(dir); }
-
-const std::string& ProgramDir()
-{
-    std::string& dir = ProgramDirStore();
-    if (dir.empty()) dir = FindProgramDir(nullptr);
-    return dir;
-}
 
 std::vector<std::string> CommandLineParameters(int argc, const char* const* argv)
 {
@@ -172,8 +134,13 @@ bool IsOptionParameter(std::string_view param)
 
 std::optional<TParameterError> ValidateCommandLine(const std::vector<std::string>& params)
 {
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < params.size(); ++i) {
-        if (const int position = ValidateParameter(params[i])) {
+        if (!optionsEnded && params[i] == kEndOfOptions) {
+            optionsEnded = true;
+            continue;
+        }
+        if (const int position = ValidateParameter(params[i], optionsEnded)) {
             return TParameterError{static_cast<int>(i), position};
         }
     }
@@ -182,11 +149,10 @@ std::optional<TParameterError> ValidateCommandLine(const std::vector<std::string
 
 bool ShowCommandLineHelp(const std::vector<std::string>& params)
 {
-    for (const std::string& p : params) {
-        if (p == "/?" || p == "--help") return true;
-    }
-    return false;
+    return AsksFor(params, "/?") || AsksFor(params, kHelpOption);
 }
+
+std::string VersionLine() { return std::string("klx ") + KLX_VERSION; }
 
 std::vector<std::string> BannerLines()
 {
@@ -218,6 +184,16 @@ std::vector<std::string> HelpPageLines()
         "erhalten haben.",
     };
     lines.insert(lines.end(), std::begin(page), std::end(page));
+    // The GNU options, after the classic ones.
+    lines.insert(lines.begin() + kFirstLineAfterOptions,
+                 {"  --help     wie /?;  --version  zeigt die Versionsnummer.",
+                  "  --         beendet die Optionen: was folgt, sind Dateinamen (z.B. /B, -x)."});
+    // Where this copy keeps its files (see program_files.h).
+    const TProgramPlaces& places = ProgramPlaces();
+    lines.push_back("KLX.TXT und die Hilfe (KLXHELP.HLP) liegen in:");
+    lines.push_back("  " + places.DataDir);
+    lines.push_back("Einstellungen (KLX.INI, KLX.CFG, KLX.DSK) und Notizen (NOTIZ.KLX) liegen in:");
+    lines.push_back("  " + places.UserDir);
     return lines;
 }
 
@@ -253,11 +229,11 @@ int RunConsolePhase(const std::vector<std::string>& params, std::string& text, T
     } else if (ShowCommandLineHelp(params)) {
         AppendLines(text, HelpPageLines());
         exitCode = 0;
+    } else if (AsksFor(params, kVersionOption)) {
+        text += VersionLine() + "\n";
+        exitCode = 0;
     } else {
-        bool version = false;
-        for (const std::string& p : params) version = version || p == "--version";
         AppendLines(text, BannerLines());
-        if (version) exitCode = 0;
     }
     return exitCode;
 }

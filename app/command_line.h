@@ -1,6 +1,6 @@
 #pragma once
-// The console phase of a start: the program directory, the parameters, their syntax
-// check, the help page and the parameter error. Everything here runs before the screen is
+// The console phase of a start: the parameters, their syntax check, the help page and
+// the parameter error (the program's folders are in program_files.h). Everything here runs before the screen is
 // taken over, so it prints to a plain stream and knows no views.
 //
 // Strings are code page 850 bytes; the console texts are converted to UTF-8 only when
@@ -11,16 +11,7 @@
 #include <string_view>
 #include <vector>
 
-// The directory of the running executable (/proc/self/exe; when that cannot be read, the
-// path in argv0, looked up in PATH when it names no directory), converted to code page
-// 850, without a trailing "/": the program's own files are ProgramDir() + "/" + name.
-// Never fails: "." when nothing else is known.
-std::string FindProgramDir(const char* argv0);
-
-// The program directory of this run. Unset, it is found from /proc/self/exe on first use;
-// main sets it once at start, tests may point it at a fixture directory.
-void SetProgramDir(std::string dir);
-const std::string& ProgramDir();
+#include "app/program_files.h"
 
 // A parameter is at most this many characters; longer ones are cut.
 constexpr std::size_t kMaxParameterLength = 255;
@@ -28,6 +19,10 @@ constexpr std::size_t kMaxParameterLength = 255;
 // argv[1..argc-1], converted from UTF-8 to code page 850 (characters the code page lacks
 // are dropped) and cut to kMaxParameterLength.
 std::vector<std::string> CommandLineParameters(int argc, const char* const* argv);
+
+// The parameter that ends the options: every parameter after it is a file name or mask,
+// so that a file named "/B" or "-x" can be opened.
+constexpr std::string_view kEndOfOptions = "--";
 
 // Whether a parameter is looked at as an option: it begins with "/" and holds no further
 // "/" and no ".". Since "/" also separates directories here, every other parameter is a
@@ -42,15 +37,23 @@ struct TParameterError {
     friend bool operator==(const TParameterError&, const TParameterError&) = default;
 };
 
-// The syntax check of every parameter in order; the first error ends it.
+// The syntax check of every parameter in order; the first error ends it. Before "--" a
+// parameter beginning with "-" must be "--help" or "--version" (any other is refused
+// like an unknown "/" option, its first character after "-" or "--" marked); after it,
+// only the forbidden characters count.
 std::optional<TParameterError> ValidateCommandLine(const std::vector<std::string>& params);
 
-// Whether the help page is asked for: some parameter is exactly "/?" or "--help".
+// Whether the help page is asked for: some parameter before "--" is exactly "/?" or
+// "--help".
 bool ShowCommandLineHelp(const std::vector<std::string>& params);
 
 // The console texts, code page 850, one string per line without line end.
 std::vector<std::string> BannerLines();
-std::vector<std::string> HelpPageLines();  // the banner lines included
+// The help page: the banner lines, the classic page, the GNU options, and the folders
+// this copy keeps its files in (ProgramPlaces).
+std::vector<std::string> HelpPageLines();
+// The answer to --version: "klx " and the version of the program and its package.
+std::string VersionLine();
 
 // Colours console text: the sequence for a classic colour 0..15, or for -1 the one back to
 // the terminal's own colours. The entry point hands in the terminal backend's function
@@ -65,7 +68,7 @@ using TConsoleColour = std::string (*)(int colour);
 std::string ParameterErrorText(std::string_view param, int position, TConsoleColour colour);
 
 // The whole console phase: syntax check (error text, exit code 1), help page ("/?" or
-// "--help", exit code 0), "--version" (the banner, exit code 0), and on a normal start
+// "--help", exit code 0), "--version" (VersionLine, exit code 0), and on a normal start
 // the banner. Returns the exit code when the program is to end now, else kGoOn; in both
 // cases everything the phase prints has been appended to out.
 constexpr int kGoOn = -1;

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "framework/testing/environment_variable.h"
+#include "framework/testing/temp_directory.h"
+
 namespace {
 
 using Params = std::vector<std::string>;
@@ -60,6 +63,16 @@ const ValidationCase kValidationCases[] = {
     {"Delete", {"x\x7F"}, TParameterError{0, 2}},
     {"FirstErrorWins", {"ok.txt", "/X", "a+b"}, TParameterError{1, 2}},
     {"ErrorBeforeHelp", {"/X", "/?"}, TParameterError{0, 2}},
+    // The GNU options: the two known ones, "--" ending the options, any other refused like
+    // "/X" (the first character after the option sign marked); a lone "-" is a file name.
+    {"GnuOptions", {"--help", "--version", "-", "a-b"}, std::nullopt},
+    {"UnknownLongOption", {"--hilfe"}, TParameterError{0, 3}},
+    {"LongOptionsAreExact", {"--HELP"}, TParameterError{0, 3}},
+    {"UnknownShortOption", {"x.txt", "-x"}, TParameterError{1, 2}},
+    {"DashesOnly", {"---"}, TParameterError{0, 3}},
+    {"AfterTheEndOfOptionsOnlyFileNames", {"/B", "--", "/B", "-x", "--hilfe", "/G123", "--"}, std::nullopt},
+    {"ForbiddenStaysForbiddenAfterTheEnd", {"--", "a+b"}, TParameterError{1, 2}},
+    {"OptionErrorBeforeTheEnd", {"/X", "--", "/B"}, TParameterError{0, 2}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ValidateCommandLineTest, testing::ValuesIn(kValidationCases),
@@ -109,6 +122,9 @@ TEST(CommandLineTest, HelpIsAskedForOnlyByExactParameters)
     EXPECT_TRUE(ShowCommandLineHelp({"--help"}));
     EXPECT_FALSE(ShowCommandLineHelp({"/? ", "x/?", "-help", "--HELP", "/??"}));
     EXPECT_FALSE(ShowCommandLineHelp({}));
+    // After "--", "/?" is a file name (a mask).
+    EXPECT_FALSE(ShowCommandLineHelp({"--", "/?", "--help"}));
+    EXPECT_TRUE(ShowCommandLineHelp({"/?", "--"}));
 }
 
 TEST(CommandLineTest, ProgramDirIsTheDirectoryOfTheRunningExecutable)
@@ -126,7 +142,9 @@ const char* const kBannerText =
 
 TEST(CommandLineTest, HelpPage)
 {
-    const Params expected = {
+    TTempDirectory dir;
+    SetProgramDir(dir.Path().string());
+    Params expected = {
         "Kalix Editor Version 1.0 ALPHA 7 - Multifile-Editor f\x81r Textdateien",
         "Copyright (C) 2026 Die Kalix-Entwickler",
         "",
@@ -139,14 +157,31 @@ TEST(CommandLineTest, HelpPage)
         "  /Gn        \x94" "ffnet die in KLX.INI eingestellte Dateigruppe Nummer n,",
         "             der Parameter n ist dabei eine Zahl zwischen 0 und 99.",
         "  /I         \x94" "ffnet beim Start automatisch die INI-Datei.",
+        "  --help     wie /?;  --version  zeigt die Versionsnummer.",
+        "  --         beendet die Optionen: was folgt, sind Dateinamen (z.B. /B, -x).",
         "  TextDatei  ist eine Textdatei, die gleich beim Start ge\x94" "ffnet werden soll.",
         "        ",
         "             Sie k\x94nnen mehrere Dateien durch Leerzeichen getrennt angeben,",
         "             ebenso sind Ersatzzeichen wie \"*\" oder \"?\" erlaubt.",
         "Lesen Sie auch bitte die Datei KLX.TXT, die Sie zusammen mit dem Programm",
         "erhalten haben.",
+        "KLX.TXT und die Hilfe (KLXHELP.HLP) liegen in:",
+        "  " + dir.Path().string(),
+        "Einstellungen (KLX.INI, KLX.CFG, KLX.DSK) und Notizen (NOTIZ.KLX) liegen in:",
+        "  " + dir.Path().string(),
     };
     EXPECT_EQ(HelpPageLines(), expected);
+
+    // An installed copy names its share folder and the user's own.
+    dir.Directory("bin");
+    dir.Directory("share");
+    dir.Directory("share/klx");
+    TEnvironmentVariable xdg("XDG_CONFIG_HOME", "/home/ich/.config");
+    SetProgramDir(dir / "bin");
+    expected.end()[-3] = "  " + dir / "share/klx";
+    expected.end()[-1] = "  /home/ich/.config/klx";
+    EXPECT_EQ(HelpPageLines(), expected);
+    SetProgramDir(FindProgramDir(nullptr));
 }
 
 TEST(CommandLineTest, ParameterErrorWithoutColour)
@@ -197,15 +232,18 @@ TEST(CommandLineTest, ConsolePhaseDecidesHowToGoOn)
         {{"--help"}, 0, helpStart},
         {{"/X", "--help"}, 1, errorStart},
         {{"/X", "/?"}, 1, errorStart},
-        {{"--version"}, 0, kBannerText},
+        {{"--version"}, 0, "klx " KLX_VERSION "\n"},
+        {{"/b", "--version", "x.txt"}, 0, "klx " KLX_VERSION "\n"},
         {{"--version", "/?"}, 0, helpStart},
+        {{"--version", "--hilfe"}, 1, std::string(kBannerText) + "\nFEHLER: Verstehe Parameter \"--hilfe\""},
+        {{"--", "--version", "/?"}, kGoOn, kBannerText},
     };
     for (const PhaseCase& c : cases) {
         std::string out;
         EXPECT_EQ(RunConsolePhase(c.params, out, nullptr), c.exitCode) << testing::PrintToString(c.params);
         EXPECT_EQ(out.substr(0, c.startOfOutput.size()), c.startOfOutput) << testing::PrintToString(c.params);
-        if (c.startOfOutput == kBannerText) {
-            EXPECT_EQ(out, kBannerText);
+        if (c.startOfOutput == kBannerText || c.startOfOutput.rfind("klx ", 0) == 0) {
+            EXPECT_EQ(out, c.startOfOutput) << "nothing more";
         }
     }
 }
@@ -214,7 +252,7 @@ TEST(CommandLineTest, HelpPageOnTheConsoleIsUtf8WithLineFeeds)
 {
     std::string text;
     RunConsolePhase({"/?"}, text, Marks);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 18);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 24);
     EXPECT_NE(text.find("Programm \xC3\xBC" "ber F1.\n"), std::string::npos);
     EXPECT_NE(text.find("\n        \n"), std::string::npos);
     EXPECT_EQ(text.find('<'), std::string::npos);

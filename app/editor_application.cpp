@@ -64,8 +64,6 @@ void OpenChosenFile(const std::string& fileName) { OpenEditor(fileName, true); }
 void ExportCopiedBlock(std::string_view block) { TScreen::CopyToSystemClipboard(block); }
 }  // namespace
 
-std::string ProgramFile(const char* name) { return ProgramDir() + "/" + name; }
-
 TEditorApplication::TEditorApplication()
     : TMacroApplication(&TEditorApplication::InitStatusLine, &TEditorApplication::InitMenuBar,
                         &TProgram::InitDeskTop)
@@ -152,7 +150,7 @@ void TEditorApplication::SaveSettingsOnQuit()
 void TEditorApplication::ShowHelp(uint16_t command)
 {
     HelpInUse = true;
-    auto file = std::make_unique<THelpFile>(std::make_unique<TDosStream>(ProgramFile("KLXHELP.HLP"), stOpenRead));
+    auto file = std::make_unique<THelpFile>(std::make_unique<TDosStream>(ProgramDataFile("KLXHELP.HLP"), stOpenRead));
     if (file->Status() != hsOk) {
         MessageBox("Kann Hilfedatei nicht finden!\rFehler Nummer 050", mfError | mfOKButton);
     } else {

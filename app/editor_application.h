@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/program_files.h"
 #include "macros/macro_application.h"
 
 class TAsciiIniFile;
@@ -14,8 +15,9 @@ class TMenuView;
 class TTimeView;
 class THelpFile;
 
-// The settings object on ProgramDir/KLX.INI. It lives beyond the application: the file is
-// written at the very end, after the terminal has been given back (see main).
+// The settings object on KLX.INI in the user's folder (ProgramFile). It lives beyond the
+// application: the file is written at the very end, after the terminal has been given
+// back (see main).
 extern std::unique_ptr<TAsciiIniFile> IniFile;
 // True while a help window is shown; a second help request is then ignored.
 extern bool HelpInUse;
@@ -23,9 +25,6 @@ extern bool HelpInUse;
 // and written to the settings at quit.
 extern bool AutoIndentSetting;
 extern bool AutoWrapSetting;
-
-// The full name of one of the program's own files: ProgramDir + "/" + name.
-std::string ProgramFile(const char* name);
 
 class TEditorApplication : public TMacroApplication {
 public:

@@ -121,10 +121,15 @@ void OpenFileDialog()
 void ProcessCommandLine(const std::vector<std::string>& params)
 {
     bool restoreDesktop = false;
+    bool optionsEnded = false;
     for (const std::string& p : params) {
         if (p.empty()) continue;
+        if (!optionsEnded && p == kEndOfOptions) {
+            optionsEnded = true;
+            continue;
+        }
         const std::string u = UpCaseUmlaut(p);
-        if (IsOptionParameter(p)) {
+        if (!optionsEnded && IsOptionParameter(p)) {
             if (u == "/B") {
                 EditorFlags ^= efBackupFiles;
                 continue;

@@ -34,6 +34,7 @@ void OpenSeveralDialog();
 void OpenFileDialog();
 
 // Applies the command line's options and opens its files, then cascades the windows.
+// After "--" every parameter is a file name or mask.
 // With /D, or with the setting ArbeitsoberflächeSichern on, the saved desktop is
 // reopened after that.
 void ProcessCommandLine(const std::vector<std::string>& params);

@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/editor_application.h"
 #include "app/file_commands.h"
+#include "app/program_files.h"
 #include "config/ascii_ini_file.h"
 #include "config/color_file.h"
 #include "framework/core/cp850.h"
@@ -38,17 +39,20 @@ int main(int argc, char** argv)
         }
         TScreen::Backend = &backend;
         {
+            // Made (or found unusable) before the settings are read from it.
+            const std::string userDirProblem = PrepareUserDir();
             TEditorApplication app;
+            if (!userDirProblem.empty()) ShowUserDirProblem(userDirProblem);
             ProcessCommandLine(params);
             app.Run();
-            SaveColorFile(ProgramFile("KLX.CFG"));
+            if (UserFilesWritable()) SaveColorFile(ProgramFile("KLX.CFG"));
         }
         TScreen::Done();
     }
 
     // The settings are written last, with the terminal back in the user's hands, so that
     // a failure can be told on standard error.
-    if (IniFile != nullptr && !IniFile->Refresh())
+    if (IniFile != nullptr && UserFilesWritable() && !IniFile->Refresh())
         fprintf(stderr, "klx: %s\n", Cp850ToUtf8(IniFile->LastError()).c_str());
     IniFile.reset();
     return 0;

@@ -44,7 +44,8 @@ TRect BoundsInside(TRect bounds, const TRect& area)
 void SaveDesktopFile()
 {
     TDeskTop* desk = TProgram::DeskTop;
-    if (desk == nullptr) return;
+    // The user has been told at start that the folder takes no files.
+    if (desk == nullptr || !UserFilesWritable()) return;
     std::vector<TDesktopRecord> records;
     desk->ForEach([&](TView* v) {
         auto* window = dynamic_cast<TEditorWindow*>(v);

@@ -1,5 +1,5 @@
 #pragma once
-// The arrangement of the editor windows kept in ProgramDir/KLX.DSK: written at the quit
+// The arrangement of the editor windows kept in KLX.DSK (ProgramFile): written at the quit
 // command while the setting ArbeitsoberflächeSichern is on, reopened at start with /D or
 // with the setting on.
 

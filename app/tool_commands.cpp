@@ -1,5 +1,7 @@
 #include "app/tool_commands.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,7 +22,19 @@ bool HasText(const std::string& s) { return s.find_first_not_of(' ') != std::str
 
 }  // namespace
 
-void OpenNotepad() { OpenEditor(ProgramFile("NOTIZ.KLX"), true); }
+void OpenNotepad()
+{
+    const std::string notepad = ProgramFile("NOTIZ.KLX");
+    // Where the user's folder takes no files (told once at the start), a notepad that is
+    // not there cannot be read or made: an untitled window takes the notes instead, to be
+    // saved elsewhere, rather than a second error.
+    struct stat st {};
+    if (!UserFilesWritable() && ::stat(Cp850ToUtf8(notepad).c_str(), &st) != 0) {
+        OpenEditor("", true);
+        return;
+    }
+    OpenEditor(notepad, true);
+}
 
 void ChangeDirectoryDialog()
 {

@@ -3,7 +3,8 @@
 // current directory, the command shell and an external program.
 #include <string>
 
-// An edit window on NOTIZ.KLX beside the program (another one on each use).
+// An edit window on NOTIZ.KLX in the user's folder (ProgramFile; another one on each use),
+// or an untitled one where that folder takes no files and holds no notepad yet.
 void OpenNotepad();
 
 // The directory dialog; its OK makes the chosen directory the process's current one, so

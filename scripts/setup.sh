@@ -25,6 +25,12 @@ infocmp alacritty >/dev/null 2>&1 || need+=(ncurses-term)
 # The fuzz targets: clang with its libFuzzer runtime.
 command -v clang++ >/dev/null 2>&1 || need+=(clang)
 compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a" >/dev/null || need+=(libclang-rt-dev)
+# The Debian package (CPack reads its dependencies with dpkg-shlibdeps, finding the
+# programs with file) and the lint of the manual page.
+command -v dpkg-shlibdeps >/dev/null 2>&1 || need+=(dpkg-dev)
+command -v file >/dev/null 2>&1 || need+=(file)
+command -v groff >/dev/null 2>&1 || need+=(groff-base)
+command -v mandoc >/dev/null 2>&1 || need+=(mandoc)
 command -v locale-gen >/dev/null 2>&1 || locale -a 2>/dev/null | grep -qi 'c\.utf-\?8' || need+=(locales)
 
 if [ ${#need[@]} -gt 0 ]; then

@@ -168,6 +168,22 @@ def private_program(klx, with_help=False, files=None):
     return copy
 
 
+def build_dir(klx):
+    """The build folder that holds klx (the build puts the program at its top), for tests of
+    what the build installs and packages. Fails when klx stands anywhere else."""
+    folder = os.path.dirname(os.path.abspath(klx))
+    if not os.path.isfile(os.path.join(folder, "CMakeCache.txt")):
+        raise CannotRun(f"{klx} is not the program of a build folder (no CMakeCache.txt beside it)")
+    return folder
+
+
+def scratch_dir(prefix="klxtest-"):
+    """A fresh temporary folder, removed at exit."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    _private_dirs.append(folder)
+    return folder
+
+
 def _remove_private_dirs():
     for home in _private_dirs:
         shutil.rmtree(home, ignore_errors=True)

@@ -14,7 +14,7 @@ suite = klxtest.Suite(__doc__)
 BANNER = ("Kalix Editor Version 1.0 ALPHA 7 - Multifile-Editor für Textdateien\n"
           "Copyright (C) 2026 Die Kalix-Entwickler\n")
 
-HELP_PAGE = (BANNER + "\n"
+CLASSIC_PAGE = (BANNER + "\n"
     "  Syntax:  KLX [/?] [/BCDGnI] [TextDatei] [TextDatei] [TextDatei] [...]\n"
     "\n"
     "  /?         zeigt diese Hilfeseite. Online-Hilfe im Programm über F1.\n"
@@ -24,12 +24,34 @@ HELP_PAGE = (BANNER + "\n"
     "  /Gn        öffnet die in KLX.INI eingestellte Dateigruppe Nummer n,\n"
     "             der Parameter n ist dabei eine Zahl zwischen 0 und 99.\n"
     "  /I         öffnet beim Start automatisch die INI-Datei.\n"
+    "  --help     wie /?;  --version  zeigt die Versionsnummer.\n"
+    "  --         beendet die Optionen: was folgt, sind Dateinamen (z.B. /B, -x).\n"
     "  TextDatei  ist eine Textdatei, die gleich beim Start geöffnet werden soll.\n"
     "        \n"
     "             Sie können mehrere Dateien durch Leerzeichen getrennt angeben,\n"
     "             ebenso sind Ersatzzeichen wie \"*\" oder \"?\" erlaubt.\n"
     "Lesen Sie auch bitte die Datei KLX.TXT, die Sie zusammen mit dem Programm\n"
-    "erhalten haben.\n").encode("utf-8")
+    "erhalten haben.\n")
+
+
+def help_page(klx):
+    """The page of a portable copy (the program tested is one): its folder holds its own
+    files and the help."""
+    folder = os.path.dirname(os.path.realpath(klx))
+    return (CLASSIC_PAGE +
+            "KLX.TXT und die Hilfe (KLXHELP.HLP) liegen in:\n"
+            f"  {folder}\n"
+            "Einstellungen (KLX.INI, KLX.CFG, KLX.DSK) und Notizen (NOTIZ.KLX) liegen in:\n"
+            f"  {folder}\n").encode("utf-8")
+
+
+def program_version():
+    """The version the build gives the program and its package."""
+    top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    with open(os.path.join(top, "CMakeLists.txt"), encoding="utf-8") as f:
+        found = re.search(r'^set\(KLX_VERSION "([^"]+)"\)', f.read(), re.M)
+    check(found is not None, "KLX_VERSION in CMakeLists.txt")
+    return found.group(1)
 
 
 def error_text(shown):
@@ -41,7 +63,7 @@ def error_text(shown):
 def help_page_byte_for_byte(klx):
     for args in (["/?"], ["--help"], ["name", "/?"], ["/?", "/B"], ["/b", "--help", "x.txt"]):
         result = run_console(klx, args)
-        check_equal(result.stdout, HELP_PAGE, f"help page for {args}")
+        check_equal(result.stdout, help_page(klx), f"help page for {args}")
         check_equal(result.code, 0, f"exit code for {args}")
         check_equal(result.stderr, b"", f"standard error for {args}")
 
@@ -50,15 +72,19 @@ def help_page_byte_for_byte(klx):
 def help_opens_and_creates_nothing(klx):
     with tempfile.TemporaryDirectory(prefix="klxtest-") as work:
         result = run_console(klx, ["name", "/?"], cwd=work)
-        check_equal(result.stdout, HELP_PAGE, "help page after a file name")
+        check_equal(result.stdout, help_page(klx), "help page after a file name")
         check_equal(os.listdir(work), [], "files in the working directory")
 
 
 @suite.test
 def version(klx):
-    result = run_console(klx, ["--version"])
-    check_equal(result.stdout, BANNER.encode("utf-8"), "output of --version")
-    check_equal(result.code, 0, "exit code of --version")
+    expected = f"klx {program_version()}\n".encode("utf-8")
+    for args in (["--version"], ["/b", "--version", "x.txt"]):
+        with tempfile.TemporaryDirectory(prefix="klxtest-") as work:
+            result = run_console(klx, args, cwd=work)
+            check_equal(result.stdout, expected, f"output of {args}")
+            check_equal(result.code, 0, f"exit code of {args}")
+            check_equal(os.listdir(work), [], f"files made by {args}")
 
 
 # Parameters, and the parameter as the error shows it.
@@ -77,6 +103,10 @@ PARAMETER_ERRORS = [
     (["/X", "/?"], "/X"),
     (["/X", "--help"], "/X"),
     (["--version", "/q"], "/q"),
+    (["--hilfe"], "--hilfe"),
+    (["-x"], "-x"),
+    (["--help", "--HELP"], "--HELP"),
+    (["--", "a+b"], "a+b"),  # after "--" file names, but still no forbidden characters
     (["ok.txt", "/b", "/g100"], "/g100"),
     (["x" * 254 + "+" + "y" * 10], "x" * 254 + "+"),  # parameters are cut to 255
 ]
@@ -122,6 +152,8 @@ MARKED = [
     ("a+b.txt", "a+b.txt", "+"),
     ("/G", "/G", ""),  # the position lies past the end: nothing is marked
     ("/", "/ ", " "),  # the blank after a lone "/" carries the mark
+    ("--hilfe", "--hilfe", "h"),
+    ("-x", "-x", "x"),
 ]
 
 
@@ -155,7 +187,7 @@ def error_marks_the_character_in_light_red(klx):
 ACCEPTED = [
     ["/b"], ["/B"], ["/c"], ["/d"], ["/i"], ["/D"], ["/g7"], ["/G0"], ["/g99"],
     ["/B", "/C"], ["/G5  rest"], ["/home/user/brief.txt"], ["texte/a.txt"], ["/B/C"],
-    ["*.TXT"], ["grüße.txt"], [],
+    ["*.TXT"], ["grüße.txt"], [], ["-"], ["--", "-x", "--hilfe"],
 ]
 
 
@@ -176,6 +208,18 @@ def accepted_command_lines_print_no_error(klx):
             check("Verstehe Parameter" not in screen and "Kommandozeilenhilfe" not in screen,
                   f"{args} was rejected", tmux)
             check(tmux.exit_code() in (None, 0), f"exit code {tmux.exit_code()} for {args}", tmux)
+
+
+@suite.tmux_test
+def after_the_end_of_options_option_names_are_files(klx):
+    with klxtest.TmuxSession() as tmux:
+        tmux.write("-x", b"Datei minus x\r\n")
+        tmux.write("--version", b"Datei version\r\n")
+        tmux.start_app(klxtest.private_program(klx), ["/C", "--", "-x", "--version"])
+        tmux.wait_for("Datei version")
+        tmux.send_keys("F6")
+        tmux.wait_for("Datei minus x")
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
 
 if __name__ == "__main__":
