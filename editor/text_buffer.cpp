@@ -535,6 +535,13 @@ void TTextBuffer::ContinueUndoStep()
     undoHistory_.BeginGroup(true);
 }
 
+void TTextBuffer::BeginUndoGroupWithOpenEdit()
+{
+    if (!undoHistory_.InGroup()) refusedInGroup_ = false;
+    undoHistory_.BeginGroup();
+    EndOpenEdit();
+}
+
 void TTextBuffer::EndUndoGroup()
 {
     if (!undoHistory_.InGroup()) return;

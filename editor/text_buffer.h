@@ -185,6 +185,9 @@ public:
     void EndUndoGroup();
     // Begins a group that goes on with the newest step (a run of one command).
     void ContinueUndoStep();
+    // Begins a group that takes the edit open before it in (typing and the wrap it
+    // causes).
+    void BeginUndoGroupWithOpenEdit();
     // The text as it is now is saved: Modified becomes false, and undo or redo back to
     // this state clears it again. The history stays.
     void MarkSaved();

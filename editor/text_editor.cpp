@@ -458,7 +458,7 @@ void TTextEditor::TypeChar(uint8_t ch, bool centre)
     InsertChars(text, false);  // a spelling is one edit: one undo step, one wrap check
     TypedLength = static_cast<uint8_t>(text.size());
     if (WordWrap && RightMargin < CursorPos.X) {
-        BeginUndoGroup();  // the wrap is an undo step between the typing before and after it
+        BeginUndoGroupWithOpenEdit();  // the typing and its wrap are one undo step
         WrapAtMargin();
         EndUndoGroup();
     }

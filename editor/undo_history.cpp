@@ -18,14 +18,24 @@ bool TUndoHistory::Add(uint32_t pos, uint32_t length, std::string_view saved)
             step.Id = NewId();
         else if (savedId_ == step.Id)
             savedId_ = 0;  // the group goes on beyond the state that was saved
-        step.Changes.push_back({pos, length, step.Bytes.size(), static_cast<uint32_t>(saved.size())});
+        TChange* last = step.Changes.empty() ? nullptr : &step.Changes.back();
+        // Deletions at one place, one after another in a group (a run of Ctrl-Y): the text
+        // they took lay in this order, and comes back as one.
+        const bool joins = last != nullptr && last->Length == 0 && length == 0 && last->Pos == pos &&
+                           last->SavedAt + last->SavedLength == step.Bytes.size();
+        if (joins) {
+            last->SavedLength += saved.size();
+        } else {
+            step.Changes.push_back({pos, length, step.Bytes.size(), saved.size()});
+            used_ += ChangeOverhead;
+        }
         step.Bytes.append(saved);
         if (depth_ == 0) undo_.push_back(std::move(single));
     } catch (const std::bad_alloc&) {
         Clear();
         return false;
     }
-    used_ += saved.size() + ChangeOverhead;
+    used_ += saved.size();
     Trim();
     return true;
 }

@@ -31,7 +31,7 @@ public:
         uint32_t Pos = 0;
         uint32_t Length = 0;  // bytes at Pos in the text now
         size_t SavedAt = 0;   // where the saved bytes start in the step's Bytes
-        uint32_t SavedLength = 0;
+        size_t SavedLength = 0;
     };
     struct TStep {
         uint64_t Id = 0;
