@@ -238,6 +238,44 @@ TEST_F(EditorApplicationTest, CopiedBlocksReachTheSystemClipboardWhenTheSettingA
     }
 }
 
+// UndoSpeicher: the MiB each text's undo history keeps; anything else than 1 to 65,536
+// is the default of 64. Read only: the entry stays in the file as the user wrote it.
+TEST_F(EditorApplicationTest, UndoSpeicherSetsTheLimitOfEachTextsHistory)
+{
+    constexpr uint64_t MiB = uint64_t{1} << 20;
+    const struct {
+        const char* Entry;
+        uint64_t Limit;
+    } cases[] = {
+        {"", 64 * MiB},
+        {"UndoSpeicher=1\r\n", MiB},
+        {"UndoSpeicher=300\r\n", 300 * MiB},
+        {"UndoSpeicher=65536\r\n", 65536 * MiB},
+        {"UndoSpeicher=65537\r\n", 64 * MiB},
+        {"UndoSpeicher=0\r\n", 64 * MiB},
+        {"UndoSpeicher=-5\r\n", 64 * MiB},
+        {"UndoSpeicher=viel\r\n", 64 * MiB},
+        {"UndoSpeicher=\r\n", 64 * MiB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Entry);
+        WriteIni(std::string("[Konfiguration]\r\n") + c.Entry);
+        Start();
+        TEditorWindow* w = OpenEditor("", true);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->Editor->UndoHistory().Limit, c.Limit);
+        screen.Backend.PushEvent(TEvent::Message(evCommand, cmQuit));
+        TEvent e;
+        app->GetEvent(e);
+        ASSERT_TRUE(IniFile->Refresh());
+        const std::string text = ReadWholeFile(dir / "KLX.INI");
+        EXPECT_EQ(text.find("UndoSpeicher") != std::string::npos, c.Entry[0] != '\0') << text;
+        if (c.Entry[0] != '\0') EXPECT_NE(text.find(c.Entry), std::string::npos) << text;
+        app.reset();
+        IniFile.reset();
+    }
+}
+
 TEST_F(EditorApplicationTest, FreshSettingsFileHasTheNineLines)
 {
     Start();
