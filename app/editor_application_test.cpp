@@ -54,7 +54,7 @@ protected:
 TEST_F(EditorApplicationTest, EditorCommandsStartDisabledOthersNot)
 {
     Start();
-    for (uint16_t c : {cmFileSave, cmFileSaveAs, cmCut, cmCopy, cmPaste, cmClear, cmUndo, cmFind, cmReplace,
+    for (uint16_t c : {cmFileSave, cmFileSaveAs, cmCut, cmCopy, cmPaste, cmClear, cmUndo, cmRedo, cmFind, cmReplace,
                        cmSearchAgain, cmGotoLine, cmEdTextStart, cmEdTextEnd, cmEdStartSelect, cmEdHideSelect,
                        cmTile, cmCascade, cmEdCharCode, cmEdPageStart, cmEdPageEnd, cmEdLineStart, cmEdLineEnd,
                        cmEdWordLeft, cmEdWordRight, cmEdIndentMode, cmEdDelLine, cmEdDelStart, cmEdDelEnd,
@@ -270,7 +270,9 @@ TEST_F(EditorApplicationTest, UndoSpeicherSetsTheLimitOfEachTextsHistory)
         ASSERT_TRUE(IniFile->Refresh());
         const std::string text = ReadWholeFile(dir / "KLX.INI");
         EXPECT_EQ(text.find("UndoSpeicher") != std::string::npos, c.Entry[0] != '\0') << text;
-        if (c.Entry[0] != '\0') EXPECT_NE(text.find(c.Entry), std::string::npos) << text;
+        if (c.Entry[0] != '\0') {
+            EXPECT_NE(text.find(c.Entry), std::string::npos) << text;
+        }
         app.reset();
         IniFile.reset();
     }

@@ -305,7 +305,7 @@ bool TTextBuffer::InsertBytes(const uint8_t* source, uint32_t offset, uint32_t l
     }
     const uint64_t newSize = uint64_t{TextLength} + UndoDeleted - selLen + delLen + length;
 
-    // Bytes from our own array (undo, or a copy of our own selection) must survive the
+    // Bytes from our own array (a copy of our own selection) must survive the
     // steps below. The saved undo bytes lie in the gap, where neither the copy nor the
     // removal of the selection touches them, and they always fit without a resize (which
     // could move or cut them); anything else is copied out first.
