@@ -143,7 +143,7 @@ public:
     void ResetText(uint32_t length);
     // Replaces the selection by length bytes from source[offset ...]. With selectNew the
     // new bytes end up selected, otherwise the selection is empty after them. allowUndo
-    // records the edit for UndoLastEdit. False (text unchanged, the hook told
+    // records the edit for undo. False (text unchanged, the hook told
     // dkOutOfMemory, the selection emptied at its start) when the array cannot hold the
     // result. The source may lie in this buffer's own array.
     bool InsertBytes(const uint8_t* source, uint32_t offset, uint32_t length, bool allowUndo,
