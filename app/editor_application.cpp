@@ -21,6 +21,7 @@
 #include "editor/editor_window.h"
 #include "editor/emergency_save.h"
 #include "editor/file_text_editor.h"
+#include "editor/undo_history.h"
 #include "framework/core/screen.h"
 #include "framework/core/stream.h"
 #include "framework/dialogs/message_box.h"
@@ -28,6 +29,7 @@
 #include "framework/views/desktop.h"
 #include "help/help_contexts.h"
 #include "macros/macro_commands.h"
+#include "macros/macro_state.h"
 #include "platform/file_lock.h"
 #include "tools/ascii_table_window.h"
 #include "tools/calculator_dialog.h"
@@ -52,7 +54,7 @@ const TCommandSet kEditorCommands{
     cmEdTextEnd,    cmEdStartSelect, cmEdHideSelect, cmTile,        cmCascade,      cmEdCharCode,
     cmEdPageStart,  cmEdPageEnd,    cmEdLineStart,  cmEdLineEnd,    cmEdWordLeft,   cmEdWordRight,
     cmEdIndentMode, cmEdDelLine,    cmEdDelStart,   cmEdDelEnd,     cmEdDelWord,    cmEdWrapMode,
-    cmEdCenterLine, cmEdRightMargin};
+    cmEdCenterLine, cmEdRightMargin, cmRedo};
 
 // The input line of every input box: the word-wise one.
 TInputLine* WordInputBoxLine(const TRect& bounds, int maxLen) { return new TWordInputLine(bounds, maxLen); }
@@ -62,6 +64,23 @@ void OpenChosenFile(const std::string& fileName) { OpenEditor(fileName, true); }
 
 // A block copied or cut goes to the system clipboard too, where the terminal lets it.
 void ExportCopiedBlock(std::string_view block) { TScreen::CopyToSystemClipboard(block); }
+
+// UndoSpeicher: the MiB each text's undo history keeps, 1 to 65,536; anything else (or
+// nothing) is the default.
+constexpr uint64_t kMaxUndoMiB = 65536;
+uint64_t UndoLimitSetting(const std::string& value)
+{
+    const size_t first = value.find_first_not_of(' ');
+    const size_t last = value.find_last_not_of(' ');
+    if (first == std::string::npos) return DefaultUndoMemoryLimit;
+    uint64_t mib = 0;
+    for (size_t i = first; i <= last; ++i) {
+        if (value[i] < '0' || value[i] > '9') return DefaultUndoMemoryLimit;
+        mib = mib * 10 + static_cast<uint64_t>(value[i] - '0');
+        if (mib > kMaxUndoMiB) return DefaultUndoMemoryLimit;
+    }
+    return mib == 0 ? DefaultUndoMemoryLimit : mib << 20;
+}
 }  // namespace
 
 TEditorApplication::TEditorApplication()
@@ -98,6 +117,7 @@ TEditorApplication::TEditorApplication()
     // holds just the classic settings.
     const bool exportClipboard = IniFile->ReadBool(kSection, "SystemZwischenablage", false);
     ClipboardCopiedHook = exportClipboard ? ExportCopiedBlock : nullptr;
+    UndoMemoryLimit = UndoLimitSetting(IniFile->ReadString(kSection, "UndoSpeicher", ""));
 }
 
 TEditorApplication::~TEditorApplication()
@@ -113,6 +133,7 @@ const TPalette& TEditorApplication::GetPalette() const { return ProgramPalette(A
 void TEditorApplication::GetEvent(TEvent& event)
 {
     TMacroApplication::GetEvent(event);
+    if (DeskTop != nullptr) playbackGroups_.Follow(*DeskTop, Playing);
     if (event.What == evCommand) {
         switch (event.Command) {
         case cmQuit:

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/playback_undo_groups.h"
 #include "app/program_files.h"
 #include "macros/macro_application.h"
 
@@ -54,4 +55,6 @@ private:
     void ShowHelp(uint16_t command);
     // Runs the help window on an opened help file, modally.
     void RunHelpWindow(std::unique_ptr<THelpFile> file, uint16_t context);
+
+    TPlaybackUndoGroups playbackGroups_;
 };

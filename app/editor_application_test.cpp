@@ -54,7 +54,7 @@ protected:
 TEST_F(EditorApplicationTest, EditorCommandsStartDisabledOthersNot)
 {
     Start();
-    for (uint16_t c : {cmFileSave, cmFileSaveAs, cmCut, cmCopy, cmPaste, cmClear, cmUndo, cmFind, cmReplace,
+    for (uint16_t c : {cmFileSave, cmFileSaveAs, cmCut, cmCopy, cmPaste, cmClear, cmUndo, cmRedo, cmFind, cmReplace,
                        cmSearchAgain, cmGotoLine, cmEdTextStart, cmEdTextEnd, cmEdStartSelect, cmEdHideSelect,
                        cmTile, cmCascade, cmEdCharCode, cmEdPageStart, cmEdPageEnd, cmEdLineStart, cmEdLineEnd,
                        cmEdWordLeft, cmEdWordRight, cmEdIndentMode, cmEdDelLine, cmEdDelStart, cmEdDelEnd,
@@ -233,6 +233,46 @@ TEST_F(EditorApplicationTest, CopiedBlocksReachTheSystemClipboardWhenTheSettingA
         Pump(*app);
         EXPECT_EQ(screen.Backend.SystemClipboard(), on ? "e" : "");
         EXPECT_EQ(screen.Backend.SystemClipboardCopies(), on ? 2 : 0);
+        app.reset();
+        IniFile.reset();
+    }
+}
+
+// UndoSpeicher: the MiB each text's undo history keeps; anything else than 1 to 65,536
+// is the default of 64. Read only: the entry stays in the file as the user wrote it.
+TEST_F(EditorApplicationTest, UndoSpeicherSetsTheLimitOfEachTextsHistory)
+{
+    constexpr uint64_t MiB = uint64_t{1} << 20;
+    const struct {
+        const char* Entry;
+        uint64_t Limit;
+    } cases[] = {
+        {"", 64 * MiB},
+        {"UndoSpeicher=1\r\n", MiB},
+        {"UndoSpeicher=300\r\n", 300 * MiB},
+        {"UndoSpeicher=65536\r\n", 65536 * MiB},
+        {"UndoSpeicher=65537\r\n", 64 * MiB},
+        {"UndoSpeicher=0\r\n", 64 * MiB},
+        {"UndoSpeicher=-5\r\n", 64 * MiB},
+        {"UndoSpeicher=viel\r\n", 64 * MiB},
+        {"UndoSpeicher=\r\n", 64 * MiB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Entry);
+        WriteIni(std::string("[Konfiguration]\r\n") + c.Entry);
+        Start();
+        TEditorWindow* w = OpenEditor("", true);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->Editor->UndoHistory().Limit, c.Limit);
+        screen.Backend.PushEvent(TEvent::Message(evCommand, cmQuit));
+        TEvent e;
+        app->GetEvent(e);
+        ASSERT_TRUE(IniFile->Refresh());
+        const std::string text = ReadWholeFile(dir / "KLX.INI");
+        EXPECT_EQ(text.find("UndoSpeicher") != std::string::npos, c.Entry[0] != '\0') << text;
+        if (c.Entry[0] != '\0') {
+            EXPECT_NE(text.find(c.Entry), std::string::npos) << text;
+        }
         app.reset();
         IniFile.reset();
     }

@@ -226,6 +226,33 @@ TEST_F(MacroCommandsTest, TypingAMenuCommandAndASelectionPlayBackInAnotherWindow
     EXPECT_EQ(TProgram::Pending.What, evNothing);
 }
 
+// A played macro is one undo step in the text it changes; the typing before it is one
+// of its own.
+TEST_F(MacroCommandsTest, APlayedMacroIsOneUndoStep)
+{
+    NewWindow();
+    StartRecording("zeilen");
+    Input().PushText("abc\rdef");
+    Input().PushKey(kbLeft);
+    Input().PushText("X");
+    StopRecordingByKey();
+    TEditorWindow* second = NewWindow();
+    Input().PushText("xy");
+    Run();
+    Play("z");
+    EXPECT_EQ(Marked(second->Editor), "xyabc\ndeX|f");
+    Input().PushKey(kbCtrlZ);
+    Run();
+    EXPECT_EQ(Marked(second->Editor), "xy|");
+    Input().PushKey(kbCtrlZ);
+    Run();
+    EXPECT_EQ(Marked(second->Editor), "|");
+    Input().PushKey(kbCtrlW);
+    Input().PushKey(kbCtrlW);
+    Run();
+    EXPECT_EQ(Marked(second->Editor), "xyabc\nde[X|]f");  // the last change selected
+}
+
 // A paste and the wheel are recorded as they came and played back alike: the text as it
 // was pasted (auto-indent is on), and the view scrolled under the pointer.
 TEST_F(MacroCommandsTest, APasteAndTheWheelPlayBackAsRecorded)

@@ -29,6 +29,7 @@ TMenuView* TEditorApplication::InitMenuBar(TRect r)
                     NewItem("~E~nde", "Alt-X", kbAltX, cmQuit, hcEnde)}),
         NewSubMenu("~B~earbeiten", hcMenuBearbeiten,
                    {NewItem("~R~\x81" "ckg\x84ngig", "Strg-Z", kbNoKey, cmUndo, hcRueckgaengig),
+                    NewItem("~W~iederherstellen", "Strg-W", kbNoKey, cmRedo, hcWiederherstellen),
                     NewLine(),
                     NewItem("~B~lockbeginn", "Strg-KB", kbNoKey, cmEdStartSelect, hcBlockbeginn),
                     NewItem("Bl~o~ck entmarkieren", "Strg-KH", kbNoKey, cmEdHideSelect, hcBlockEntmarkieren),

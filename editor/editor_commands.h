@@ -1,5 +1,5 @@
 #pragma once
-// The editor's commands (150..195) and the file commands the editor handles. The
+// The editor's commands (150..196) and the file commands the editor handles. The
 // framework's standard commands (cmCut 20 ... cmFind 82 ...) are in
 // framework/core/commands.h.
 #include <cstdint>
@@ -53,3 +53,4 @@ constexpr uint16_t cmEdRightMargin = 192;
 constexpr uint16_t cmEdUmlautMode = 193;
 constexpr uint16_t cmEdQuoteColorMode = 194;
 constexpr uint16_t cmEdInsertRemark = 195;
+constexpr uint16_t cmRedo = 196;  // makes the step undone last again

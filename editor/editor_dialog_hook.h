@@ -43,6 +43,9 @@ constexpr int dkBackupFailed = 24;        // info: nullptr; the backup copy coul
 constexpr int dkEmergencySave = 25;    // info: TFileQuestion*, Detail the save's "TT.MM.JJJJ HH:MM"
 constexpr int dkEditedElsewhere = 26;  // info: TFileQuestion*, Detail the other program's process id
 constexpr int dkChangedOnDisk = 27;    // info: file name
+// A change whose undo the history cannot keep: Ja makes it anyway (and empties the
+// history), any other answer refuses it.
+constexpr int dkUndoImpossible = 28;  // info: nullptr
 
 // The data of a question about a file and one more thing about it.
 struct TFileQuestion {

@@ -64,6 +64,8 @@ constexpr TMessageKind kMessages[] = {
      kConfirmationBox},
     {dkChangedOnDisk, "%s wurde inzwischen von einem anderen Programm ge\x84ndert.\rTrotzdem speichern?",
      kConfirmationBox},
+    {dkUndoImpossible, "Diese \x8E" "nderung kann nicht r\x81" "ckg\x84ngig gemacht werden. Trotzdem ausf\x81hren?",
+     mfConfirmation | mfYesButton | mfNoButton},
 };
 
 const char* const kOpenFileNotice = "Funktion noch nicht vollst\x84ndig implementiert";

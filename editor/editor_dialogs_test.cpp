@@ -19,6 +19,7 @@
 #include "editor/testing/editor_globals_guard.h"
 #include "editor/testing/hook_script.h"
 #include "editor/testing/modal_script.h"
+#include "framework/core/cp850.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/check_boxes.h"
 #include "framework/dialogs/dialog.h"
@@ -134,6 +135,7 @@ TEST_F(EditorDialogsTest, EachMessageKindShowsItsTextTitleAndButtons)
     const std::string information = "Information";
     const std::vector<std::string> ok = {"O~K~"};
     const std::vector<std::string> yesNoCancel = {"~J~a", "~N~ein", "Abbruch"};
+    const std::vector<std::string> yesNo = {"~J~a", "~N~ein"};
     struct Case {
         int Kind;
         std::string Text;  // a line break ("\r", "\n\r") is read back as a blank
@@ -162,6 +164,8 @@ TEST_F(EditorDialogsTest, EachMessageKindShowsItsTextTitleAndButtons)
         {dkBackupFailed, "Erstellen einer Sicherheitskopie der Datei nicht m\x94glich.", error, ok},
         {dkChangedOnDisk, "/d/a.txt wurde inzwischen von einem anderen Programm ge\x84ndert.\rTrotzdem speichern?",
          confirmation, yesNoCancel},
+        {dkUndoImpossible, "Diese \x8E" "nderung kann nicht r\x81" "ckg\x84ngig gemacht werden. Trotzdem ausf\x81hren?",
+         confirmation, yesNo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Kind);
@@ -177,6 +181,9 @@ TEST_F(EditorDialogsTest, EachMessageKindShowsItsTextTitleAndButtons)
         EXPECT_EQ(box.Buttons, c.Buttons);
         EXPECT_EQ(fileName, "/d/a.txt");
     }
+    // The umlauts of the undo question, checked as the terminal shows them.
+    EXPECT_EQ(Cp850ToUtf8(Show(dkUndoImpossible, nullptr, kbEsc).Text),
+              "Diese \xC3\x84nderung kann nicht r\xC3\xBC" "ckg\xC3\xA4ngig gemacht werden. Trotzdem ausf\xC3\xBChren?");
 }
 
 TEST_F(EditorDialogsTest, QuestionsAboutAFileNameItAndOneMoreThing)
@@ -234,7 +241,7 @@ TEST_F(EditorDialogsTest, TheAnswerIsTheCommandOfTheButtonChosen)
 TEST_F(EditorDialogsTest, UnknownKindsShowNothing)
 {
     script.Run({{nullptr, {kbEsc}}});
-    for (int kind : {-1, 14, 28, 99}) EXPECT_EQ(ShowEditorDialog(kind, nullptr), cmCancel) << kind;
+    for (int kind : {-1, 14, 29, 99}) EXPECT_EQ(ShowEditorDialog(kind, nullptr), cmCancel) << kind;
     EXPECT_EQ(script.StepsRun(), 0u);
 }
 

@@ -2,6 +2,7 @@
 // Program-wide state the editors share. The application reads and writes it; the editor
 // library never includes the application's headers.
 
+#include <cstdint>
 #include <string_view>
 
 class TTextEditor;
@@ -21,3 +22,6 @@ extern bool QuoteColoring;
 // nothing is called.
 using TClipboardCopied = void (*)(std::string_view block);
 extern TClipboardCopied ClipboardCopiedHook;
+// The most bytes each text's undo history keeps (KLX.INI UndoSpeicher, in MiB); taken by
+// an editor when it is made.
+extern uint64_t UndoMemoryLimit;

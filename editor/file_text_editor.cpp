@@ -165,7 +165,7 @@ void TFileTextEditor::OfferEmergencySave(const TFoundEmergencySave& save)
         ReadText(FileName, false);  // the original, as if the question had been declined
         return;
     }
-    Modified = true;
+    MarkUnsaved();
     recoveredFrom_ = save.File;
     RequestUpdate(ufCursor);
 }
@@ -250,7 +250,7 @@ bool TFileTextEditor::SaveFile()
     if (result.BackupDeleteFailed) EditorDialogHook(dkBackupDeleteFailed, nullptr);
     if (result.BackupFailed) EditorDialogHook(dkBackupFailed, nullptr);
     if (result.Ok()) {
-        Modified = false;
+        MarkSaved();
         RequestUpdate(ufCursor);
         // The emergency save this text came from has served its purpose.
         if (!recoveredFrom_.empty()) ::unlink(Cp850ToUtf8(recoveredFrom_).c_str());

@@ -1,7 +1,8 @@
 // Fuzz target: an editor loads a file of any bytes and runs a sequence of editing commands,
 // typed characters, pastes through the terminal (their marks around characters without a
-// scan code), wheel notches, searches and replacements that the input chooses; the
-// buffer's invariants are checked after every step.
+// scan code), wheel notches, searches and replacements, undo and redo that the input
+// chooses; the buffer's invariants are checked after every step. At the end, undoing every
+// step must give back the text as loaded, and redoing every step the text as it ended.
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,8 +30,16 @@ constexpr uint16_t kCommands[] = {
     cmEdInsertDate, cmEdInsertTime, cmEdInsertFormFeed, cmEdCharCode, cmEdInsertEscape, cmEdInsertVersion,
     cmEdOpenWordFile, cmEdInsertBraces, cmEdInsertComment, cmEdInsertPi, cmEdWrapMode, cmEdCenterLine,
     cmEdRightMargin, cmEdUmlautMode, cmEdQuoteColorMode, cmEdInsertRemark, cmFind, cmReplace, cmSearchAgain,
-    cmPasteStart, cmPasteEnd};
+    cmPasteStart, cmPasteEnd, cmRedo};
 constexpr size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];
+
+std::string TextOf(const TFileTextEditor& e)
+{
+    std::string s;
+    s.reserve(e.TextLength);
+    for (uint32_t p = 0; p < e.TextLength; ++p) s += static_cast<char>(e.CharAt(p));
+    return s;
+}
 
 void CheckInvariants(const TFileTextEditor& e)
 {
@@ -85,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TFileTextEditor editor(TRect(0, 0, 1 + in.Byte() % 100, 1 + in.Byte() % 40), nullptr, nullptr, nullptr, path);
         if (!editor.BufferValid) __builtin_trap();
         CheckInvariants(editor);
+        const std::string loaded = TextOf(editor);
         while (in.More()) {
             const uint8_t op = in.Byte();
             TEvent event;
@@ -117,6 +127,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             CheckInvariants(editor);
         }
+        const std::string final = TextOf(editor);
+        size_t undone = 0;
+        for (; editor.CanUndo(); ++undone) {
+            if (!editor.Undo()) __builtin_trap();
+            CheckInvariants(editor);
+        }
+        // (Modified may rightly stay: a key of the input can have saved the text.)
+        if (TextOf(editor) != loaded) __builtin_trap();
+        // As many redos as undos come back to the end (redo steps left by the input's own
+        // undos lie beyond it).
+        for (size_t i = 0; i < undone; ++i) {
+            if (!editor.Redo()) __builtin_trap();
+            CheckInvariants(editor);
+        }
+        if (TextOf(editor) != final) __builtin_trap();
     }
     Clipboard = nullptr;
     std::remove(path.c_str());

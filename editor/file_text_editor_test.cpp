@@ -480,6 +480,68 @@ TEST_F(FileEditorTest, ANewerEmergencySaveIsOfferedAndDeletedOnceSaved)
     }
 }
 
+// The modified mark follows the history: undo or redo back to the text as last saved
+// clears it, away from it sets it. Saving keeps the history and ends the edit open at
+// the cursor; loading a text, or an emergency save, starts an empty one.
+TEST_F(FileEditorTest, TheModifiedMarkFollowsTheHistoryAcrossSaving)
+{
+    const std::string name = Dir / "text.txt";
+    ASSERT_TRUE(WriteWholeFile(name, "abc"));
+    auto e = Open(name);
+    EXPECT_FALSE(e->CanUndo());
+    InsertAt(*e, 0, "1");
+    InsertAt(*e, 4, "2");  // the move made "1" a step of its own
+    ASSERT_TRUE(e->Save());
+    EXPECT_EQ(ReadWholeFile(name), "1abc2");
+    EXPECT_FALSE(e->Modified);
+    EXPECT_TRUE(e->CanUndo());
+    ASSERT_TRUE(e->InsertChars("3", false));  // at the place of "2", yet a step of its own
+    EXPECT_TRUE(e->Modified);
+    const struct {
+        bool Undo;
+        const char* Text;
+        bool Modified;
+    } steps[] = {
+        {true, "1abc2", false}, {true, "1abc", true}, {true, "abc", true},  // the loaded text is not the saved one
+        {false, "1abc", true},  {false, "1abc2", false}, {false, "1abc23", true},
+        {true, "1abc2", false},
+    };
+    for (const auto& s : steps) {
+        EXPECT_TRUE(s.Undo ? e->Undo() : e->Redo());
+        EXPECT_EQ(Text(*e), s.Text);
+        EXPECT_EQ(e->Modified, s.Modified) << s.Text;
+    }
+    // A new change after undo: the saved state can no longer be reached.
+    InsertAt(*e, 0, "x");
+    EXPECT_FALSE(e->CanRedo());
+    EXPECT_TRUE(e->Undo());
+    EXPECT_EQ(Text(*e), "1abc2");
+    EXPECT_FALSE(e->Modified);
+
+    // Loading the file again starts with an empty history.
+    e = Open(name);
+    EXPECT_FALSE(e->CanUndo());
+    EXPECT_FALSE(e->CanRedo());
+    EXPECT_FALSE(e->Modified);
+
+    // So does an emergency save taken instead of the file, which stays modified.
+    ASSERT_TRUE(WriteWholeFile(Dir / "text.SAV", "gerettet"));
+    const timespec fileTime[2] = {{1700000000, 0}, {1700000000, 0}};
+    const timespec saveTime[2] = {{1700000060, 0}, {1700000060, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), fileTime, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, (Dir / "text.SAV").c_str(), saveTime, 0), 0);
+    Hook.Script.Answers = {cmYes};
+    e.reset();
+    e = Open(name);
+    ASSERT_EQ(Text(*e), "gerettet");
+    EXPECT_FALSE(e->CanUndo());
+    EXPECT_TRUE(e->Modified);
+    InsertAt(*e, 0, "x");
+    EXPECT_TRUE(e->Undo());
+    EXPECT_EQ(Text(*e), "gerettet");
+    EXPECT_TRUE(e->Modified);
+}
+
 TEST_F(FileEditorTest, AnOlderEmergencySaveIsNotOffered)
 {
     const std::string name = Dir / "text.txt";

@@ -34,6 +34,7 @@ constexpr TKeyMapEntry kPlainKeys[] = {
     {0x0018, cmEdLineDown},        // Ctrl-X
     {0x0019, cmEdDelLine},         // Ctrl-Y
     {0x001A, cmUndo},              // Ctrl-Z
+    {0x0017, cmRedo},              // Ctrl-W
     {0x4B00, cmEdCharLeft},        // Left
     {0x4D00, cmEdCharRight},       // Right
     {0x7300, cmEdWordLeft},        // Ctrl-Left
@@ -85,7 +86,7 @@ constexpr TKeyMap MapOf(const TKeyMapEntry (&entries)[N])
     return TKeyMap{static_cast<uint16_t>(N), entries};
 }
 
-static_assert(std::size(kPlainKeys) == 43 && std::size(kQuickKeys) == 14 &&
+static_assert(std::size(kPlainKeys) == 44 && std::size(kQuickKeys) == 14 &&
               std::size(kBlockKeys) == 10 && std::size(kInsertKeys) == 8);
 
 }  // namespace

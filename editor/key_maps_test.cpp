@@ -97,7 +97,7 @@ protected:
 
 TEST_F(KeyMapTest, MapsHaveTheirSizes)
 {
-    EXPECT_EQ(EditorKeyMaps[0].Count, 43);
+    EXPECT_EQ(EditorKeyMaps[0].Count, 44);
     EXPECT_EQ(EditorKeyMaps[1].Count, 14);
     EXPECT_EQ(EditorKeyMaps[2].Count, 10);
     EXPECT_EQ(EditorKeyMaps[3].Count, 8);

@@ -7,6 +7,8 @@
 #include <new>
 
 #include "editor/editor_dialog_hook.h"
+#include "editor/editor_globals.h"
+#include "framework/core/commands.h"
 
 namespace {
 constexpr uint8_t Tab = 0x09;
@@ -31,6 +33,7 @@ TTextBuffer::~TTextBuffer()
 
 void TTextBuffer::InitBuffer()
 {
+    undoHistory_.Limit = UndoMemoryLimit;
     AllocateBuffer();
     if (Buffer == nullptr) {
         EditorDialogHook(dkOutOfMemory, nullptr);
@@ -74,6 +77,7 @@ void TTextBuffer::ReleaseBuffer()
     TopLine = 0;
     TopLineOfs = 0;
     BufferValid = false;
+    undoHistory_.Clear();
 }
 
 bool TTextBuffer::ResizeBuffer(uint32_t newSize)
@@ -256,6 +260,8 @@ void TTextBuffer::ResetText(uint32_t length)
     UndoDeleted = 0;
     UndoInserted = 0;
     Modified = false;
+    undoHistory_.Clear();  // a new text starts a new history
+    undoHistory_.MarkSaved();
     RequestUpdate(ufView);
 }
 
@@ -288,10 +294,18 @@ bool TTextBuffer::InsertBytes(const uint8_t* source, uint32_t offset, uint32_t l
             delLen = selLen;
         else if (selLen > UndoInserted)
             delLen = selLen - UndoInserted;
+        switch (delLen > 0 ? CheckUndoRoom(uint64_t{UndoDeleted} + delLen) : TUndoRoom::Keep) {
+        case TUndoRoom::Refused: return false;
+        case TUndoRoom::Unrecorded:
+            allowUndo = false;
+            delLen = 0;
+            break;
+        case TUndoRoom::Keep: break;
+        }
     }
     const uint64_t newSize = uint64_t{TextLength} + UndoDeleted - selLen + delLen + length;
 
-    // Bytes from our own array (undo, or a copy of our own selection) must survive the
+    // Bytes from our own array (a copy of our own selection) must survive the
     // steps below. The saved undo bytes lie in the gap, where neither the copy nor the
     // removal of the selection touches them, and they always fit without a resize (which
     // could move or cut them); anything else is copied out first.
@@ -325,6 +339,10 @@ bool TTextBuffer::InsertBytes(const uint8_t* source, uint32_t offset, uint32_t l
     if (!allowUndo) {
         UndoDeleted = 0;
         UndoInserted = 0;
+        // The history's positions would no longer fit the text.
+        if (!applyingHistory_) undoHistory_.Clear();
+    } else {
+        undoHistory_.DiscardRedo();  // a new change: what was undone cannot come back
     }
     if (selLen == 0) SelStart = SelEnd = CursorOfs;  // the edit happens at the cursor
 
@@ -381,16 +399,10 @@ bool TTextBuffer::InsertChars(std::string_view text, bool selectNew)
 
 bool TTextBuffer::InsertAsNewEdit(std::string_view text)
 {
-    // A refused insertion changes nothing before it fails (a failed resize neither), so
-    // the saved bytes of the edit before are still in the gap to be taken back.
-    const uint32_t deleted = UndoDeleted;
-    const uint32_t inserted = UndoInserted;
-    UndoDeleted = 0;
-    UndoInserted = 0;
-    if (InsertChars(text, false)) return true;
-    UndoDeleted = deleted;
-    UndoInserted = inserted;
-    return false;
+    BeginUndoGroup();
+    const bool ok = InsertChars(text, false);
+    EndUndoGroup();
+    return ok;
 }
 
 bool TTextBuffer::InsertFromEditor(const TTextBuffer& other)
@@ -426,11 +438,19 @@ void TTextBuffer::DeleteSpan(uint32_t start, uint32_t end, bool useSelection)
     const uint32_t cursor = CursorOfs;
     start = std::min(start, cursor);
     end = std::clamp(end, cursor, TextLength);
+    // Asked once for the whole span, before either part is deleted.
+    const bool undoEnabled = UndoEnabled;
+    if (UndoEnabled) {
+        const TUndoRoom room = CheckUndoRoom(uint64_t{UndoDeleted} + (end - start));
+        if (room == TUndoRoom::Refused) return;
+        if (room == TUndoRoom::Unrecorded) UndoEnabled = false;
+    }
     // Neither selection moves the gap, so both deletions belong to the same undoable edit.
     SelectRange(cursor, end, true);
     DeleteSelection();
     SelectRange(start, cursor, false);
     DeleteSelection();
+    UndoEnabled = undoEnabled;
 }
 
 void TTextBuffer::SelectRange(uint32_t newStart, uint32_t newEnd, bool cursorAtStart)
@@ -443,6 +463,7 @@ void TTextBuffer::SelectRange(uint32_t newStart, uint32_t newEnd, bool cursorAtS
     if (changes && (SelStart != SelEnd || newStart != newEnd)) update = ufView;
 
     if (target != CursorOfs) {
+        EndOpenEdit();  // before the move overwrites the saved bytes
         if (target > CursorOfs) {
             const uint32_t n = target - CursorOfs;
             const uint8_t* from = Buffer + CursorOfs + GapLength;
@@ -458,8 +479,6 @@ void TTextBuffer::SelectRange(uint32_t newStart, uint32_t newEnd, bool cursorAtS
         TopLine = CursorPos.Y;
         TopLineOfs = LineStartOf(target);
         CursorPos.X = ColumnOf(TopLineOfs, target);
-        UndoDeleted = 0;  // the saved bytes were overwritten by the move
-        UndoInserted = 0;
         ResizeBuffer(TextLength);
     }
     SelStart = newStart;
@@ -469,12 +488,143 @@ void TTextBuffer::SelectRange(uint32_t newStart, uint32_t newEnd, bool cursorAtS
 
 void TTextBuffer::UndoLastEdit()
 {
+    if (UndoDeleted != 0 || UndoInserted != 0) Undo();
+}
+
+// ---- the undo history
+
+void TTextBuffer::EndOpenEdit()
+{
     if (UndoDeleted == 0 && UndoInserted == 0) return;
-    if (!ChangeAllowed()) return;  // before the undo information is used up
-    SelStart = CursorOfs - UndoInserted;
-    SelEnd = CursorOfs;
-    const uint32_t n = UndoDeleted;
+    const auto* saved = reinterpret_cast<const char*>(Buffer) + CursorOfs + GapLength - UndoDeleted;
+    undoHistory_.Add(CursorOfs - UndoInserted, UndoInserted, std::string_view(saved, UndoDeleted));
     UndoDeleted = 0;
     UndoInserted = 0;
-    InsertBytes(Buffer, CursorOfs + GapLength - n, n, false, true);
+}
+
+TTextBuffer::TUndoRoom TTextBuffer::CheckUndoRoom(uint64_t bytes)
+{
+    if (undoHistory_.Fits(bytes)) return TUndoRoom::Keep;
+    if (refusedInGroup_) return TUndoRoom::Refused;
+    if (EditorDialogHook(dkUndoImpossible, nullptr) != cmYes) {
+        refusedInGroup_ = undoHistory_.InGroup();
+        return TUndoRoom::Refused;
+    }
+    UndoDeleted = 0;
+    UndoInserted = 0;
+    undoHistory_.Clear();
+    return TUndoRoom::Unrecorded;
+}
+
+bool TTextBuffer::CanUndo() const
+{
+    return UndoDeleted != 0 || UndoInserted != 0 || undoHistory_.CanUndo();
+}
+
+void TTextBuffer::BeginUndoGroup()
+{
+    if (!undoHistory_.InGroup()) refusedInGroup_ = false;
+    EndOpenEdit();
+    undoHistory_.BeginGroup();
+}
+
+void TTextBuffer::ContinueUndoStep()
+{
+    if (!undoHistory_.InGroup()) refusedInGroup_ = false;
+    EndOpenEdit();
+    undoHistory_.BeginGroup(true);
+}
+
+void TTextBuffer::BeginUndoGroupWithOpenEdit()
+{
+    if (!undoHistory_.InGroup()) refusedInGroup_ = false;
+    undoHistory_.BeginGroup();
+    EndOpenEdit();
+}
+
+void TTextBuffer::EndUndoGroup()
+{
+    if (!undoHistory_.InGroup()) return;
+    EndOpenEdit();
+    undoHistory_.EndGroup();
+    if (!undoHistory_.InGroup()) refusedInGroup_ = false;
+}
+
+void TTextBuffer::MarkSaved()
+{
+    EndOpenEdit();  // the saved text is a step boundary
+    undoHistory_.MarkSaved();
+    Modified = false;
+}
+
+void TTextBuffer::MarkUnsaved()
+{
+    undoHistory_.ForgetSaved();
+    Modified = true;
+}
+
+void TTextBuffer::SetUndoLimit(uint64_t bytes) { undoHistory_.Limit = bytes; }
+
+bool TTextBuffer::ApplyChange(uint32_t pos, uint32_t length, std::string_view bytes, TUndoHistory::TStep& inverse)
+{
+    if (pos > TextLength || length > TextLength - pos) return false;
+    // With the cursor after them, the bytes to be replaced lie in one run before the gap.
+    SelectRange(pos, pos + length, false);
+    try {
+        inverse.Changes.push_back({pos, static_cast<uint32_t>(bytes.size()), inverse.Bytes.size(), length});
+        inverse.Bytes.append(reinterpret_cast<const char*>(Buffer) + pos, length);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    applyingHistory_ = true;
+    const bool ok = InsertBytes(reinterpret_cast<const uint8_t*>(bytes.data()), 0,
+                                static_cast<uint32_t>(bytes.size()), false, true);
+    applyingHistory_ = false;
+    return ok;
+}
+
+void TTextBuffer::TakeModifiedFromHistory()
+{
+    if (!IsClipboard()) Modified = !undoHistory_.AtSaved();
+    RequestUpdate(ufCursor);
+}
+
+bool TTextBuffer::Undo()
+{
+    EndOpenEdit();
+    undoHistory_.CloseGroupStep();
+    if (!undoHistory_.CanUndo() || !ChangeAllowed()) return false;
+    TUndoHistory::TStep step = undoHistory_.TakeUndo();
+    TUndoHistory::TStep inverse;
+    inverse.Id = step.Id;
+    bool ok = true;
+    for (size_t i = step.Changes.size(); ok && i-- > 0;)
+        ok = ApplyChange(step.Changes[i].Pos, step.Changes[i].Length, step.Saved(step.Changes[i]), inverse);
+    // Redo makes the changes again in their first order.
+    std::reverse(inverse.Changes.begin(), inverse.Changes.end());
+    if (ok)
+        undoHistory_.PushRedo(std::move(inverse));
+    else
+        undoHistory_.Clear();  // half undone: the steps no longer fit the text
+    TakeModifiedFromHistory();
+    return ok;
+}
+
+bool TTextBuffer::Redo()
+{
+    EndOpenEdit();
+    undoHistory_.CloseGroupStep();
+    if (!undoHistory_.CanRedo() || !ChangeAllowed()) return false;
+    TUndoHistory::TStep step = undoHistory_.TakeRedo();
+    TUndoHistory::TStep inverse;
+    inverse.Id = step.Id;
+    bool ok = true;
+    for (size_t i = 0; ok && i < step.Changes.size(); ++i)
+        ok = ApplyChange(step.Changes[i].Pos, step.Changes[i].Length, step.Saved(step.Changes[i]), inverse);
+    if (ok)
+        undoHistory_.PushUndo(std::move(inverse));
+    else
+        undoHistory_.Clear();
+    TakeModifiedFromHistory();
+    return ok;
 }

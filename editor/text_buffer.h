@@ -1,7 +1,13 @@
 #pragma once
 // The gap buffer that holds an editor's text, with its line, column and word primitives,
 // the one operation that changes the text (InsertBytes), the one that moves the cursor
-// (SelectRange) and the one-level undo of the last contiguous edit.
+// (SelectRange) and the undo history.
+//
+// Undo: the edit still open at the cursor (typing, Backspace and Delete at one place) is
+// kept as the classic one-level undo keeps it, its deleted bytes at the end of the gap
+// (UndoDeleted, UndoInserted). When it ends (the gap moves, a group begins or ends, the
+// text is saved, undo or redo runs) it becomes a step of the undo history
+// (undo_history.h), which holds every step before it.
 //
 // Layout of the array (Capacity bytes): text offsets 0 .. CursorOfs-1 at indexes 0 ..
 // CursorOfs-1, then the gap of GapLength bytes, then the rest of the text: offset P >=
@@ -18,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/undo_history.h"
 #include "framework/core/geometry.h"
 
 // Update flags the buffer requests from its view (RequestUpdate).
@@ -136,16 +143,15 @@ public:
     void ResetText(uint32_t length);
     // Replaces the selection by length bytes from source[offset ...]. With selectNew the
     // new bytes end up selected, otherwise the selection is empty after them. allowUndo
-    // records the edit for UndoLastEdit. False (text unchanged, the hook told
+    // records the edit for undo. False (text unchanged, the hook told
     // dkOutOfMemory, the selection emptied at its start) when the array cannot hold the
     // result. The source may lie in this buffer's own array.
     bool InsertBytes(const uint8_t* source, uint32_t offset, uint32_t length, bool allowUndo,
                      bool selectNew);
     // The same for the bytes of text (code page 850), undo as UndoEnabled says.
     bool InsertChars(std::string_view text, bool selectNew);
-    // InsertChars as an edit of its own: undo takes back this text alone, not the edit
-    // before it at the same place. When the text is refused, the edit before it stays
-    // undoable.
+    // InsertChars as an undo step of its own: undo takes back this text alone, not the
+    // edit before it at the same place, which stays undoable when the text is refused.
     bool InsertAsNewEdit(std::string_view text);
     // Replaces the selection by a copy of other's selection (selected here when this is
     // the clipboard).
@@ -160,9 +166,40 @@ public:
     // or newEnd. Moving the gap ends the undoable edit. newEnd is clamped to TextLength and
     // newStart to newEnd.
     void SelectRange(uint32_t newStart, uint32_t newEnd, bool cursorAtStart);
-    // Replaces the text inserted by the last edit by the text it deleted, which ends up
-    // selected. Not itself undoable.
+    // The one-level undo: takes back the edit still open at the cursor (as Undo does),
+    // nothing when there is none.
     void UndoLastEdit();
+    // Takes back the newest step of the history: the text it changed comes back, the
+    // text the step's first change restored ends up selected with the cursor after it.
+    // The step can then be redone. False when there is nothing to undo or the change is
+    // not allowed.
+    bool Undo();
+    // Makes the step undone last again; the text it put in ends up selected with the
+    // cursor after it. False when there is nothing to redo.
+    bool Redo();
+    bool CanUndo() const;
+    bool CanRedo() const { return undoHistory_.CanRedo(); }
+    // Every change until the matching EndUndoGroup is one undo step (groups nest). The
+    // edit open before the group stays a step of its own.
+    void BeginUndoGroup();
+    void EndUndoGroup();
+    // Begins a group that goes on with the newest step (a run of one command).
+    void ContinueUndoStep();
+    // Begins a group that takes the edit open before it in (typing and the wrap it
+    // causes).
+    void BeginUndoGroupWithOpenEdit();
+    // The text as it is now is saved: Modified becomes false, and undo or redo back to
+    // this state clears it again. The history stays.
+    void MarkSaved();
+    // The text as it is now is not what the file holds (an emergency save was loaded):
+    // Modified becomes true and no state of the history counts as saved.
+    void MarkUnsaved();
+    // The id of the text's state in the history (the open edit counts once it ends).
+    uint64_t UndoStateId() const { return undoHistory_.CurrentId(); }
+    const TUndoHistory& UndoHistory() const { return undoHistory_; }
+    // The most bytes the history keeps (DefaultUndoMemoryLimit at first); the oldest
+    // steps go when it is exceeded.
+    void SetUndoLimit(uint64_t bytes);
     bool HasSelection() const { return SelStart != SelEnd; }
     // The bytes of the selection.
     std::string SelectedText() const;
@@ -202,4 +239,22 @@ protected:
 
 private:
     bool RefuseInsert(uint32_t selLen);
+
+    // The open edit becomes a change of the history (UndoDeleted and UndoInserted 0).
+    void EndOpenEdit();
+    // Before a change that saves bytes bytes for undo: whether the history can keep
+    // them; if not, the user is asked (dkUndoImpossible) whether to change the text
+    // anyway, unrecorded (the history is then emptied). In a group a refusal holds for
+    // the rest of it without asking again.
+    enum class TUndoRoom { Keep, Unrecorded, Refused };
+    TUndoRoom CheckUndoRoom(uint64_t bytes);
+    // Replaces [pos, pos + length) by bytes for undo or redo, selecting them, and adds
+    // the change that takes this back to inverse. False when the buffer refused.
+    bool ApplyChange(uint32_t pos, uint32_t length, std::string_view bytes, TUndoHistory::TStep& inverse);
+    // After undo or redo: Modified as the history says.
+    void TakeModifiedFromHistory();
+
+    TUndoHistory undoHistory_;
+    bool applyingHistory_ = false;  // InsertBytes records nothing and keeps the history
+    bool refusedInGroup_ = false;
 };

@@ -812,9 +812,11 @@ struct Model {
     uint32_t selStart = 0;
     uint32_t selEnd = 0;
     bool modified = false;
-    // The open undoable edit: the text before it, the bytes it inserted directly before the
-    // cursor and the number of bytes it deleted.
+    // The open undoable edit: the text before it (and whether that text was changed since
+    // it was loaded), the bytes it inserted directly before the cursor and the number of
+    // bytes it deleted.
     std::string undoText;
+    bool undoModified = false;
     uint32_t inserted = 0;
     uint32_t deleted = 0;
     uint32_t limit = 0;  // largest text plus saved bytes the array can hold
@@ -842,7 +844,10 @@ struct Model {
             selEnd = selStart;
             return false;
         }
-        if (inserted == 0 && deleted == 0) undoText = text;
+        if (inserted == 0 && deleted == 0) {
+            undoText = text;
+            undoModified = modified;
+        }
         const uint32_t at = selLen > 0 ? selStart : cursor;
         text.replace(at, selLen, bytes);
         cursor = at + static_cast<uint32_t>(bytes.size());
@@ -870,7 +875,7 @@ struct Model {
         selStart = start;
         selEnd = cursor = start + restored;
         inserted = deleted = 0;
-        modified = true;
+        modified = undoModified;  // undone back to the loaded text, it is unchanged again
     }
 };
 

@@ -51,6 +51,14 @@ constexpr uint16_t AlwaysEnabled[] = {
     cmEdDelStart,   cmEdDelEnd,      cmEdDelWord,   cmEdWrapMode,   cmEdCenterLine, cmEdRightMargin,
 };
 
+// The commands that are one undo step each, whatever they change.
+bool IsUndoStepCommand(uint16_t command)
+{
+    switch (command) {
+    case cmCut: case cmPaste: case cmClear: case cmEdDelLine: case cmEdCenterLine: return true;
+    default: return false;
+    }
+}
 
 }  // namespace
 
@@ -333,6 +341,9 @@ void TTextEditor::Dispatch(TEvent& event)
     if (event.What == evNothing) return;
     TView::HandleEvent(event);
     TranslateKey(event);
+    // A run of Ctrl-Y is broken by every other key, command or click.
+    const bool delLineRun = lastWasDelLine_;
+    if ((event.What & (evKeyDown | evCommand | evMouseDown)) != 0) lastWasDelLine_ = false;
     const bool centre = !CursorInView();
     uint8_t mode = BlockMarking || (event.ShiftState & kbShift) != 0 ? selExtend : 0;
 
@@ -365,14 +376,27 @@ void TTextEditor::Dispatch(TEvent& event)
         default: break;
         }
         LockUpdates();
+        // Block and line commands are undo steps of their own, the blank rule's trimming
+        // included; Ctrl-Y right after Ctrl-Y goes on with the same step.
+        const bool grouped = IsUndoStepCommand(command);
+        const bool continued = grouped && command == cmEdDelLine && delLineRun;
+        if (continued)
+            ContinueUndoStep();
+        else if (grouped)
+            BeginUndoGroup();
+        const uint64_t stateBefore = UndoStateId();
         if (ExecuteCommand(command, mode)) {
             ScrollToCursor(centre);
             // The blank rule: once the text has changed, the line the cursor ends on loses
-            // its trailing blanks (not after Enter, which trims itself, nor Backspace).
-            if (command != cmEdNewLine && command != cmEdBackSpace && Modified && TrimLineEnd(mode))
+            // its trailing blanks (not after Enter, which trims itself, nor Backspace, nor
+            // after undo and redo, whose trimming would be a change that ends redo).
+            if (command != cmEdNewLine && command != cmEdBackSpace && command != cmUndo && command != cmRedo &&
+                Modified && TrimLineEnd(mode))
                 ScrollToCursor(false);
             ClearEvent(event);
         }
+        if (grouped) EndUndoGroup();
+        lastWasDelLine_ = command == cmEdDelLine && (continued || UndoStateId() != stateBefore);
         UnlockUpdates();
         break;
     }
@@ -433,7 +457,11 @@ void TTextEditor::TypeChar(uint8_t ch, bool centre)
     if (text.empty()) text = std::string_view(&typed, 1);
     InsertChars(text, false);  // a spelling is one edit: one undo step, one wrap check
     TypedLength = static_cast<uint8_t>(text.size());
-    if (WordWrap && RightMargin < CursorPos.X) WrapAtMargin();
+    if (WordWrap && RightMargin < CursorPos.X) {
+        BeginUndoGroupWithOpenEdit();  // the typing and its wrap are one undo step
+        WrapAtMargin();
+        EndUndoGroup();
+    }
     TypedLength = 1;
     ScrollToCursor(centre);
     UnlockUpdates();
@@ -445,7 +473,8 @@ bool TTextEditor::ExecuteCommand(uint16_t command, uint8_t mode)
     case cmCut: CutToClipboard(); break;
     case cmCopy: CopyToClipboard(); break;
     case cmPaste: PasteFromClipboard(); break;
-    case cmUndo: UndoLastEdit(); break;
+    case cmUndo: Undo(); break;
+    case cmRedo: Redo(); break;
     case cmClear: DeleteSelection(); break;
     case cmEdCharLeft: MoveCursorTo(PrevCharPos(CursorOfs), mode); break;
     case cmEdCharRight: MoveCursorTo(NextCharPos(CursorOfs), mode); break;
@@ -518,7 +547,8 @@ void TTextEditor::UpdateCommandStates()
         else
             disable += command;
     };
-    put(cmUndo, UndoDeleted != 0 || UndoInserted != 0);
+    put(cmUndo, CanUndo());
+    put(cmRedo, CanRedo());
     if (!IsClipboard()) {
         put(cmCut, HasSelection());
         put(cmCopy, HasSelection());

@@ -199,12 +199,15 @@ protected:
 
 private:
     void MouseSelect(TEvent& event, uint8_t mode);
+    // RunSearchReplace without its undo group.
+    void RunSearchReplaceSteps();
     void InsertDateTime(bool time);
     // Inserts the collected paste at the cursor (in overwrite mode too), without
-    // auto-indent, wrap, umlaut conversion or the blank rule, as one undoable edit; a
+    // auto-indent, wrap, umlaut conversion or the blank rule, as one undo step; a
     // marked block stays in the text, as with typing. A paste that cannot fit is refused
     // whole (dkOutOfMemory).
     void InsertPaste();
 
     TPastedText paste_{MaxBufferCapacity};
+    bool lastWasDelLine_ = false;  // the last key, command or click was a Ctrl-Y that deleted
 };

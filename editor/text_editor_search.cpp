@@ -110,6 +110,15 @@ bool TTextEditor::FindNext(uint16_t flags)
 
 void TTextEditor::RunSearchReplace()
 {
+    // Replacing all is one undo step, however many replacements it makes.
+    const bool all = (EditorFlags & (efReplaceAll | efReplacing)) == (efReplaceAll | efReplacing);
+    if (all) BeginUndoGroup();
+    RunSearchReplaceSteps();
+    if (all) EndUndoGroup();
+}
+
+void TTextEditor::RunSearchReplaceSteps()
+{
     uint16_t answer;
     do {
         answer = cmCancel;

@@ -176,11 +176,14 @@ TEST_F(SearchTest, ReplaceAllWithoutConfirmationGoesToTheEndSilently)
         EXPECT_EQ(ReplacementText, c.Replacement) << c.Name;
         EXPECT_EQ(EditorFlags, c.Options | efReplacing) << c.Name;
     }
-    // One replacement is one edit at a time: undo takes back the last one only.
+    // Replacing all is one undo step: undo takes back every replacement, the first
+    // occurrence selected; redo makes them all again.
     Load("|a a");
     Run({ReplaceAnswer("a", "bb", all)}, kReplace);
     Input({kbCtrlZ});
-    EXPECT_EQ(Marked(), "bb [a|]");
+    EXPECT_EQ(Marked(), "[a|] a");
+    Input({kbCtrlW});
+    EXPECT_EQ(Marked(), "bb [bb|]");
 }
 
 TEST_F(SearchTest, ConfirmationYesReplacesNoSkipsAbbruchStops)

@@ -49,6 +49,7 @@ const RequiredContext kRequired[] = {
     {51, "Schalter OK"},
     {58, "Men\x81 Bearbeiten"},
     {59, "R\x81" "ckg\x84ngig"},
+    {150, "Wiederherstellen"},
     {60, "Blockbeginn"},
     {61, "Block entmarkieren"},
     {62, "Ausschneiden"},

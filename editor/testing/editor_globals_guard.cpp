@@ -15,7 +15,8 @@ TEditorGlobalsGuard::TEditorGlobalsGuard()
       quoteColoring_(QuoteColoring),
       clipboardCopiedHook_(ClipboardCopiedHook),
       searchText_(SearchText),
-      replacementText_(ReplacementText)
+      replacementText_(ReplacementText),
+      undoMemoryLimit_(UndoMemoryLimit)
 {
 }
 
@@ -32,4 +33,5 @@ TEditorGlobalsGuard::~TEditorGlobalsGuard()
     ClipboardCopiedHook = clipboardCopiedHook_;
     SearchText = searchText_;
     ReplacementText = replacementText_;
+    UndoMemoryLimit = undoMemoryLimit_;
 }

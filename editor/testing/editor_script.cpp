@@ -27,7 +27,8 @@ bool IsMessageKind(int kind)
     case dkReplacePrompt:
     case dkGotoLine:
     case dkCharCode:
-    case dkRightMargin: return false;
+    case dkRightMargin:
+    case dkUndoImpossible: return false;
     default: return true;
     }
 }
