@@ -43,6 +43,12 @@ constexpr int dkBackupFailed = 24;        // info: nullptr; the backup copy coul
 constexpr int dkEmergencySave = 25;    // info: TFileQuestion*, Detail the save's "TT.MM.JJJJ HH:MM"
 constexpr int dkEditedElsewhere = 26;  // info: TFileQuestion*, Detail the other program's process id
 constexpr int dkChangedOnDisk = 27;    // info: file name
+// The block and marker commands. The numbers lie apart from the ones above so that kinds
+// added elsewhere meanwhile do not meet them.
+constexpr int dkWriteBlock = 200;  // info: file name, edited in place ("Block schreiben")
+constexpr int dkReadFile = 201;    // info: file name, edited in place ("Datei einlesen")
+constexpr int dkSetMarker = 202;   // info: string, the marker's digit coming out
+constexpr int dkGotoMarker = 203;  // info: string, the marker's digit coming out
 
 // The data of a question about a file and one more thing about it.
 struct TFileQuestion {

@@ -244,6 +244,7 @@ uint32_t TTextBuffer::PrevWordPos(uint32_t p) const
 void TTextBuffer::ResetText(uint32_t length)
 {
     length = std::min(length, Capacity);
+    const uint32_t oldLength = TextLength;
     TextLength = length;
     GapLength = Capacity - length;
     SelStart = SelEnd = CursorOfs = 0;
@@ -256,6 +257,7 @@ void TTextBuffer::ResetText(uint32_t length)
     UndoDeleted = 0;
     UndoInserted = 0;
     Modified = false;
+    TextReplaced(0, oldLength, length);
     RequestUpdate(ufView);
 }
 
@@ -327,6 +329,7 @@ bool TTextBuffer::InsertBytes(const uint8_t* source, uint32_t offset, uint32_t l
         UndoInserted = 0;
     }
     if (selLen == 0) SelStart = SelEnd = CursorOfs;  // the edit happens at the cursor
+    const uint32_t editAt = SelStart;
 
     const uint32_t selLines =
         CursorOfs == SelEnd ? CountLineBreaks(Buffer + SelStart, selLen)
@@ -367,6 +370,7 @@ bool TTextBuffer::InsertBytes(const uint8_t* source, uint32_t offset, uint32_t l
     Extent.Y += static_cast<int>(lines) - static_cast<int>(selLines);
     ScrollPos.Y = std::max(0, std::min(ScrollPos.Y, Extent.Y - ViewHeight()));
     if (!IsClipboard()) Modified = true;
+    TextReplaced(editAt, selLen, length);
     ResizeBuffer(TextLength + UndoDeleted);  // lets the array shrink
     RequestUpdate(selLines == 0 && lines == 0 ? ufLine : ufView);
     return true;
@@ -405,6 +409,15 @@ bool TTextBuffer::InsertFromEditor(const TTextBuffer& other)
         return InsertBytes(bytes.get(), 0, end - start, UndoEnabled, IsClipboard());
     }
     return InsertBytes(other.Buffer, other.RawIndex(start), end - start, UndoEnabled, IsClipboard());
+}
+
+// Undo groups: the one-level undo takes back the last contiguous edit whatever the group,
+// so a group only counts its nesting here.
+void TTextBuffer::BeginUndoGroup() { ++undoGroupDepth_; }
+
+void TTextBuffer::EndUndoGroup()
+{
+    if (undoGroupDepth_ > 0) --undoGroupDepth_;
 }
 
 std::string TTextBuffer::SelectedText() const

@@ -182,10 +182,20 @@ public:
     virtual int ViewHeight() const { return 1; }
     // The clipboard's edits never make it modified.
     virtual bool IsClipboard() const { return false; }
+    // Told after every change of the text: the bytes [at, at + removed) were replaced by
+    // inserted bytes (a new text from ResetText replaces all of the old one). Nothing here;
+    // the editor moves its markers with it.
+    virtual void TextReplaced(uint32_t /*at*/, uint32_t /*removed*/, uint32_t /*inserted*/) {}
     // Asked before every change of the text: false refuses it (the text, the cursor and
     // the selection stay as they are, and nothing is reported). Always true here; the file
     // editor asks whether another program edits the file.
     virtual bool ChangeAllowed() { return true; }
+
+    // Undo groups: every change between BeginUndoGroup and the matching EndUndoGroup is one
+    // step of undo. Groups nest; only the outermost one counts.
+    void BeginUndoGroup();
+    void EndUndoGroup();
+    int UndoGroupDepth() const { return undoGroupDepth_; }
 
 protected:
     // The growing policy: request 0 becomes BufferStep, others are rounded up to a
@@ -202,4 +212,7 @@ protected:
 
 private:
     bool RefuseInsert(uint32_t selLen);
+
+    // Undo groups
+    int undoGroupDepth_ = 0;
 };
