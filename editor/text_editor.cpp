@@ -340,12 +340,13 @@ void TTextEditor::HandleEvent(TEvent& event)
         LastAutoIndent = AutoIndent;
         LastWordWrap = WordWrap;
     }
+    // The block commands find the block marked last even after the cursor has left it.
+    if (HasSelection()) Marks.SetBlock(SelStart, SelEnd);
     Dispatch(event);
     if (mirrors) {
         LastAutoIndent = AutoIndent;
         LastWordWrap = WordWrap;
     }
-    // The block commands find the block marked last even after the cursor has left it.
     if (HasSelection()) Marks.SetBlock(SelStart, SelEnd);
 }
 

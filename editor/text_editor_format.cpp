@@ -203,6 +203,7 @@ void TTextEditor::ReflowParagraph()
         return TextBetween(lineStart, p);
     };
 
+    const uint32_t cursor = CursorOfs;
     uint32_t start = LineStartOf(CursorOfs);
     while (emptyLine(start)) {
         const uint32_t next = NextLineStart(start);
@@ -279,7 +280,7 @@ void TTextEditor::ReflowParagraph()
     } else {
         BeginUndoGroup();
         SelectRange(start, replaceEnd, false);
-        if (!InsertChars(text, false)) MoveCursorTo(CursorOfs, 0);
+        if (!InsertChars(text, false)) MoveCursorTo(cursor, 0);  // refused: all stays
         EndUndoGroup();
     }
     ScrollToCursor(false);

@@ -27,7 +27,12 @@ bool IsMessageKind(int kind)
     case dkReplacePrompt:
     case dkGotoLine:
     case dkCharCode:
-    case dkRightMargin: return false;
+    case dkRightMargin:
+    case dkOverwrite:
+    case dkWriteBlock:
+    case dkReadFile:
+    case dkSetMarker:
+    case dkGotoMarker: return false;
     default: return true;
     }
 }
