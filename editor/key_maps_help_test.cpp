@@ -121,7 +121,8 @@ TEST(KeyMapsAndHelp, TheTastaturTablesListEveryKeyOfTheMaps)
 {
     const THelpTables tables = ReadTastaturTables();
     ASSERT_GT(tables.Rows, 40) << "the topic Tastatur and its tables were not found";
-    EXPECT_TRUE(tables.Unknown.empty()) << "keys in the help that no map has: " << ::testing::PrintToString(tables.Unknown);
+    EXPECT_TRUE(tables.Unknown.empty()) << "keys in the help that no map has: "
+                                        << ::testing::PrintToString(tables.Unknown);
     for (int map = 0; map < EditorKeyMapCount; ++map) {
         for (uint16_t i = 0; i < EditorKeyMaps[map].Count; ++i) {
             EXPECT_TRUE(tables.Entries.count({map, i}) == 1)

@@ -320,10 +320,11 @@ void TTextEditor::TranslateKey(TEvent& event)
         // The shift state stays with the event: Shift with a cursor key extends the
         // selection.
         const uint8_t c = static_cast<uint8_t>(key & 0xFF);
+        const bool marker = command == cmEdSetMarker || command == cmEdGotoMarker;
         event.What = evCommand;
         event.Command = command;
         event.InfoPtr = nullptr;
-        event.InfoLong = (command == cmEdSetMarker || command == cmEdGotoMarker) && c >= '0' && c <= '9' ? c - '0' + 1 : 0;
+        event.InfoLong = marker && c >= '0' && c <= '9' ? c - '0' + 1 : 0;
     }
 }
 

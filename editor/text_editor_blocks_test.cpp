@@ -77,7 +77,8 @@ protected:
             Run(c.Answers, c.Keys);
             EXPECT_EQ(Marked(), c.After) << c.Name;
             EXPECT_EQ(Script.Asked, c.Asked) << c.Name;
-            for (const auto& [name, bytes] : c.Files) EXPECT_EQ(FileContent(dir / name), bytes) << c.Name << ": " << name;
+            for (const auto& [name, bytes] : c.Files)
+                EXPECT_EQ(FileContent(dir / name), bytes) << c.Name << ": " << name;
             Script.Answers.clear();
         }
     }
