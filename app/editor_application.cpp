@@ -54,7 +54,9 @@ const TCommandSet kEditorCommands{
     cmEdTextEnd,    cmEdStartSelect, cmEdHideSelect, cmTile,        cmCascade,      cmEdCharCode,
     cmEdPageStart,  cmEdPageEnd,    cmEdLineStart,  cmEdLineEnd,    cmEdWordLeft,   cmEdWordRight,
     cmEdIndentMode, cmEdDelLine,    cmEdDelStart,   cmEdDelEnd,     cmEdDelWord,    cmEdWrapMode,
-    cmEdCenterLine, cmEdRightMargin, cmRedo};
+    cmEdCenterLine, cmEdRightMargin,
+    cmEdWriteBlock, cmEdReadFile,   cmEdMoveBlock,  cmEdGotoBlockStart, cmEdGotoBlockEnd, cmEdSetMarker,
+    cmEdGotoMarker, cmEdLastPosition, cmEdReflow,    cmRedo};
 
 // The input line of every input box: the word-wise one.
 TInputLine* WordInputBoxLine(const TRect& bounds, int maxLen) { return new TWordInputLine(bounds, maxLen); }

@@ -54,3 +54,17 @@ constexpr uint16_t cmEdUmlautMode = 193;
 constexpr uint16_t cmEdQuoteColorMode = 194;
 constexpr uint16_t cmEdInsertRemark = 195;
 constexpr uint16_t cmRedo = 196;  // makes the step undone last again
+
+// The block, marker and paragraph commands of the WordStar keys (Ctrl-K W R V, Ctrl-Q B K
+// P, Ctrl-K and Ctrl-Q with a digit, Ctrl-B B).
+constexpr uint16_t cmEdWriteBlock = 200;      // write the block to a file
+constexpr uint16_t cmEdReadFile = 201;        // read a file into the text at the cursor
+constexpr uint16_t cmEdMoveBlock = 202;       // move the block to the cursor
+constexpr uint16_t cmEdGotoBlockStart = 203;  // cursor to the start of the block
+constexpr uint16_t cmEdGotoBlockEnd = 204;    // cursor to the end of the block
+// The marker commands carry the marker's digit as InfoLong = digit + 1 when a key gave
+// them; 0 (a menu) asks for the digit.
+constexpr uint16_t cmEdSetMarker = 205;
+constexpr uint16_t cmEdGotoMarker = 206;
+constexpr uint16_t cmEdLastPosition = 207;  // back to the place before the last jump
+constexpr uint16_t cmEdReflow = 208;        // wrap the paragraph anew at the right margin

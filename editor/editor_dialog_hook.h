@@ -46,6 +46,12 @@ constexpr int dkChangedOnDisk = 27;    // info: file name
 // A change whose undo the history cannot keep: Ja makes it anyway (and empties the
 // history), any other answer refuses it.
 constexpr int dkUndoImpossible = 28;  // info: nullptr
+// The block and marker commands. The numbers lie apart from the ones above so that kinds
+// added elsewhere meanwhile do not meet them.
+constexpr int dkWriteBlock = 200;  // info: file name, edited in place ("Block schreiben")
+constexpr int dkReadFile = 201;    // info: file name, edited in place ("Datei einlesen")
+constexpr int dkSetMarker = 202;   // info: string, the marker's digit coming out
+constexpr int dkGotoMarker = 203;  // info: string, the marker's digit coming out
 
 // The data of a question about a file and one more thing about it.
 struct TFileQuestion {

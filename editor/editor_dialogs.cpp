@@ -129,6 +129,33 @@ uint16_t RunSaveAsDialog(std::string* name)
     return result;
 }
 
+// "Block schreiben" and "Datei einlesen": the file dialog with its name line, sharing the
+// name history of Save As and of Open. The full name of the file chosen comes out (the
+// dialog changes the current directory while it is open, so a name relative to it would
+// mean another file afterwards).
+uint16_t RunBlockFileDialog(std::string* name, bool write)
+{
+    TProgram* app = TProgram::Application;
+    if (app == nullptr || TProgram::DeskTop == nullptr) return cmCancel;
+    auto* dialog = write ? new TKlxFileDialog("*.*", "Block schreiben", "~N~ame", fdOKButton, hiSaveAs)
+                         : new TKlxFileDialog("*.*", "Datei einlesen", "~N~ame", fdOpenButton, hiOpenFile);
+    dialog->HelpCtx = write ? hcBlockSchreiben : hcDateiEinlesen;
+    if (app->ValidView(dialog) == nullptr) return cmCancel;
+    const uint16_t result = TProgram::DeskTop->ExecView(dialog);
+    if (result != cmCancel && name != nullptr) *name = dialog->GetFileName();
+    Destroy(dialog);
+    return result;
+}
+
+// The marker's digit, asked for when a menu chose a marker command.
+uint16_t RunMarkerQuestion(std::string* digit, bool set)
+{
+    std::string answer;
+    const uint16_t result = InputBox(set ? "Marke setzen" : "Gehe zu Marke", "~M~arke (0-9)", answer, 1);
+    if (digit != nullptr) *digit = answer;
+    return result;
+}
+
 uint16_t RunOpenFileDialog(std::string* wildCard)
 {
     MessageBox(kOpenFileNotice, kErrorBox);
@@ -302,6 +329,10 @@ uint16_t ShowEditorDialog(int kind, void* info)
     case dkCharCode: return RunDialog(MakeCharCodeDialog(), info);
     case dkOpenFile: return RunOpenFileDialog(static_cast<std::string*>(info));
     case dkRightMargin: return RunDialog(MakeRightMarginDialog(), info);
+    case dkWriteBlock: return RunBlockFileDialog(static_cast<std::string*>(info), true);
+    case dkReadFile: return RunBlockFileDialog(static_cast<std::string*>(info), false);
+    case dkSetMarker: return RunMarkerQuestion(static_cast<std::string*>(info), true);
+    case dkGotoMarker: return RunMarkerQuestion(static_cast<std::string*>(info), false);
     default: return cmCancel;
     }
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/klx_file_dialog.h"
@@ -33,6 +34,7 @@
 #include "framework/testing/temp_directory.h"
 #include "framework/views/desktop.h"
 #include "framework/views/frame.h"
+#include "help/help_contexts.h"
 
 namespace {
 
@@ -460,6 +462,59 @@ TEST_F(EditorDialogsTest, OpenFileTellsThatItIsUnfinishedThenOffersTheNameAsWild
     name = "*.*";
     EXPECT_EQ(ShowEditorDialog(dkOpenFile, &name), cmCancel);
     EXPECT_EQ(name, "*.*");
+}
+
+TEST_F(EditorDialogsTest, BlockWriteAndFileReadRunTheFileDialog)
+{
+    TTempDirectory dir;
+    ASSERT_TRUE(WriteWholeFile(dir / "da.txt", ""));
+    TSavedCurrentDirectory saved;
+    ASSERT_EQ(SetCurDir(dir.Path().string()), 0);
+    struct Case {
+        int Kind;
+        const char* Title;
+        std::vector<std::string> Buttons;
+        uint16_t HelpCtx;
+        const char* Typed;
+    };
+    for (const Case& c : {Case{dkWriteBlock, "Block schreiben", {"O~K~", "Abbruch"}, hcBlockSchreiben, "neu.txt"},
+                          Case{dkReadFile, "Datei einlesen", {"~\x99~ffnen", "Abbruch"}, hcDateiEinlesen, "da.txt"}}) {
+        std::string title;
+        std::vector<std::string> buttons;
+        uint16_t helpCtx = 0;
+        script.Run({{[&] {
+                         auto* d = dynamic_cast<TKlxFileDialog*>(TopDialog());
+                         if (d == nullptr) return;
+                         title = d->Title;
+                         buttons = ButtonTitles(d);
+                         helpCtx = d->HelpCtx;
+                     },
+                     {kbCtrlY}},
+                    {nullptr, {kbEnter}, c.Typed}});
+        std::string name;
+        EXPECT_NE(ShowEditorDialog(c.Kind, &name), cmCancel) << c.Title;
+        EXPECT_EQ(title, c.Title);
+        EXPECT_EQ(buttons, c.Buttons) << c.Title;
+        EXPECT_EQ(helpCtx, c.HelpCtx) << c.Title;
+        EXPECT_EQ(name, dir / c.Typed) << c.Title << ": the full name comes out";
+
+        script.Run({{nullptr, {kbEsc}}});
+        name = "bleibt";
+        EXPECT_EQ(ShowEditorDialog(c.Kind, &name), cmCancel) << c.Title;
+        EXPECT_EQ(name, "bleibt");
+    }
+}
+
+TEST_F(EditorDialogsTest, TheMarkerQuestionsAskForADigit)
+{
+    for (auto [kind, title] : {std::pair{dkSetMarker, "Marke setzen"}, std::pair{dkGotoMarker, "Gehe zu Marke"}}) {
+        std::string shown;
+        script.Run({{[&] { shown = TopDialog() != nullptr ? TopDialog()->Title : ""; }, {kbEnter}, "7"}});
+        std::string digit;
+        EXPECT_EQ(ShowEditorDialog(kind, &digit), cmOK);
+        EXPECT_EQ(shown, title);
+        EXPECT_EQ(digit, "7");
+    }
 }
 
 }  // namespace

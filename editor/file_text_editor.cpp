@@ -298,11 +298,16 @@ void TFileTextEditor::HandleEvent(TEvent& event)
 void TFileTextEditor::UpdateCommandStates()
 {
     TTextEditor::UpdateCommandStates();
-    const TCommandSet fileCommands{cmFileSave, cmFileSaveAs, cmFileSaveClose};
-    if ((State & sfActive) != 0)
+    const TCommandSet fileCommands{cmFileSave, cmFileSaveAs, cmFileSaveClose, cmEdReadFile};
+    const bool active = (State & sfActive) != 0;
+    if (active)
         EnableCommands(fileCommands);
     else
         DisableCommands(fileCommands);
+    if (active && CurrentBlock())
+        EnableCommands({cmEdWriteBlock});
+    else
+        DisableCommands({cmEdWriteBlock});
 }
 
 bool TFileTextEditor::Valid(uint16_t command)
@@ -320,6 +325,75 @@ bool TFileTextEditor::Valid(uint16_t command)
     default:
         return false;
     }
+}
+
+// ---- Ctrl-K W and Ctrl-K R
+
+void TFileTextEditor::WriteBlock()
+{
+    const auto block = CurrentBlock();
+    if (!block) return;
+    std::string name;
+    if (EditorDialogHook(dkWriteBlock, &name) == cmCancel || name.empty()) return;
+    name = FExpand(name);
+    struct stat st;
+    if (::stat(Cp850ToUtf8(name).c_str(), &st) == 0 && Tell(dkOverwrite, name) != cmYes) return;
+    const TFileWriteResult result = WriteBytesTo(name, TextBetween(block->first, block->second));
+    if (!result.Ok()) Tell(result.Failure == TFileWriteFailure::WriteFailed ? dkWriteError : dkCreateError, name);
+}
+
+TFileWriteResult TFileTextEditor::WriteBytesTo(const std::string& path, std::string_view bytes) const
+{
+    return WriteFileSafely(path, {bytes});
+}
+
+void TFileTextEditor::ReadFile()
+{
+    std::string name;
+    if (EditorDialogHook(dkReadFile, &name) == cmCancel || name.empty()) return;
+    name = FExpand(name);
+    const TReadForInsert read = ReadFileForInsert(name);
+    if (read.FailureKind == dkOutOfMemory) {
+        EditorDialogHook(dkOutOfMemory, nullptr);
+        return;
+    }
+    if (read.FailureKind >= 0) {
+        Tell(read.FailureKind, name);
+        return;
+    }
+    if (read.Bytes.empty()) return;
+    BeginUndoGroup();
+    LockUpdates();
+    SelectRange(CursorOfs, CursorOfs, false);  // the selection stays in the text
+    if (!InsertChars(read.Bytes, true)) MoveCursorTo(CursorOfs, 0);
+    ScrollToCursor(false);
+    UnlockUpdates();
+    EndUndoGroup();
+}
+
+TFileTextEditor::TReadForInsert TFileTextEditor::ReadFileForInsert(const std::string& path) const
+{
+    TReadForInsert read;
+    // Never created, and neither a device nor a pipe is waited for.
+    const int fd = ::open(Cp850ToUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        read.FailureKind = dkReadError;
+        return read;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        read.FailureKind = dkReadError;
+    } else if (st.st_size > static_cast<off_t>(MaxBufferCapacity)) {
+        read.FailureKind = dkOutOfMemory;  // larger than any text: not even read
+    } else {
+        read.Bytes.resize(static_cast<size_t>(st.st_size));
+        if (!ReadAll(fd, reinterpret_cast<uint8_t*>(read.Bytes.data()), static_cast<uint32_t>(st.st_size))) {
+            read.FailureKind = dkReadError;
+            read.Bytes.clear();
+        }
+    }
+    ::close(fd);
+    return read;
 }
 
 // ---- printing and Ctrl-Enter

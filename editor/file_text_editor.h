@@ -83,6 +83,24 @@ public:
     // The name at the cursor (or "*.*") as the wildcard of an open dialog; the file chosen
     // there goes to EditorOpenFileHook.
     void OpenWordFile() override;
+    // Ctrl-K W: the block (CurrentBlock) to a file named in the dialog dkWriteBlock;
+    // an existing file is asked about first (dkOverwrite). Failures are told as a save's
+    // are (dkWriteError, dkCreateError). Nothing without a block.
+    void WriteBlock() override;
+    // Ctrl-K R: the file named in the dialog dkReadFile is inserted at the cursor (a
+    // selection stays in the text) and selected, as one undo step. A file that cannot be
+    // read is told (dkReadError); one that does not fit into the text is refused whole
+    // (dkOutOfMemory).
+    void ReadFile() override;
+    // The two doors of those commands to the disk. They take and give the bytes as they
+    // are; this is where a file's own form (its line ends and character set) is to be
+    // given to a written block and taken from a read file.
+    TFileWriteResult WriteBytesTo(const std::string& path, std::string_view bytes) const;
+    struct TReadForInsert {
+        int FailureKind = -1;  // -1 when read, else dkReadError or dkOutOfMemory
+        std::string Bytes;
+    };
+    TReadForInsert ReadFileForInsert(const std::string& path) const;
     // The name OpenWordFile offers: the bytes from the cursor up to the first blank,
     // control byte below 0x15 or one of " / [ ] | < > + = ; , (at most 79), without
     // blanks at either end; "*.*" when that is empty.

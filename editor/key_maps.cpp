@@ -7,8 +7,8 @@
 
 namespace {
 
-// The letters of the prefix maps are looked up in upper case with a zero scan code: the
-// editor turns Ctrl letters and lower-case letters into them after a prefix.
+// The letters and digits of the prefix maps are looked up in upper case with a zero scan
+// code: the editor turns Ctrl letters and lower-case letters into them after a prefix.
 constexpr uint16_t Letter(char c) { return static_cast<uint16_t>(static_cast<unsigned char>(c)); }
 
 constexpr TKeyMapEntry kPlainKeys[] = {
@@ -64,6 +64,11 @@ constexpr TKeyMapEntry kQuickKeys[] = {  // after Ctrl-Q
     {Letter('I'), cmEdIndentMode}, {Letter('N'), cmEdCharCode},    {Letter('R'), cmEdTextStart},
     {Letter('S'), cmEdLineStart},  {Letter('U'), cmEdUmlautMode},  {Letter('W'), cmEdWrapMode},
     {Letter('Y'), cmEdDelEnd},     {Letter('Z'), cmEdCenterLine},
+    {Letter('B'), cmEdGotoBlockStart}, {Letter('K'), cmEdGotoBlockEnd}, {Letter('P'), cmEdLastPosition},
+    {Letter('0'), cmEdGotoMarker}, {Letter('1'), cmEdGotoMarker}, {Letter('2'), cmEdGotoMarker},
+    {Letter('3'), cmEdGotoMarker}, {Letter('4'), cmEdGotoMarker}, {Letter('5'), cmEdGotoMarker},
+    {Letter('6'), cmEdGotoMarker}, {Letter('7'), cmEdGotoMarker}, {Letter('8'), cmEdGotoMarker},
+    {Letter('9'), cmEdGotoMarker},
 };
 
 constexpr TKeyMapEntry kBlockKeys[] = {  // after Ctrl-K
@@ -71,6 +76,11 @@ constexpr TKeyMapEntry kBlockKeys[] = {  // after Ctrl-K
     {Letter('F'), cmFileSaveAs},    {Letter('H'), cmEdHideSelect}, {Letter('K'), cmCopy},
     {Letter('P'), cmEdPrintText},   {Letter('S'), cmFileSave},   {Letter('X'), cmFileSaveClose},
     {Letter('Y'), cmCut},
+    {Letter('W'), cmEdWriteBlock},  {Letter('R'), cmEdReadFile},  {Letter('V'), cmEdMoveBlock},
+    {Letter('0'), cmEdSetMarker},   {Letter('1'), cmEdSetMarker}, {Letter('2'), cmEdSetMarker},
+    {Letter('3'), cmEdSetMarker},   {Letter('4'), cmEdSetMarker}, {Letter('5'), cmEdSetMarker},
+    {Letter('6'), cmEdSetMarker},   {Letter('7'), cmEdSetMarker}, {Letter('8'), cmEdSetMarker},
+    {Letter('9'), cmEdSetMarker},
 };
 
 constexpr TKeyMapEntry kInsertKeys[] = {  // after Ctrl-B
@@ -78,6 +88,7 @@ constexpr TKeyMapEntry kInsertKeys[] = {  // after Ctrl-B
     {Letter('D'), cmEdInsertDate},    {Letter('I'), cmEdInsertVersion},
     {Letter('P'), cmEdInsertPi},      {Letter('R'), cmEdInsertBraces},
     {Letter('W'), cmEdInsertRemark},  {Letter('Z'), cmEdInsertTime},
+    {Letter('B'), cmEdReflow},
 };
 
 template <size_t N>
@@ -86,8 +97,8 @@ constexpr TKeyMap MapOf(const TKeyMapEntry (&entries)[N])
     return TKeyMap{static_cast<uint16_t>(N), entries};
 }
 
-static_assert(std::size(kPlainKeys) == 44 && std::size(kQuickKeys) == 14 &&
-              std::size(kBlockKeys) == 10 && std::size(kInsertKeys) == 8);
+static_assert(std::size(kPlainKeys) == 44 && std::size(kQuickKeys) == 27 &&
+              std::size(kBlockKeys) == 23 && std::size(kInsertKeys) == 9);
 
 }  // namespace
 

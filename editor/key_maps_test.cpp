@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/editor_commands.h"
@@ -57,13 +58,15 @@ const std::vector<PrefixCase> kPrefixKeys = {
     {kbCtrlQ, 'I', cmEdIndentMode},    {kbCtrlQ, 'N', cmEdCharCode},       {kbCtrlQ, 'R', cmEdTextStart},
     {kbCtrlQ, 'S', cmEdLineStart},     {kbCtrlQ, 'U', cmEdUmlautMode},     {kbCtrlQ, 'W', cmEdWrapMode},
     {kbCtrlQ, 'Y', cmEdDelEnd},        {kbCtrlQ, 'Z', cmEdCenterLine},
+    {kbCtrlQ, 'B', cmEdGotoBlockStart}, {kbCtrlQ, 'K', cmEdGotoBlockEnd}, {kbCtrlQ, 'P', cmEdLastPosition},
     {kbCtrlK, 'B', cmEdStartSelect},   {kbCtrlK, 'C', cmPaste},            {kbCtrlK, 'D', cmFileSaveClose},
     {kbCtrlK, 'F', cmFileSaveAs},      {kbCtrlK, 'H', cmEdHideSelect},     {kbCtrlK, 'K', cmCopy},
     {kbCtrlK, 'P', cmEdPrintText},     {kbCtrlK, 'S', cmFileSave},         {kbCtrlK, 'X', cmFileSaveClose},
     {kbCtrlK, 'Y', cmCut},
+    {kbCtrlK, 'W', cmEdWriteBlock},    {kbCtrlK, 'R', cmEdReadFile},       {kbCtrlK, 'V', cmEdMoveBlock},
     {kbCtrlB, 'C', cmEdInsertComment}, {kbCtrlB, 'F', cmEdQuoteColorMode}, {kbCtrlB, 'D', cmEdInsertDate},
     {kbCtrlB, 'I', cmEdInsertVersion}, {kbCtrlB, 'P', cmEdInsertPi},       {kbCtrlB, 'R', cmEdInsertBraces},
-    {kbCtrlB, 'W', cmEdInsertRemark},  {kbCtrlB, 'Z', cmEdInsertTime},
+    {kbCtrlB, 'W', cmEdInsertRemark},  {kbCtrlB, 'Z', cmEdInsertTime},    {kbCtrlB, 'B', cmEdReflow},
 };
 
 // Scan codes of the letter keys A..Z.
@@ -98,9 +101,9 @@ protected:
 TEST_F(KeyMapTest, MapsHaveTheirSizes)
 {
     EXPECT_EQ(EditorKeyMaps[0].Count, 44);
-    EXPECT_EQ(EditorKeyMaps[1].Count, 14);
-    EXPECT_EQ(EditorKeyMaps[2].Count, 10);
-    EXPECT_EQ(EditorKeyMaps[3].Count, 8);
+    EXPECT_EQ(EditorKeyMaps[1].Count, 27);
+    EXPECT_EQ(EditorKeyMaps[2].Count, 23);
+    EXPECT_EQ(EditorKeyMaps[3].Count, 9);
 }
 
 TEST_F(KeyMapTest, EveryPlainKeyReachesItsCommand)
@@ -146,18 +149,39 @@ TEST_F(KeyMapTest, PrefixesSelectTheirMaps)
     EXPECT_EQ(editor.PrefixState, 3);
 }
 
-TEST_F(KeyMapTest, KeysWithoutAnEntryStayAsTheyAre)
+TEST_F(KeyMapTest, DigitsAfterCtrlKAndCtrlQAreMarkers)
 {
-    // After a prefix a letter outside the map stays the typed letter (lower case kept).
-    Translate(kbCtrlQ);
-    TEvent e = Translate(LetterKey('x'));
-    EXPECT_EQ(e.What, evKeyDown);
-    EXPECT_EQ(e.KeyCode, LetterKey('x'));
-    EXPECT_EQ(editor.PrefixState, 0);
-    // A plain key of map 0 after a prefix is not looked up in map 0.
+    for (int digit = 0; digit <= 9; ++digit) {
+        const auto key = static_cast<uint16_t>((digit == 0 ? 0x0B00 : (digit + 1) << 8) | ('0' + digit));
+        for (auto [prefix, command] : {std::pair{kbCtrlK, cmEdSetMarker}, std::pair{kbCtrlQ, cmEdGotoMarker}}) {
+            Translate(prefix);
+            const TEvent e = Translate(key);
+            EXPECT_EQ(e.What, evCommand) << digit;
+            EXPECT_EQ(e.Command, command) << digit;
+            EXPECT_EQ(e.InfoLong, digit + 1) << digit;
+        }
+        // Without a prefix the digit is typed; after Ctrl-B it is no key of the map.
+        EXPECT_EQ(Translate(key).What, evKeyDown);
+        Translate(kbCtrlB);
+        EXPECT_EQ(Translate(key).What, evNothing);
+    }
+    // The other commands carry no digit.
     Translate(kbCtrlK);
-    e = Translate(kbLeft);
-    EXPECT_EQ(e.What, evKeyDown);
+    EXPECT_EQ(Translate(LetterKey('v')).InfoLong, 0);
+}
+
+TEST_F(KeyMapTest, KeysWithoutAnEntry)
+{
+    // After a prefix a key outside its map is swallowed, and the prefix ends.
+    for (uint16_t prefix : {kbCtrlQ, kbCtrlK, kbCtrlB}) {
+        for (uint16_t key : {LetterKey('g'), LetterKey('J'), kbLeft, kbEsc, kbF3, uint16_t{' '}}) {
+            Translate(prefix);
+            const TEvent e = Translate(key);
+            EXPECT_EQ(e.What, evNothing) << std::hex << prefix << " " << key;
+            EXPECT_EQ(editor.PrefixState, 0);
+        }
+    }
+    TEvent e;
     // Without a prefix: letters, function keys and Ctrl keys without an entry.
     for (uint16_t key : {LetterKey('a'), kbF3, kbCtrlU, kbCtrlJ, kbAltX, kbTab, kbEsc}) {
         e = Translate(key);

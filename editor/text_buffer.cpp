@@ -248,6 +248,7 @@ uint32_t TTextBuffer::PrevWordPos(uint32_t p) const
 void TTextBuffer::ResetText(uint32_t length)
 {
     length = std::min(length, Capacity);
+    const uint32_t oldLength = TextLength;
     TextLength = length;
     GapLength = Capacity - length;
     SelStart = SelEnd = CursorOfs = 0;
@@ -262,6 +263,7 @@ void TTextBuffer::ResetText(uint32_t length)
     Modified = false;
     undoHistory_.Clear();  // a new text starts a new history
     undoHistory_.MarkSaved();
+    TextReplaced(0, oldLength, length);
     RequestUpdate(ufView);
 }
 
@@ -345,6 +347,7 @@ bool TTextBuffer::InsertBytes(const uint8_t* source, uint32_t offset, uint32_t l
         undoHistory_.DiscardRedo();  // a new change: what was undone cannot come back
     }
     if (selLen == 0) SelStart = SelEnd = CursorOfs;  // the edit happens at the cursor
+    const uint32_t editAt = SelStart;
 
     const uint32_t selLines =
         CursorOfs == SelEnd ? CountLineBreaks(Buffer + SelStart, selLen)
@@ -385,6 +388,7 @@ bool TTextBuffer::InsertBytes(const uint8_t* source, uint32_t offset, uint32_t l
     Extent.Y += static_cast<int>(lines) - static_cast<int>(selLines);
     ScrollPos.Y = std::max(0, std::min(ScrollPos.Y, Extent.Y - ViewHeight()));
     if (!IsClipboard()) Modified = true;
+    TextReplaced(editAt, selLen, length);
     ResizeBuffer(TextLength + UndoDeleted);  // lets the array shrink
     RequestUpdate(selLines == 0 && lines == 0 ? ufLine : ufView);
     return true;

@@ -219,6 +219,10 @@ public:
     virtual int ViewHeight() const { return 1; }
     // The clipboard's edits never make it modified.
     virtual bool IsClipboard() const { return false; }
+    // Told after every change of the text: the bytes [at, at + removed) were replaced by
+    // inserted bytes (a new text from ResetText replaces all of the old one). Nothing here;
+    // the editor moves its markers with it.
+    virtual void TextReplaced(uint32_t /*at*/, uint32_t /*removed*/, uint32_t /*inserted*/) {}
     // Asked before every change of the text: false refuses it (the text, the cursor and
     // the selection stay as they are, and nothing is reported). Always true here; the file
     // editor asks whether another program edits the file.

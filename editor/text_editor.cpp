@@ -49,14 +49,30 @@ constexpr uint16_t AlwaysEnabled[] = {
     cmEdPageEnd,    cmEdWordLeft,    cmEdWordRight, cmEdStartSelect, cmFind,        cmReplace,
     cmSearchAgain,  cmGotoLine,      cmEdCharCode,  cmTile,         cmCascade,      cmEdDelLine,
     cmEdDelStart,   cmEdDelEnd,      cmEdDelWord,   cmEdWrapMode,   cmEdCenterLine, cmEdRightMargin,
+    cmEdSetMarker,  cmEdGotoMarker,  cmEdLastPosition, cmEdReflow,
 };
 
 // The commands that are one undo step each, whatever they change.
 bool IsUndoStepCommand(uint16_t command)
 {
     switch (command) {
-    case cmCut: case cmPaste: case cmClear: case cmEdDelLine: case cmEdCenterLine: return true;
+    case cmCut: case cmPaste: case cmClear: case cmEdDelLine: case cmEdCenterLine:
+    case cmEdMoveBlock: case cmEdReadFile: case cmEdReflow:
+        return true;
     default: return false;
+    }
+}
+
+// The commands that jump: Ctrl-Q P goes back to where the last of them started.
+bool IsJump(uint16_t command)
+{
+    switch (command) {
+    case cmEdTextStart: case cmEdTextEnd: case cmFind: case cmReplace: case cmSearchAgain:
+    case cmGotoLine: case cmEdGotoMarker: case cmEdGotoBlockStart: case cmEdGotoBlockEnd:
+    case cmEdLastPosition:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -290,7 +306,8 @@ void TTextEditor::TranslateKey(TEvent& event)
     if ((event.ShiftState & kbShift) != 0 && scan >= KeypadFirstScan && scan <= KeypadLastScan)
         event.SetCharCode(0);
     uint16_t key = event.KeyCode;
-    if (PrefixState != 0) {
+    const bool afterPrefix = PrefixState != 0;
+    if (afterPrefix) {
         // After a prefix, Ctrl-B, b and B are the same key.
         uint8_t c = static_cast<uint8_t>(key & 0xFF);
         if (c >= 0x01 && c <= 0x1A)
@@ -302,16 +319,22 @@ void TTextEditor::TranslateKey(TEvent& event)
     const uint16_t command =
         PrefixState >= 0 && PrefixState < EditorKeyMapCount ? ScanKeyMap(EditorKeyMaps[PrefixState], key) : 0;
     PrefixState = 0;
-    if (command == 0) return;
+    if (command == 0) {
+        if (afterPrefix) ClearEvent(event);
+        return;
+    }
     if (IsPrefixCommand(command)) {
         PrefixState = command & 0xFF;
         ClearEvent(event);
     } else {
         // The shift state stays with the event: Shift with a cursor key extends the
         // selection.
+        const uint8_t c = static_cast<uint8_t>(key & 0xFF);
+        const bool marker = command == cmEdSetMarker || command == cmEdGotoMarker;
         event.What = evCommand;
         event.Command = command;
         event.InfoPtr = nullptr;
+        event.InfoLong = marker && c >= '0' && c <= '9' ? c - '0' + 1 : 0;
     }
 }
 
@@ -328,11 +351,19 @@ void TTextEditor::HandleEvent(TEvent& event)
         LastAutoIndent = AutoIndent;
         LastWordWrap = WordWrap;
     }
+    // The block commands find the block marked last even after the cursor has left it.
+    if (HasSelection()) Marks.SetBlock(SelStart, SelEnd);
     Dispatch(event);
     if (mirrors) {
         LastAutoIndent = AutoIndent;
         LastWordWrap = WordWrap;
     }
+    if (HasSelection()) Marks.SetBlock(SelStart, SelEnd);
+}
+
+void TTextEditor::TextReplaced(uint32_t at, uint32_t removed, uint32_t inserted)
+{
+    Marks.Replaced(at, removed, inserted);
 }
 
 void TTextEditor::Dispatch(TEvent& event)
@@ -367,12 +398,17 @@ void TTextEditor::Dispatch(TEvent& event)
     }
     case evCommand: {
         const uint16_t command = event.Command;
+        // Where a jump started, for Ctrl-Q P.
+        const uint32_t before = CursorOfs;
+        auto noteJump = [&] {
+            if (IsJump(command) && CursorOfs != before) Marks.Set(TTextMarks::LastJump, before);
+        };
         // The search commands keep the view and the blanks as they leave them.
         switch (command) {
-        case cmFind: FindDialog(); ClearEvent(event); return;
-        case cmReplace: ReplaceDialog(); ClearEvent(event); return;
-        case cmSearchAgain: SearchAgain(); ClearEvent(event); return;
-        case cmGotoLine: GotoLineDialog(); ClearEvent(event); return;
+        case cmFind: FindDialog(); noteJump(); ClearEvent(event); return;
+        case cmReplace: ReplaceDialog(); noteJump(); ClearEvent(event); return;
+        case cmSearchAgain: SearchAgain(); noteJump(); ClearEvent(event); return;
+        case cmGotoLine: GotoLineDialog(); noteJump(); ClearEvent(event); return;
         default: break;
         }
         LockUpdates();
@@ -385,7 +421,11 @@ void TTextEditor::Dispatch(TEvent& event)
         else if (grouped)
             BeginUndoGroup();
         const uint64_t stateBefore = UndoStateId();
-        if (ExecuteCommand(command, mode)) {
+        CommandInfo = event.InfoLong;
+        const bool executed = ExecuteCommand(command, mode);
+        CommandInfo = 0;
+        if (executed) {
+            noteJump();
             ScrollToCursor(centre);
             // The blank rule: once the text has changed, the line the cursor ends on loses
             // its trailing blanks (not after Enter, which trims itself, nor Backspace, nor
@@ -531,6 +571,15 @@ bool TTextEditor::ExecuteCommand(uint16_t command, uint8_t mode)
     case cmEdInsertRemark: InsertText("BW? ...mu\xE1 nicht sein!"); break;
     case cmEdPrintText: PrintText(); break;
     case cmEdOpenWordFile: OpenWordFile(); break;
+    case cmEdWriteBlock: WriteBlock(); break;
+    case cmEdReadFile: ReadFile(); break;
+    case cmEdMoveBlock: MoveBlock(); break;
+    case cmEdGotoBlockStart: GotoBlockEdge(false); break;
+    case cmEdGotoBlockEnd: GotoBlockEdge(true); break;
+    case cmEdSetMarker: SetMarker(CommandInfo - 1); break;
+    case cmEdGotoMarker: GotoMarker(CommandInfo - 1, mode); break;
+    case cmEdLastPosition: GotoLastPosition(mode); break;
+    case cmEdReflow: ReflowParagraph(); break;
     default: return false;
     }
     return true;
@@ -556,6 +605,10 @@ void TTextEditor::UpdateCommandStates()
     }
     put(cmEdHideSelect, HasSelection());
     put(cmClear, HasSelection());
+    const bool block = CurrentBlock().has_value();
+    put(cmEdMoveBlock, block);
+    put(cmEdGotoBlockStart, block);
+    put(cmEdGotoBlockEnd, block);
     for (uint16_t command : AlwaysEnabled) put(command, true);
     EnableCommands(enable);
     DisableCommands(disable);
@@ -677,6 +730,7 @@ void TTextEditor::BeginBlock()
 void TTextEditor::UnmarkBlock()
 {
     BlockMarking = false;
+    Marks.ClearBlock();
     SelectRange(CursorOfs, CursorOfs, false);
 }
 

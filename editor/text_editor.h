@@ -13,9 +13,13 @@
 // but allocates nothing, and calls InitBuffer() as the last step of its own constructor,
 // when its overrides are in place (a base constructor cannot reach them).
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "editor/text_buffer.h"
+#include "editor/text_marks.h"
 #include "framework/core/event.h"
 #include "framework/core/geometry.h"
 #include "framework/core/pasted_text.h"
@@ -51,6 +55,9 @@ public:
     uint8_t LockCount = 0;
     uint8_t PendingUpdate = 0;  // uf* kinds collected while locked
     int PrefixState = 0;        // the key map of the next key: 0, or 1..3 after a prefix key
+    // The markers, the place before the last jump and the last marked block; they live as
+    // long as the editor.
+    TTextMarks Marks;
 
     // ---- TView
     void ShutDown() override;
@@ -68,8 +75,10 @@ public:
 
     // ---- keys and commands
     // Turns a key event into a command event through the key maps; a prefix key is
-    // swallowed and remembered; a key without an entry is left as it is (after a prefix
-    // it is then typed or passed on as an ordinary key).
+    // swallowed and remembered; a key without an entry is left as it is, except after a
+    // prefix, where it is swallowed (a key the prefix does not know is a typing error, not
+    // a character for the text). A marker key's digit goes with its command as InfoLong =
+    // digit + 1.
     virtual void TranslateKey(TEvent& event);
     // Enables the editor's commands that apply while it is active and disables them
     // otherwise.
@@ -170,14 +179,52 @@ public:
     // dkFormatRefused where the only break would follow the first word or the
     // indentation.
     virtual void WrapAtMargin();
-    // ---- printing and opening the file named at the cursor: the file editor's (it
+    // ---- printing, opening the file named at the cursor, writing the block to a file
+    // (Ctrl-K W) and reading a file into the text (Ctrl-K R): the file editor's (it
     // overrides them); nothing here.
     virtual void PrintText() {}
     virtual void OpenWordFile() {}
+    virtual void WriteBlock() {}
+    virtual void ReadFile() {}
+
+    // ---- blocks, markers and jumps (text_editor_blocks.cpp)
+    // The block the block commands work on: the selection, or when nothing is selected the
+    // block marked last (it moves with the text; nothing once its text was deleted or
+    // Ctrl-K H unmarked it).
+    std::optional<std::pair<uint32_t, uint32_t>> CurrentBlock() const;
+    // Ctrl-K V: the block's text moves to the cursor (not into itself) and stays selected
+    // there with the cursor at its start; the clipboard is not used. One undo step.
+    void MoveBlock();
+    // Ctrl-Q B / Ctrl-Q K: the block selected again with the cursor at its start / end.
+    void GotoBlockEdge(bool atEnd);
+    // Ctrl-K digit / Ctrl-Q digit: marker 0..9 set at the cursor / the cursor moved to it
+    // (nothing for a marker never set). With digit -1 (a menu) the digit is asked for
+    // (dkSetMarker / dkGotoMarker); anything but a digit 0..9 does nothing.
+    void SetMarker(int digit);
+    void GotoMarker(int digit, uint8_t mode);
+    // Ctrl-Q P: back to where the cursor was before the last jump (text start or end,
+    // search, go to line, marker, block start or end, Ctrl-Q P itself).
+    void GotoLastPosition(uint8_t mode);
+    // The bytes of the text [from, to).
+    std::string TextBetween(uint32_t from, uint32_t to) const;
+    // p within the text, moved past the LF when it lies between a CR and its LF.
+    uint32_t CharBoundary(uint32_t p) const;
+    // Ctrl-B B (text_editor_format.cpp): the paragraph from the cursor's line to the next
+    // empty line (one holding nothing but blanks and TABs; empty lines at the cursor are
+    // passed over first) is wrapped anew at RightMargin: its words, separated by blanks
+    // (a TAB belongs to the word it stands in), are joined and broken so that no line
+    // reaches past the margin, except a word too long for it, which stands alone on its
+    // line. The first line keeps its indentation; the others take the second line's (the
+    // first line's in a paragraph of one line). Only blanks between words and the
+    // paragraph's line ends and indentations change; the empty line after it loses its
+    // trailing blanks. One undo step; the cursor ends on the empty line after the
+    // paragraph, or at the end of the text.
+    void ReflowParagraph();
 
     // ---- TTextBuffer
     int ViewHeight() const override { return Size.Y; }
     bool IsClipboard() const override;
+    void TextReplaced(uint32_t at, uint32_t removed, uint32_t inserted) override;
 
 protected:
     enum class TBufferInit { Deferred };
@@ -196,6 +243,9 @@ protected:
     // Runs one command of the editor's table. False when the command is not the editor's
     // (the event is then passed on).
     bool ExecuteCommand(uint16_t command, uint8_t mode);
+
+    // The InfoLong of the command being run (a marker command's digit + 1, or 0).
+    int32_t CommandInfo = 0;
 
 private:
     void MouseSelect(TEvent& event, uint8_t mode);

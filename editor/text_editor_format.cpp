@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "editor/editor_dialog_hook.h"
 #include "editor/editor_dialog_records.h"
@@ -170,4 +172,117 @@ bool TTextEditor::CharCodeDialog()
     // the text as single bytes.
     const auto byte = static_cast<char>(*code);
     return InsertText(std::string_view(&byte, 1));
+}
+
+namespace {
+
+constexpr uint8_t TabChar = 0x09;
+
+// The column after bytes written from column col (TABs stop at multiples of 8).
+int ColumnAfter(int col, std::string_view bytes)
+{
+    for (const char c : bytes) col = static_cast<uint8_t>(c) == TabChar ? (col | 7) + 1 : col + 1;
+    return col;
+}
+
+}  // namespace
+
+void TTextEditor::ReflowParagraph()
+{
+    auto isBlank = [this](uint32_t p) { return CharAt(p) == Blank || CharAt(p) == TabChar; };
+    auto emptyLine = [&](uint32_t lineStart) {
+        const uint32_t end = LineEndOf(lineStart);
+        for (uint32_t p = lineStart; p < end; ++p)
+            if (!isBlank(p)) return false;
+        return true;
+    };
+    // The indentation of a line: its leading blanks and TABs.
+    auto indentOf = [&](uint32_t lineStart) {
+        uint32_t p = lineStart;
+        while (p < TextLength && isBlank(p)) ++p;
+        return TextBetween(lineStart, p);
+    };
+
+    const uint32_t cursor = CursorOfs;
+    uint32_t start = LineStartOf(CursorOfs);
+    while (emptyLine(start)) {
+        const uint32_t next = NextLineStart(start);
+        if (next == start || LineEndOf(start) >= TextLength) {
+            MoveCursorTo(LineEndOf(start), 0);  // no paragraph follows
+            return;
+        }
+        start = next;
+    }
+
+    // The paragraph's lines, and the words in them.
+    std::vector<std::string> words;
+    std::string firstIndent = indentOf(start);
+    std::string restIndent = firstIndent;
+    uint32_t end = start;
+    for (uint32_t line = start, count = 0;; ++count) {
+        const uint32_t lineEnd = LineEndOf(line);
+        const std::string indent = indentOf(line);
+        if (count == 1) restIndent = indent;
+        for (uint32_t p = line + static_cast<uint32_t>(indent.size()); p < lineEnd;) {
+            if (CharAt(p) == Blank) {
+                ++p;
+                continue;
+            }
+            uint32_t q = p;
+            while (q < lineEnd && CharAt(q) != Blank) ++q;
+            words.push_back(TextBetween(p, q));
+            p = q;
+        }
+        end = lineEnd;
+        if (lineEnd >= TextLength) break;
+        const uint32_t next = NextLineStart(line);
+        if (emptyLine(next)) break;
+        line = next;
+    }
+
+    const auto margin = std::max(RightMargin, 0);
+    std::string text = firstIndent;
+    int col = ColumnAfter(0, firstIndent);
+    bool lineHasWord = false;
+    for (const std::string& word : words) {
+        if (lineHasWord) {
+            const int after = ColumnAfter(col + 1, word);
+            if (after <= margin) {
+                text += ' ';
+                text += word;
+                col = after;
+                continue;
+            }
+            text += "\r\n";
+            text += restIndent;
+            col = ColumnAfter(0, restIndent);
+        }
+        text += word;
+        col = ColumnAfter(col, word);
+        lineHasWord = true;
+    }
+
+    // The empty line after the paragraph, where the cursor ends, loses its trailing
+    // blanks in the same edit (the blank rule after the command would make that a second
+    // one).
+    const bool unchanged = text == TextBetween(start, end);
+    uint32_t replaceEnd = end;
+    if (end < TextLength) {
+        const uint32_t next = NextCharPos(end);
+        replaceEnd = LineEndOf(next);
+        std::string after = TextBetween(end, replaceEnd);
+        while (!after.empty() && after.back() == ' ' && after.size() > next - end) after.pop_back();
+        text += after;
+    }
+    LockUpdates();
+    if (unchanged) {
+        MoveCursorTo(replaceEnd, 0);
+    } else {
+        BeginUndoGroup();
+        SelectRange(start, replaceEnd, false);
+        if (!InsertChars(text, false)) MoveCursorTo(cursor, 0);  // refused: all stays
+        EndUndoGroup();
+    }
+    ScrollToCursor(false);
+    UnlockUpdates();
 }

@@ -3,7 +3,9 @@
 // the dialogs answered by a script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -302,6 +304,103 @@ TEST_F(FormatTest, CharacterCodes)
     Load("a[bc|]d");
     Run({CharCodeAnswer("65")}, {kbCtrlQ, "n"});
     EXPECT_EQ(Marked(), "aA|d");
+}
+
+// ---- Ctrl-B B: the paragraph wrapped anew
+
+struct ReflowCase {
+    std::string Name;
+    std::string Before;
+    int Margin;
+    std::string After;
+};
+
+TEST_F(FormatTest, ReflowWrapsTheParagraphAtTheMargin)
+{
+    const std::vector<ReflowCase> cases = {
+        {"joined and wrapped; the cursor on the empty line after it",
+         "|one two three four five six seven eight\nnine ten\n\nnext para", 20,
+         "one two three four\nfive six seven eight\nnine ten\n|\nnext para"},
+        {"from the cursor's line, not the paragraph's first", "keep this line\n|a b\nc\n", 76, "keep this line\na b c\n|"},
+        {"an indented paragraph at the end of the text, no empty line after it",
+         "|  aaa bbb ccc ddd eee fff\n  ggg", 14, "  aaa bbb ccc\n  ddd eee fff\n  ggg|"},
+        {"the first line indented otherwise than the rest",
+         "|    first line words here\n  second and more words to wrap\n", 20,
+         "    first line words\n  here second and\n  more words to wrap\n|"},
+        {"a single line keeps its indentation on every line", "|   aa bb cc dd", 9, "   aa bb\n   cc dd|"},
+        {"a word longer than the margin stands alone", "|ab cdefghijklmnop qr st\n", 10,
+         "ab\ncdefghijklmnop\nqr st\n|"},
+        {"a first word longer than the margin", "|abcdefghijklmno x", 10, "abcdefghijklmno\nx|"},
+        {"a word wider than the margin only with the indentation", "|    abcdefghij x", 10, "    abcdefghij\n    x|"},
+        {"TABs in the indentation count to the next stop", "|\tone two three\n\tfour", 20, "\tone two\n\tthree four|"},
+        {"a TAB between letters belongs to the word", "|a\tb c", 10, "a\tb\nc|"},
+        {"blanks between words shrink to one, line end blanks go", "|a   b  \nc   \n  \nx", 76, "a b c\n|\nx"},
+        {"a line of blanks and TABs ends the paragraph", "|a\nb\n \t\nc", 76, "a b\n \t|\nc"},
+        {"empty lines at the cursor are passed over", "one\n|\n\ntwo\nthree", 76, "one\n\n\ntwo three|"},
+        {"only empty lines follow", "one\n|\n  \n", 76, "one\n\n  \n|"},
+        {"an empty text", "|", 76, "|"},
+        {"a lone CR ends a line too", "|a<CR>b", 76, "a b|"},
+        {"a bare LF is a character of its word", "|a<LF>b c", 4, "a<LF>b\nc|"},
+    };
+    for (const ReflowCase& c : cases) {
+        // "<CR>" and "<LF>" stand for bare bytes; ParseMarked would turn "\n" into CR LF, so
+        // a bare LF goes in after parsing.
+        std::string before = c.Before;
+        for (auto [mark, byte] : {std::pair<std::string, std::string>{"<CR>", "\r"}, {"<LF>", "\x01"}})
+            for (size_t p; (p = before.find(mark)) != std::string::npos;) before.replace(p, mark.size(), byte);
+        TMarkedText m = ParseMarked(before);
+        std::replace(m.Text.begin(), m.Text.end(), '\x01', '\n');
+        LoadText(editor, m.Text);
+        editor->SelectRange(m.Cursor, m.Cursor, false);
+        editor->AutoIndent = false;
+        editor->WordWrap = false;
+        editor->RightMargin = c.Margin;
+        Script.Asked.clear();
+        Input({kbCtrlB, "b"});
+        EXPECT_EQ(Marked(), c.After) << c.Name;
+        EXPECT_TRUE(Script.Asked.empty()) << c.Name;
+    }
+}
+
+TEST_F(FormatTest, ReflowAgainReflowsTheNextParagraph)
+{
+    Load("|a b\nc\n\nd\ne");
+    editor->RightMargin = 76;
+    Input({kbCtrlB, "b", kbCtrlB, kbCtrlB});
+    EXPECT_EQ(Marked(), "a b c\n\nd e|");
+}
+
+TEST_F(FormatTest, ReflowIsOneUndoStepAndChangesNothingFormattedAlready)
+{
+    const std::string paragraph = "one two three four five six seven eight\nnine ten  \n";
+    Load("|" + paragraph + "\nnext");
+    editor->RightMargin = 20;
+    Input({kbCtrlB, "b"});
+    EXPECT_EQ(Marked(), "one two three four\nfive six seven eight\nnine ten\n|\nnext");
+    // One Ctrl-Z brings back the paragraph as it was.
+    Input({kbCtrlZ});
+    EXPECT_EQ(Marked(), "[" + paragraph + "|]\nnext");
+
+    // A paragraph as it would be wrapped: the cursor moves, the text stays unmodified.
+    Load("|one two\nthree\n\nx");
+    editor->RightMargin = 10;
+    Input({kbCtrlB, "b"});
+    EXPECT_EQ(Marked(), "one two\nthree\n|\nx");
+    EXPECT_FALSE(editor->Modified);
+}
+
+TEST_F(FormatTest, ReflowRefusedForWantOfRoomChangesNothing)
+{
+    // Each of the 3,000 lines "w\n" gains an indentation of 20 blanks: far beyond the room.
+    Open(TRect(0, 0, 80, 23), BufferStep * 2);
+    std::string text = "|" + Blanks(20) + "w\n" + Blanks(20);
+    for (int i = 0; i < 2000; ++i) text += "w ";
+    Load(text);
+    editor->RightMargin = 22;
+    const std::string before = Marked();
+    Input({kbCtrlB, "b"});
+    EXPECT_EQ(Marked(), before);
+    EXPECT_EQ(Script.Asked, std::vector<int>{dkOutOfMemory});
 }
 
 }  // namespace

@@ -313,8 +313,8 @@ TEST_F(EditorTest, TypingInInsertAndOverwriteMode)
         {"Overwrite at a line end replaces the selection", "x[ab|]\ncd", {kbIns, "Z"}, "xZ|\ncd"},
         {"Ins twice returns to insert mode", "a|b", {kbIns, kbIns, "X"}, "aX|b"},
         {"Undo of overwritten text restores it", "a|bcd", {kbIns, "XY", kbCtrlZ}, "a[bc|]d"},
-        {"Ctrl-Q then a letter outside the map types it", "|ab", {kbCtrlQ, "x"}, "x|ab"},
-        {"Ctrl-K then a letter outside the map types it", "|ab", {kbCtrlK, "a"}, "a|ab"},
+        {"Ctrl-Q then a letter outside the map types nothing", "|ab", {kbCtrlQ, "x"}, "|ab"},
+        {"Ctrl-K then a letter outside the map types nothing", "|ab", {kbCtrlK, "a"}, "|ab"},
         {"Enter", "ab|cd", {kbEnter}, "ab\n|cd"},
         {"Ctrl-M", "ab|", {kbCtrlM}, "ab\n|"},
     };

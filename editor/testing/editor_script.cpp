@@ -28,7 +28,12 @@ bool IsMessageKind(int kind)
     case dkGotoLine:
     case dkCharCode:
     case dkRightMargin:
-    case dkUndoImpossible: return false;
+    case dkUndoImpossible:
+    case dkOverwrite:
+    case dkWriteBlock:
+    case dkReadFile:
+    case dkSetMarker:
+    case dkGotoMarker: return false;
     default: return true;
     }
 }
