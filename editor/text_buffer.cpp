@@ -593,17 +593,43 @@ void TTextBuffer::TakeModifiedFromHistory()
     RequestUpdate(ufCursor);
 }
 
+bool TTextBuffer::ApplyStep(const TUndoHistory::TStep& step, bool backwards, TUndoHistory::TStep& inverse)
+{
+    inverse.Id = step.Id;
+    // The text the change applied last put back ends up selected; where that is nothing
+    // (the step's first change only inserted, as moving a block does), the nearest change
+    // that put text back is selected instead, carried along by the changes after it.
+    bool tracked = false;
+    uint32_t shownStart = 0, shownEnd = 0;
+    const size_t count = step.Changes.size();
+    for (size_t n = 0; n < count; ++n) {
+        const TUndoHistory::TChange& change = step.Changes[backwards ? count - 1 - n : n];
+        const std::string_view bytes = step.Saved(change);
+        if (!ApplyChange(change.Pos, change.Length, bytes, inverse)) return false;
+        if (!bytes.empty()) {
+            tracked = true;
+            shownStart = change.Pos;
+            shownEnd = change.Pos + static_cast<uint32_t>(bytes.size());
+        } else if (tracked) {
+            if (change.Pos + change.Length <= shownStart) {
+                shownStart -= change.Length;
+                shownEnd -= change.Length;
+            } else if (change.Pos < shownEnd) {
+                tracked = false;  // the change reached into it
+            }
+        }
+    }
+    if (!HasSelection() && tracked) SelectRange(shownStart, shownEnd, false);
+    return true;
+}
+
 bool TTextBuffer::Undo()
 {
     EndOpenEdit();
     undoHistory_.CloseGroupStep();
     if (!undoHistory_.CanUndo() || !ChangeAllowed()) return false;
-    TUndoHistory::TStep step = undoHistory_.TakeUndo();
     TUndoHistory::TStep inverse;
-    inverse.Id = step.Id;
-    bool ok = true;
-    for (size_t i = step.Changes.size(); ok && i-- > 0;)
-        ok = ApplyChange(step.Changes[i].Pos, step.Changes[i].Length, step.Saved(step.Changes[i]), inverse);
+    const bool ok = ApplyStep(undoHistory_.TakeUndo(), true, inverse);
     // Redo makes the changes again in their first order.
     std::reverse(inverse.Changes.begin(), inverse.Changes.end());
     if (ok)
@@ -619,12 +645,8 @@ bool TTextBuffer::Redo()
     EndOpenEdit();
     undoHistory_.CloseGroupStep();
     if (!undoHistory_.CanRedo() || !ChangeAllowed()) return false;
-    TUndoHistory::TStep step = undoHistory_.TakeRedo();
     TUndoHistory::TStep inverse;
-    inverse.Id = step.Id;
-    bool ok = true;
-    for (size_t i = 0; ok && i < step.Changes.size(); ++i)
-        ok = ApplyChange(step.Changes[i].Pos, step.Changes[i].Length, step.Saved(step.Changes[i]), inverse);
+    const bool ok = ApplyStep(undoHistory_.TakeRedo(), false, inverse);
     if (ok)
         undoHistory_.PushUndo(std::move(inverse));
     else

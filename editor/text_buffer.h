@@ -255,6 +255,9 @@ private:
     // Replaces [pos, pos + length) by bytes for undo or redo, selecting them, and adds
     // the change that takes this back to inverse. False when the buffer refused.
     bool ApplyChange(uint32_t pos, uint32_t length, std::string_view bytes, TUndoHistory::TStep& inverse);
+    // Applies the changes of a step (last first when backwards) and selects the text put
+    // back, collecting the inverse changes. False when the buffer refused one.
+    bool ApplyStep(const TUndoHistory::TStep& step, bool backwards, TUndoHistory::TStep& inverse);
     // After undo or redo: Modified as the history says.
     void TakeModifiedFromHistory();
 

@@ -101,6 +101,17 @@ TEST_F(BlockKeysTest, MoveBlockToTheCursor)
     });
 }
 
+TEST_F(BlockKeysTest, MoveBlockIsOneUndoStep)
+{
+    // One Ctrl-Z puts the block back where it was (the text never holds it twice); the
+    // typing before the move stays, and redo moves it again.
+    RunCases({
+        {"undone", "[abc]| def", {kbEnd, kbCtrlK, "v", kbCtrlZ}, "[abc|] def"},
+        {"typing before it stays", "[abc]| def", {kbEnd, "X", kbCtrlK, "v", kbCtrlZ}, "[abc|] defX"},
+        {"undone and redone", "[abc]| def", {kbEnd, kbCtrlK, "v", kbCtrlZ, kbCtrlW}, " def[abc|]"},
+    });
+}
+
 TEST_F(BlockKeysTest, MoveBlockLeavesTheClipboardAlone)
 {
     TTextEditor clip(TRect(0, 0, 10, 2), nullptr, nullptr, nullptr, BufferStep);
@@ -224,6 +235,8 @@ TEST_F(BlockKeysTest, ReadFileIntoTheText)
          {NameAnswer(dkReadFile, dir / "teil.txt")}, {}, {dkReadFile}},
         {"one undo step", "ab|cd", {kbCtrlK, "r", kbCtrlZ}, "ab|cd", {NameAnswer(dkReadFile, dir / "teil.txt")}, {},
          {dkReadFile}},
+        {"one undo step after typing", "ab|cd", {"Q", kbCtrlK, "r", kbCtrlZ}, "abQ|cd",
+         {NameAnswer(dkReadFile, dir / "teil.txt")}, {}, {dkReadFile}},
         {"an empty file", "ab|cd", {kbCtrlK, "r"}, "ab|cd", {NameAnswer(dkReadFile, dir / "leer.txt")}, {},
          {dkReadFile}},
         {"a missing file is told and not made", "ab|cd", {kbCtrlK, "r"}, "ab|cd",

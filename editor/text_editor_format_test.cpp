@@ -380,6 +380,13 @@ TEST_F(FormatTest, ReflowIsOneUndoStepAndChangesNothingFormattedAlready)
     // One Ctrl-Z brings back the paragraph as it was.
     Input({kbCtrlZ});
     EXPECT_EQ(Marked(), "[" + paragraph + "|]\nnext");
+    // Typing before it stays when the reflow is undone, and redo reflows again.
+    Load("|" + paragraph + "\nnext");
+    editor->RightMargin = 20;
+    Input({"X", kbHome, kbCtrlB, "b", kbCtrlZ});
+    EXPECT_EQ(ParseMarked(Marked()).Text, ParseMarked("X" + paragraph + "\nnext").Text);
+    Input({kbCtrlW});
+    EXPECT_EQ(ParseMarked(Marked()).Text, ParseMarked("Xone two three four\nfive six seven eight\nnine ten\n\nnext").Text);
 
     // A paragraph as it would be wrapped: the cursor moves, the text stays unmodified.
     Load("|one two\nthree\n\nx");

@@ -101,7 +101,7 @@ TEST_F(EditorUndoTest, SequencesUndoneStepByStepAndRedone)
          {{{kbCtrlQ, "a"}, "xy b xy|", "[a|] b a", "xy b [xy|]", {ReplaceAnswer("a", "xy", efReplaceAll)}}}},
         {"typing and the wrap it causes",
          "|",
-         {{{"eins zwei d"}, "eins zwei\nd|", "|", "eins zwei|\nd"},
+         {{{"eins zwei d"}, "eins zwei\nd|", "|", "eins zwei[\n|]d"},
           {{"rei"}, "eins zwei\ndrei|", "eins zwei\nd|", "eins zwei\nd[rei|]"}},
          true},
         {"centring", "ab|c", {{{kbCtrlQ, "z"}, Blanks(36) + "abc|", "|abc", "[" + Blanks(36) + "|]abc"}}},
