@@ -25,6 +25,7 @@
 #include "framework/core/stream.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/help/help_file.h"
+#include "framework/menus/menu_bar.h"
 #include "framework/views/desktop.h"
 #include "help/help_contexts.h"
 #include "macros/macro_commands.h"
@@ -83,6 +84,7 @@ TEditorApplication::TEditorApplication()
     ClockView = new TTimeView(r);
     ClockView->GrowMode = gfGrowLoX | gfGrowHiX;  // it keeps to the right end of the line
     Insert(ClockView);
+    PlaceClock();
 
     ClipWindow = OpenEditor("", false);
     if (ClipWindow != nullptr) {
@@ -108,6 +110,23 @@ TEditorApplication::~TEditorApplication()
     Clipboard = nullptr;
     ClipWindow = nullptr;
     ClipboardCopiedHook = nullptr;
+}
+
+void TEditorApplication::ChangeBounds(const TRect& bounds)
+{
+    TMacroApplication::ChangeBounds(bounds);
+    PlaceClock();
+}
+
+void TEditorApplication::PlaceClock()
+{
+    const auto* bar = dynamic_cast<const TMenuBar*>(MenuBar);
+    if (ClockView == nullptr || bar == nullptr) return;
+    const bool room = bar->TitlesEnd() <= ClockView->Origin.X;
+    if (room != ((ClockView->State & sfVisible) != 0)) {
+        if (room) ClockView->Show();
+        else ClockView->Hide();
+    }
 }
 
 const TPalette& TEditorApplication::GetPalette() const { return ProgramPalette(AppPalette); }

@@ -38,6 +38,7 @@ public:
     static TMenuView* InitMenuBar(TRect extent);
     static TStatusLine* InitStatusLine(TRect extent);
 
+    void ChangeBounds(const TRect& bounds) override;
     void GetEvent(TEvent& event) override;
     const TPalette& GetPalette() const override;
     void HandleEvent(TEvent& event) override;
@@ -49,6 +50,8 @@ public:
     std::vector<std::string> EmergencySave(const TEndRequest& request) override;
 
 private:
+    // The clock is shown only where it leaves the menu titles free.
+    void PlaceClock();
     // The quit hook: the desktop file and the settings, before the windows are asked.
     void SaveSettingsOnQuit();
     // Shows the help window for a help command (or message 050).

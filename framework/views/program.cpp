@@ -207,7 +207,15 @@ void TProgram::HandleResize()
     TEventQueue::ScreenResized = false;
     const TPoint s = TScreen::LayoutSize(TScreen::Backend->ScreenSize());
     TScreen::Buffer.Resize(s.X, s.Y);
+    Lock();
+    if (DeskTop != nullptr) KeepWindowPlaces(*DeskTop);
+    KeepWindowPlaces(*this);
     ChangeBounds(TRect(0, 0, TScreen::Width(), TScreen::Height()));
+    // Windows and dialogs the new size left straddling an edge (or a small one grew back
+    // from) come inside, and centred ones to the middle again.
+    if (DeskTop != nullptr) FitWindowsInside(*DeskTop);
+    FitWindowsInside(*this);
+    Unlock();
     DrawView();
 }
 
