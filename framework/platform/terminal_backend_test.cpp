@@ -131,6 +131,7 @@ TEST(TerminalBackend, TakesTheTerminalAndGivesItBack)
         EXPECT_TRUE(Has(start, "\x1b[?1002h\x1b[?1006h"));  // mouse: button events, SGR form
         EXPECT_TRUE(Has(start, "\x1b[>4;1m"));  // extended keys
         EXPECT_TRUE(Has(start, "\x1b[?2004h"));  // bracketed paste
+        EXPECT_TRUE(Has(start, "\x1b[?1h\x1b="));  // the keypad's application mode (smkx)
         EXPECT_FALSE(pty.Canonical());
         termios t{};
         tcgetattr(pty.Slave(), &t);
@@ -142,6 +143,7 @@ TEST(TerminalBackend, TakesTheTerminalAndGivesItBack)
     EXPECT_TRUE(Has(end, "\x1b[?1002l"));
     EXPECT_TRUE(Has(end, "\x1b[>4m"));
     EXPECT_TRUE(Has(end, "\x1b[?2004l"));
+    EXPECT_TRUE(Has(end, "\x1b[?1l\x1b>"));  // rmkx
     EXPECT_TRUE(Has(end, "\x1b[?1049l"));
     EXPECT_TRUE(pty.Canonical());
 }
@@ -305,6 +307,7 @@ TEST(TerminalBackend, SuspendGivesTheTerminalBackAndResumeRepaintsAll)
     std::string o = pty.Read();
     EXPECT_TRUE(Has(o, "\x1b[?1002l"));
     EXPECT_TRUE(Has(o, "\x1b[?2004l"));
+    EXPECT_TRUE(Has(o, "\x1b[?1l\x1b>"));
     EXPECT_TRUE(Has(o, "\x1b[0 q"));
     EXPECT_TRUE(Has(o, "\x1b[?1049l"));
     EXPECT_TRUE(pty.Canonical());
@@ -316,6 +319,7 @@ TEST(TerminalBackend, SuspendGivesTheTerminalBackAndResumeRepaintsAll)
     EXPECT_TRUE(Has(o, "\x1b[?1049h"));
     EXPECT_TRUE(Has(o, "\x1b[?1002h"));
     EXPECT_TRUE(Has(o, "\x1b[?2004h"));
+    EXPECT_TRUE(Has(o, "\x1b[?1h\x1b="));
     EXPECT_FALSE(pty.Canonical());
     b.Flush(s, TCursorState{});
     EXPECT_TRUE(Has(pty.Read(), "Kalix"));
@@ -505,6 +509,7 @@ TEST_P(TerminalBackendSignal, RestoresTheTerminalThenDies)
     const std::string o = pty.Read();
     EXPECT_TRUE(Has(o, "\x1b[?1002h"));
     EXPECT_TRUE(Has(o, "\x1b[?1002l"));
+    EXPECT_TRUE(Has(o, "\x1b[?1l\x1b>"));
     EXPECT_TRUE(Has(o, "\x1b[?1049l"));
     EXPECT_TRUE(pty.Canonical());
 }

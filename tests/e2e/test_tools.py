@@ -35,6 +35,26 @@ def calculator_display(lines):
 
 
 @suite.tmux_test
+def the_keypad_counts_in_the_calculator_and_types_in_a_text(klx):
+    with TmuxSession() as tmux:
+        tmux.start_app(private_program(klx))
+        check_equal(tmux.pane_format("keypad_flag"), "1", "the keypad in application mode", tmux)
+        tmux.send_keys("M-t")
+        tmux.wait_for("Taschenrechner")
+        tmux.send_keys("KP1", "KP2", "KP*", "KP3", "KP-", "KP6", "KP/", "KP5", "KP+", "KP1", "KPEnter")
+        # ((12 * 3) - 6) / 5 + 1
+        tmux.wait_for(lambda lines: calculator_display(lines) == "                7 ")
+        tmux.send_keys("M-F3")
+        tmux.wait_for(gone("Taschenrechner"))
+        tmux.send_keys("M-n")
+        tmux.wait_for("Unbenannt")
+        tmux.send_keys("KP4", "KP2", "KPEnter", "KP.", "KP+")
+        tmux.wait_for(lambda lines: lines[2].startswith("║42 ") and lines[3].startswith("║.+ "))
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
+        check_equal(tmux.pane_format("keypad_flag"), "0", "the keypad's own mode again", tmux)
+
+
+@suite.tmux_test
 def calculator_by_key_and_mouse(klx):
     with TmuxSession() as tmux:
         tmux.start_app(klx)
