@@ -4,6 +4,7 @@
 // its keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -322,6 +323,71 @@ TEST_F(MacroCommandsTest, KeysTypedDuringPlaybackAreLostAndEscAsks)
     EXPECT_EQ(question, "Abspielen des Makros abbrechen?");
     EXPECT_EQ(Marked(w->Editor), "abc|");
     EXPECT_EQ(ScreenText(0, 0, 3), "  \xF0");  // no menu opened by a delivered Esc
+}
+
+// A paste that arrives while a macro plays is dropped as typed keys are, and an Esc
+// typed behind it still brings the question.
+TEST_F(MacroCommandsTest, APasteDuringPlaybackIsDroppedAndEscBehindItAsks)
+{
+    NewWindow();
+    StartRecording("abc");
+    Input().PushText("abcdef");
+    StopRecordingByKey();
+    TEditorWindow* w = NewWindow();
+    int polls = 0;
+    std::string question;
+    Input().OnIdle = [&](THeadlessBackend& b) {
+        if (Playing && !AbortPrompting) {
+            if (++polls == 2) {
+                b.PushPaste("xyz");
+                b.PushKey(kbEsc);
+            }
+        } else if (AbortPrompting && question.empty()) {
+            question = ShownMessage();
+            b.PushText("j");
+        }
+    };
+    Play("a");
+    EXPECT_EQ(question, "Abspielen des Makros abbrechen?");
+    const std::string text = Marked(w->Editor);
+    EXPECT_LT(text.size(), 7u) << text;  // stopped before its end
+    EXPECT_EQ(text.find_first_of("xyz"), std::string::npos) << text;
+}
+
+// The screen follows a long macro as it plays: the terminal is sent what changed at
+// least every 100 ms of its time.
+TEST_F(MacroCommandsTest, ThePlayingMacroIsShownAsItGoes)
+{
+    NewWindow();
+    StartRecording("lang");
+    Input().PushText(std::string(60, 'a'));
+    StopRecordingByKey();
+    NewWindow();
+    Run();
+    int polls = 0;
+    int flushes = Input().FlushCount();
+    int sinceFlush = 0, longest = 0;  // ms of the fake clock without a flush
+    std::vector<size_t> shown;  // the a's the terminal shows, poll by poll
+    Input().OnIdle = [&](THeadlessBackend& b) {
+        if (!Playing) return;
+        ++polls;
+        if (b.FlushCount() != flushes) {
+            flushes = b.FlushCount();
+            sinceFlush = 0;
+        }
+        b.AdvanceMs(30);
+        sinceFlush += 30;
+        longest = std::max(longest, sinceFlush);
+        const std::string row = b.Text(2);
+        shown.push_back(static_cast<size_t>(std::count(row.begin(), row.end(), 'a')));
+    };
+    Play("l");
+    EXPECT_GE(polls, 60);
+    // Flushes come at the first event at least 100 ms after the last: with an event
+    // every 30 ms, no more than 120 ms apart.
+    EXPECT_LE(longest, 120);
+    // Partly typed text was on the terminal while the macro played.
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](size_t n) { return n > 5 && n < 55; }));
 }
 
 TEST_F(MacroCommandsTest, NestedMacrosAndRecordingWhilePlaying)
