@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/file_commands.h"
 #include "app/saved_desktop.h"
+#include "app/status_note.h"
 #include "app/tool_commands.h"
 #include "app/user_screen.h"
 #include "app/windows/window_list.h"
@@ -26,9 +27,11 @@
 #include "framework/dialogs/message_box.h"
 #include "framework/help/help_file.h"
 #include "framework/menus/menu_bar.h"
+#include "framework/menus/status_line.h"
 #include "framework/views/desktop.h"
 #include "help/help_contexts.h"
 #include "macros/macro_commands.h"
+#include "macros/macro_state.h"
 #include "platform/file_lock.h"
 #include "tools/ascii_table_window.h"
 #include "tools/calculator_dialog.h"
@@ -85,6 +88,10 @@ TEditorApplication::TEditorApplication()
     ClockView->GrowMode = gfGrowLoX | gfGrowHiX;  // it keeps to the right end of the line
     Insert(ClockView);
     PlaceClock();
+    if (StatusLine != nullptr) {
+        StatusNote = new TStatusNote(StatusLine->GetBounds());
+        Insert(StatusNote);
+    }
 
     ClipWindow = OpenEditor("", false);
     if (ClipWindow != nullptr) {
@@ -134,6 +141,7 @@ const TPalette& TEditorApplication::GetPalette() const { return ProgramPalette(A
 void TEditorApplication::GetEvent(TEvent& event)
 {
     TMacroApplication::GetEvent(event);
+    if (StatusNote != nullptr && (event.What & (evKeyDown | evMouseDown)) != 0) StatusNote->ClearPassing();
     if (event.What == evCommand) {
         switch (event.Command) {
         case cmQuit:
@@ -282,6 +290,14 @@ void TEditorApplication::Idle()
     AutoIndentSetting = LastAutoIndent;
     AutoWrapSetting = LastWordWrap;
     if (ClockView != nullptr && !UserScreenShown) ClockView->Tick();
+    // A running recording is marked.
+    if (StatusNote != nullptr && !UserScreenShown) StatusNote->SetLasting(Recording ? "Makroaufnahme" : "");
+}
+
+void ShowPassingNote(const std::string& cp850)
+{
+    auto* app = dynamic_cast<TEditorApplication*>(TProgram::Application);
+    if (app != nullptr && app->StatusNote != nullptr) app->StatusNote->SetPassing(cp850);
 }
 
 int TEditorApplication::IdleTimeoutMs()

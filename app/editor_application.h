@@ -12,6 +12,7 @@ class TAsciiIniFile;
 class TStatusLine;
 class TMenuView;
 class TTimeView;
+class TStatusNote;
 class THelpFile;
 
 // The settings object on ProgramDir/KLX.INI. It lives beyond the application: the file is
@@ -27,12 +28,17 @@ extern bool AutoWrapSetting;
 // The full name of one of the program's own files: ProgramDir + "/" + name.
 std::string ProgramFile(const char* name);
 
+// A word at the right end of the status line about what just happened, until the next key
+// or click (code page 850).
+void ShowPassingNote(const std::string& cp850);
+
 class TEditorApplication : public TMacroApplication {
 public:
     TEditorApplication();
     ~TEditorApplication() override;
 
     TTimeView* ClockView = nullptr;  // a subview of the application
+    TStatusNote* StatusNote = nullptr;  // a subview of the application, over the status line
     bool SaveDesktop = false;
 
     static TMenuView* InitMenuBar(TRect extent);

@@ -390,6 +390,98 @@ TEST_F(MacroCommandsTest, ThePlayingMacroIsShownAsItGoes)
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](size_t n) { return n > 5 && n < 55; }));
 }
 
+TEST_F(MacroCommandsTest, ARunningRecordingIsMarkedOnTheStatusLine)
+{
+    NewWindow();
+    EXPECT_EQ(ScreenRow(24).find("Makroaufnahme"), std::string::npos);
+    StartRecording("m");
+    EXPECT_NE(ScreenRow(24).find(" Makroaufnahme "), std::string::npos) << ScreenRow(24);
+    EXPECT_EQ(ScreenRow(24).rfind(" F1 Hilfe", 0), 0u);  // the keys stay
+    StopRecordingByKey();
+    EXPECT_EQ(ScreenRow(24).find("Makroaufnahme"), std::string::npos) << ScreenRow(24);
+}
+
+// Alt-X while recording asks whether to keep the macro: Ja stores it (without the quit),
+// Nein drops it, Abbruch goes on recording and stays in the program.
+TEST_F(MacroCommandsTest, EndingTheProgramWhileRecordingAsksWhetherToKeepTheMacro)
+{
+    const struct {
+        const char* Answer;
+        size_t Stored;
+        bool StillRecording;
+    } cases[] = {{"\x1b", 0, true}, {"n", 0, false}, {"j", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Answer);
+        std::string question;
+        Input().OnIdle = [&](THeadlessBackend& b) {
+            if (!question.empty() || TopDialog() == nullptr || TopDialog()->Title != "Best\x84tigung" ||
+                TEventQueue::HasEvent())
+                return;
+            question = ShownMessage();
+            if (c.Answer[0] == '\x1b') b.PushKey(kbEsc);
+            else b.PushText(c.Answer);
+        };
+        if (!Recording) StartRecording("q");
+        Input().PushText("ab");
+        Input().PushKey(kbAltX);
+        Run();
+        Input().OnIdle = nullptr;
+        EXPECT_EQ(question, "Ein Makro wird aufgenommen. Das bisher Aufgenommene als Makro Q behalten?");
+        EXPECT_EQ(Recording, c.StillRecording);
+        const auto index = IndexRecords(dir.Read("KLX.NDX"));
+        ASSERT_EQ(index.size(), c.Stored);
+        if (c.StillRecording) EXPECT_EQ(app->EndState, 0);
+    }
+    // The macro kept plays the typing, and no quit.
+    app->EndState = 0;
+    TEditorWindow* w = NewWindow();
+    Play("q");
+    EXPECT_EQ(Marked(w->Editor), "ab|");
+    EXPECT_EQ(app->EndState, 0);
+}
+
+// Recording under a name that exists asks first; Ja replaces the old macro in the list
+// and the files, anything else records nothing.
+TEST_F(MacroCommandsTest, RecordingUnderAnExistingNameAsksAndJaReplaces)
+{
+    TEditorWindow* w = NewWindow();
+    StartRecording("b");
+    Input().PushText("1");
+    StopRecordingByKey();
+    StartRecording("c");
+    Input().PushText("3");
+    StopRecordingByKey();
+    for (const char* answer : {"n", "j"}) {
+        std::string question;
+        Input().OnIdle = [&](THeadlessBackend& b) {
+            if (!question.empty() || TopDialog() == nullptr || TopDialog()->Title != "Best\x84tigung" ||
+                TEventQueue::HasEvent())
+                return;
+            question = ShownMessage();
+            b.PushText(answer);
+        };
+        Input().PushKey(kbShiftF10);
+        Input().PushText("b");
+        Input().PushKey(kbEnter);
+        Run();
+        Input().OnIdle = nullptr;
+        EXPECT_EQ(question, "Makro B ersetzen?");
+        EXPECT_EQ(Recording, answer[0] == 'j');
+    }
+    Input().PushText("2");
+    StopRecordingByKey();
+    const auto index = IndexRecords(dir.Read("KLX.NDX"));
+    ASSERT_EQ(index.size(), 2u);
+    EXPECT_EQ(index[0].Name, "C");
+    EXPECT_EQ(index[1].Name, "B");
+    EXPECT_EQ(index[0].Start, 0);  // the old B's events are gone from the data file
+    EXPECT_EQ(dir.Read("KLX.MAC").size(), 12u * (index[0].Count + index[1].Count));
+    TEditorWindow* other = NewWindow();
+    Play("b");
+    EXPECT_EQ(Marked(other->Editor), "2|");
+    EXPECT_EQ(Marked(w->Editor), "132|");
+}
+
 TEST_F(MacroCommandsTest, NestedMacrosAndRecordingWhilePlaying)
 {
     TEditorWindow* first = NewWindow();
@@ -664,7 +756,7 @@ TEST_F(MacroCommandsTest, TheMakrosMenuAndItsKeysReachEveryCommand)
         EXPECT_FALSE(Recording);
     }
     for (uint16_t stop : {uint16_t{kbCtrlF10}, uint16_t{kbAltM}}) {
-        StartRecording("x");
+        StartRecording(stop == kbCtrlF10 ? "x" : "y");
         Input().PushKey(stop);
         if (stop == kbAltM) Input().PushText("s");
         Run();

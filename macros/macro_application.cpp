@@ -1,5 +1,6 @@
 #include "macros/macro_application.h"
 
+#include "framework/core/commands.h"
 #include "framework/core/event_queue.h"
 #include "framework/core/keys.h"
 #include "framework/core/screen.h"
@@ -13,6 +14,12 @@ void TMacroApplication::GetEvent(TEvent& event)
         TApplication::GetEvent(event);
     } else if (!Playing) {
         TApplication::GetEvent(event);
+        // Ending the program ends the recording, as the user decides; the quit is no
+        // part of the macro.
+        if (event.What == evCommand && event.Command == cmQuit) {
+            if (!AskToKeepRecording()) event = TEvent{};
+            return;
+        }
         if (event.What != evNothing) RecordEvent(event);
     } else {
         PlayEvent(event);
