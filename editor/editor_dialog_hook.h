@@ -43,6 +43,8 @@ constexpr int dkBackupFailed = 24;        // info: nullptr; the backup copy coul
 constexpr int dkEmergencySave = 25;    // info: TFileQuestion*, Detail the save's "TT.MM.JJJJ HH:MM"
 constexpr int dkEditedElsewhere = 26;  // info: TFileQuestion*, Detail the other program's process id
 constexpr int dkChangedOnDisk = 27;    // info: file name
+// Printing failed ("Drucken nicht m\x94glich: %s").
+constexpr int dkPrintFailed = 38;  // info: the reason, a std::string
 
 // The data of a question about a file and one more thing about it.
 struct TFileQuestion {

@@ -64,6 +64,7 @@ constexpr TMessageKind kMessages[] = {
      kConfirmationBox},
     {dkChangedOnDisk, "%s wurde inzwischen von einem anderen Programm ge\x84ndert.\rTrotzdem speichern?",
      kConfirmationBox},
+    {dkPrintFailed, "Drucken nicht m\x94glich: %s", kErrorBox},
 };
 
 const char* const kOpenFileNotice = "Funktion noch nicht vollst\x84ndig implementiert";

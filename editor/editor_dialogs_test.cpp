@@ -162,6 +162,7 @@ TEST_F(EditorDialogsTest, EachMessageKindShowsItsTextTitleAndButtons)
         {dkBackupFailed, "Erstellen einer Sicherheitskopie der Datei nicht m\x94glich.", error, ok},
         {dkChangedOnDisk, "/d/a.txt wurde inzwischen von einem anderen Programm ge\x84ndert.\rTrotzdem speichern?",
          confirmation, yesNoCancel},
+        {dkPrintFailed, "Drucken nicht m\x94glich: /d/a.txt", error, ok},  // the reason as the string
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Kind);
