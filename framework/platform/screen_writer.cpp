@@ -35,10 +35,11 @@ void KeepShorter(std::string& best, bool& have, const std::string& candidate)
 // Attribute parts as the terminal shows them.
 struct Look {
     int Fg = 7, Bg = 0;
-    bool Bold = false, Reverse = false;
+    bool Bold = false, Reverse = false, Underline = false;
 };
 
-Look LookOf(int colors, int attr)
+// underline: the terminal can underline (smul); only a display without colours uses it.
+Look LookOf(int colors, int attr, bool underline)
 {
     Look l;
     const int fg = attr & 0x0F, bg = attr >> 4;
@@ -51,9 +52,11 @@ Look LookOf(int colors, int attr)
         l.Bg = AnsiColour(bg & 7);
         l.Bold = (fg & 8) != 0;
     } else {
-        // No colours: text areas (blue, black) stay normal, the light ones are reversed.
+        // No colours: text areas (blue, black) stay normal, the light ones are reversed;
+        // blue on black is underlined, as on the monochrome adapter.
         l.Reverse = (bg & 7) > 1;
         l.Bold = (fg & 8) != 0;
+        l.Underline = underline && !l.Reverse && (fg & 7) == 1;
     }
     return l;
 }
@@ -68,11 +71,13 @@ constexpr size_t kMaxCachedParams = 1024;
 TScreenWriter::TScreenWriter(const TTerminalCaps& caps, const std::array<std::string, 256>& glyphs)
     : caps_(caps), glyphs_(glyphs)
 {
+    underline_ = !caps_.Smul.empty();
     for (int a = 0; a < 256; ++a) {
-        const Look l = LookOf(caps_.Colors, a);
-        state_[a] = l.Fg | l.Bg << 4 | (l.Bold ? 0x100 : 0) | (l.Reverse ? 0x200 : 0);
-        // A blank shows only its background, or with no colours whether it is reversed.
-        blank_[a] = caps_.Colors != 0 ? l.Bg : (l.Reverse ? 1 : 0);
+        const Look l = LookOf(caps_.Colors, a, underline_);
+        state_[a] = l.Fg | l.Bg << 4 | (l.Bold ? 0x100 : 0) | (l.Reverse ? 0x200 : 0) | (l.Underline ? 0x400 : 0);
+        // A blank shows only its background, or with no colours whether it is reversed or
+        // underlined.
+        blank_[a] = caps_.Colors != 0 ? l.Bg : (l.Reverse ? 1 : 0) | (l.Underline ? 2 : 0);
     }
     if (caps_.Colors != 0) {
         for (int c = 0; c < 16; ++c) {
@@ -84,6 +89,7 @@ TScreenWriter::TScreenWriter(const TTerminalCaps& caps, const std::array<std::st
     }
     boldParam_ = SgrParam(caps_.Bold);
     revParam_ = SgrParam(caps_.Rev);
+    underlineParam_ = SgrParam(caps_.Smul);
     // After the first full reset (which also selects the normal character set) a reset
     // can be one more parameter of a combined sequence.
     if (caps_.Sgr0.find("\x1b[m") != std::string::npos || caps_.Sgr0.find("\x1b[0m") != std::string::npos)
@@ -669,9 +675,10 @@ void TScreenWriter::SetAttr(uint8_t attr, std::string& out)
         attr_ = attr;
         return;
     }
-    const Look now = LookOf(caps_.Colors, attr);
-    const Look was = LookOf(caps_.Colors, attr_ < 0 ? 0 : attr_);
-    const bool reset = attr_ < 0 || (was.Bold && !now.Bold) || (was.Reverse && !now.Reverse);
+    const Look now = LookOf(caps_.Colors, attr, underline_);
+    const Look was = LookOf(caps_.Colors, attr_ < 0 ? 0 : attr_, underline_);
+    const bool reset = attr_ < 0 || (was.Bold && !now.Bold) || (was.Reverse && !now.Reverse) ||
+                       (was.Underline && !now.Underline);
     std::vector<std::pair<std::string, std::string>> parts;  // parameter, whole sequence
     if (reset) parts.emplace_back(resetParam_, caps_.Sgr0);
     if (caps_.Colors != 0) {
@@ -680,6 +687,7 @@ void TScreenWriter::SetAttr(uint8_t attr, std::string& out)
     }
     if (now.Bold && (reset || !was.Bold)) parts.emplace_back(boldParam_, caps_.Bold);
     if (now.Reverse && (reset || !was.Reverse)) parts.emplace_back(revParam_, caps_.Rev);
+    if (now.Underline && (reset || !was.Underline)) parts.emplace_back(underlineParam_, caps_.Smul);
     const bool combined =
         std::all_of(parts.begin(), parts.end(), [](const auto& p) { return !p.first.empty(); });
     if (combined && !parts.empty()) {

@@ -82,7 +82,8 @@ private:
     // SGR pieces: the parameter ("34") where the capability is a plain SGR, else empty and
     // the whole string is sent alone.
     std::string fgParam_[16], bgParam_[16], fgSeq_[16], bgSeq_[16];
-    std::string boldParam_, revParam_, resetParam_;
+    std::string boldParam_, revParam_, underlineParam_, resetParam_;
+    bool underline_ = false;  // the terminal underlines (smul), for a display without colours
 
     mutable std::unordered_map<uint64_t, std::string> params_;
     std::vector<TRun> runs_;  // kept to reuse its memory

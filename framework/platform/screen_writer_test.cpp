@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -442,6 +444,77 @@ TEST(ScreenWriter, ColoursAreCombinedAndNeverResetBetweenUpdates)
     rig.writer.Render(rig.screen, rig.cursor, {20, 3}, out);
     EXPECT_EQ(out.find("\x1b[m"), std::string::npos) << out;
     EXPECT_EQ(out.find("m"), std::string::npos) << "no colour change needed: " << out;
+}
+
+// The bold, underline and reverse states of xterm's SGR sequences at each printed
+// capital letter of out, in the letters' order (the writer chooses its own).
+std::string MonochromeLooks(const std::string& out)
+{
+    bool bold = false, underline = false, reverse = false;
+    std::vector<std::string> looks;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+            size_t end = i + 2;
+            while (end < out.size() && (std::isdigit(static_cast<unsigned char>(out[end])) || out[end] == ';')) ++end;
+            if (end < out.size() && out[end] == 'm') {
+                std::string params = out.substr(i + 2, end - i - 2);
+                if (params.empty()) params = "0";
+                size_t start = 0;
+                while (start <= params.size()) {
+                    const size_t semi = params.find(';', start);
+                    const std::string p = params.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+                    if (p.empty() || p == "0") bold = underline = reverse = false;
+                    else if (p == "1") bold = true;
+                    else if (p == "4") underline = true;
+                    else if (p == "7") reverse = true;
+                    if (semi == std::string::npos) break;
+                    start = semi + 1;
+                }
+            }
+            i = end;
+            continue;
+        }
+        if (out[i] >= 'A' && out[i] <= 'Z')
+            looks.push_back(std::string(1, out[i]) + (bold ? "b" : "") + (underline ? "u" : "") + (reverse ? "r" : ""));
+    }
+    std::sort(looks.begin(), looks.end());
+    std::string all;
+    for (const std::string& l : looks) all += l + " ";
+    return all;
+}
+
+// Without colours the four looks of the monochrome palette differ: normal, bright
+// (bold), underlined (blue on black, as on the monochrome adapter), reverse.
+TEST(ScreenWriter, MonochromeShowsNormalBrightUnderlinedAndReverse)
+{
+    TTerminalCaps caps = XtermCaps();
+    caps.Colors = 0;
+    caps.Bce = false;
+    caps.Smul = "\x1b[4m";
+    Rig rig(caps, 20, 3);
+    rig.cursor.Visible = false;
+    std::string out;
+    rig.writer.Render(rig.screen, rig.cursor, {20, 3}, out);
+    rig.screen.MarkShown();
+    Text(rig.screen, 0, 1, "N", 0x07);
+    Text(rig.screen, 2, 1, "H", 0x0F);
+    Text(rig.screen, 4, 1, "U", 0x01);
+    Text(rig.screen, 6, 1, "I", 0x70);
+    Text(rig.screen, 8, 1, "N", 0x07);
+    out.clear();
+    rig.writer.Render(rig.screen, rig.cursor, {20, 3}, out);
+    EXPECT_EQ(MonochromeLooks(out), "Hb Ir N N Uu ") << out;
+    // A terminal that cannot underline shows it as normal text.
+    caps.Smul.clear();
+    Rig plain(caps, 20, 3);
+    plain.cursor.Visible = false;
+    out.clear();
+    plain.writer.Render(plain.screen, plain.cursor, {20, 3}, out);
+    plain.screen.MarkShown();
+    Text(plain.screen, 4, 1, "U", 0x01);
+    out.clear();
+    plain.writer.Render(plain.screen, plain.cursor, {20, 3}, out);
+    EXPECT_EQ(MonochromeLooks(out), "U ") << out;
 }
 
 TEST(ScreenWriter, NothingChangedSendsNothing)

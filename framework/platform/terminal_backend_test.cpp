@@ -402,6 +402,24 @@ TEST(TerminalBackend, EightColourTerminalShowsBrightAsBold)
     EXPECT_TRUE(Has(o, ";1m") || Has(o, "[1m") || Has(o, ";1;")) << o;
 }
 
+// A terminal without colours (vt220) underlines the monochrome palette's "Unterstrichen"
+// (blue on black) with its entry's smul.
+TEST(TerminalBackend, MonochromeTerminalUnderlines)
+{
+    Pty pty(30, 6);
+    TTerminalBackend b(OptionsFor(pty, "vt220"));
+    ASSERT_TRUE(b.Ok()) << b.Error();
+    EXPECT_EQ(b.Colors(), 0);
+    pty.Read();
+    TScreenBuffer s;
+    s.Resize(30, 6);
+    Put(s, 0, 0, "ab", 0x01);
+    b.Flush(s, TCursorState{});
+    const std::string o = pty.Read();
+    EXPECT_TRUE(Has(o, "\x1b[4m") || Has(o, ";4m")) << o;
+    EXPECT_EQ(o.find("$<"), std::string::npos) << o;
+}
+
 TEST(TerminalBackend, ClosedInputDoesNotHang)
 {
     auto pty = std::make_unique<Pty>(30, 6);
