@@ -1,12 +1,13 @@
 // The output twin of the decoder's terminfo test: the screen writer's capabilities, read
-// from the terminfo entries of the common terminal types and of the old DEC ones whose
-// strings carry padding ("$<5>"), are sent without it. Sent as it stands, padding shows on
-// the screen as text.
+// from the terminfo entries of the common terminal types and of old ones whose strings
+// carry padding ("$<5>": vt100, vt102, wy50), are sent without it. Sent as it stands,
+// padding shows on the screen as text.
 #include "framework/platform/screen_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <regex>
 #include <string>
 
 #include "framework/core/cp850.h"
@@ -21,7 +22,7 @@ namespace {
 const char* const kTerminalTypes[] = {"xterm", "xterm-256color", "tmux-256color", "screen-256color",
                                       "linux", "rxvt", "rxvt-unicode", "alacritty", "kitty",
                                       "st-256color", "konsole", "gnome-256color", "vt220", "putty",
-                                      "vt100", "vt102"};
+                                      "vt100", "vt102", "wy50"};
 
 // Every string of the capabilities, by name.
 std::vector<std::pair<const char*, const std::string*>> Strings(const TTerminalCaps& c)
@@ -114,12 +115,14 @@ TEST(ScreenWriterTerminfo, NothingSentCarriesPadding)
         }
         writer.Leave(out);
         EXPECT_GT(out.size(), 1000u);
-        const size_t at = out.find("$<");
-        EXPECT_EQ(at, std::string::npos) << out.substr(at == std::string::npos ? 0 : at, 20);
+        // Padding as terminfo writes it; a "$<" alone may be a cursor position sent as
+        // characters (wy50).
+        std::smatch found;
+        EXPECT_FALSE(std::regex_search(out, found, std::regex(R"(\$<[0-9]+(\.[0-9])?[*/]*>)"))) << found.str();
     }
     UnloadTerminalCaps();
-    // vt100 and vt102 pad; without them the test would prove nothing.
-    EXPECT_GE(padded, 2);
+    // vt100, vt102 and wy50 pad; without them the test would prove nothing.
+    EXPECT_GE(padded, 3);
 }
 
 }  // namespace

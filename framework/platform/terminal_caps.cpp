@@ -120,12 +120,12 @@ std::string TerminalParam(const std::string& cap, int p1, int p2)
 {
     if (cap.empty()) return {};
     const char* s = tiparm(cap.c_str(), p1, p2);
-    return s != nullptr ? WithoutPadding(s) : "";
+    return s != nullptr ? s : "";
 }
 
 std::string TerminalStringParam(const std::string& cap, const std::string& p1, const std::string& p2)
 {
     if (cap.empty()) return {};
     const char* s = tiparm(cap.c_str(), p1.c_str(), p2.c_str());
-    return s != nullptr ? WithoutPadding(s) : "";
+    return s != nullptr ? s : "";
 }

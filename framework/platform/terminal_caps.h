@@ -27,7 +27,8 @@ struct TTerminalCaps {
 
 // cap without its padding ("$<5>", "$<2*/>"): delays a terminal of old needed after a
 // sequence. Terminals today need none, and sent as it stands the padding shows as text.
-// Every string LoadTerminalCaps reads and TerminalParam makes is without it.
+// Every string LoadTerminalCaps reads is without it, and so is what TerminalParam makes of
+// one (not stripped afterwards: a parameter sent as a character, wy50's cup, may be "$<").
 std::string WithoutPadding(const std::string& cap);
 
 // Reads the entry of the terminal type term. Answers false with a reason in error when
