@@ -211,8 +211,8 @@ void TProgram::HandleResize()
     if (DeskTop != nullptr) KeepWindowPlaces(*DeskTop);
     KeepWindowPlaces(*this);
     ChangeBounds(TRect(0, 0, TScreen::Width(), TScreen::Height()));
-    // Windows and dialogs the new size left straddling an edge (or a small one grew back
-    // from) come inside, and centred ones to the middle again.
+    // Every window and dialog goes back to its place as far as the new size lets it:
+    // wholly inside, a centred one centred again.
     if (DeskTop != nullptr) FitWindowsInside(*DeskTop);
     FitWindowsInside(*this);
     Unlock();
