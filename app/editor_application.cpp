@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/file_commands.h"
 #include "app/saved_desktop.h"
+#include "app/status_note.h"
 #include "app/tool_commands.h"
 #include "app/user_screen.h"
 #include "app/windows/window_list.h"
@@ -26,6 +27,8 @@
 #include "framework/core/stream.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/help/help_file.h"
+#include "framework/menus/menu_bar.h"
+#include "framework/menus/status_line.h"
 #include "framework/views/desktop.h"
 #include "help/help_contexts.h"
 #include "macros/macro_commands.h"
@@ -102,6 +105,11 @@ TEditorApplication::TEditorApplication()
     ClockView = new TTimeView(r);
     ClockView->GrowMode = gfGrowLoX | gfGrowHiX;  // it keeps to the right end of the line
     Insert(ClockView);
+    PlaceClock();
+    if (StatusLine != nullptr) {
+        StatusNote = new TStatusNote(StatusLine->GetBounds());
+        Insert(StatusNote);
+    }
 
     ClipWindow = OpenEditor("", false);
     if (ClipWindow != nullptr) {
@@ -130,12 +138,30 @@ TEditorApplication::~TEditorApplication()
     ClipboardCopiedHook = nullptr;
 }
 
+void TEditorApplication::ChangeBounds(const TRect& bounds)
+{
+    TMacroApplication::ChangeBounds(bounds);
+    PlaceClock();
+}
+
+void TEditorApplication::PlaceClock()
+{
+    const auto* bar = dynamic_cast<const TMenuBar*>(MenuBar);
+    if (ClockView == nullptr || bar == nullptr) return;
+    const bool room = bar->TitlesEnd() <= ClockView->Origin.X;
+    if (room != ((ClockView->State & sfVisible) != 0)) {
+        if (room) ClockView->Show();
+        else ClockView->Hide();
+    }
+}
+
 const TPalette& TEditorApplication::GetPalette() const { return ProgramPalette(AppPalette); }
 
 void TEditorApplication::GetEvent(TEvent& event)
 {
     TMacroApplication::GetEvent(event);
     if (DeskTop != nullptr) playbackGroups_.Follow(*DeskTop, Playing);
+    if (StatusNote != nullptr && (event.What & (evKeyDown | evMouseDown)) != 0) StatusNote->ClearPassing();
     if (event.What == evCommand) {
         switch (event.Command) {
         case cmQuit:
@@ -284,6 +310,14 @@ void TEditorApplication::Idle()
     AutoIndentSetting = LastAutoIndent;
     AutoWrapSetting = LastWordWrap;
     if (ClockView != nullptr && !UserScreenShown) ClockView->Tick();
+    // A running recording is marked.
+    if (StatusNote != nullptr && !UserScreenShown) StatusNote->SetLasting(Recording ? "Makroaufnahme" : "");
+}
+
+void ShowPassingNote(const std::string& cp850)
+{
+    auto* app = dynamic_cast<TEditorApplication*>(TProgram::Application);
+    if (app != nullptr && app->StatusNote != nullptr) app->StatusNote->SetPassing(cp850);
 }
 
 int TEditorApplication::IdleTimeoutMs()

@@ -14,6 +14,7 @@ class TAsciiIniFile;
 class TStatusLine;
 class TMenuView;
 class TTimeView;
+class TStatusNote;
 class THelpFile;
 
 // The settings object on KLX.INI in the user's folder (ProgramFile). It lives beyond the
@@ -27,17 +28,23 @@ extern bool HelpInUse;
 extern bool AutoIndentSetting;
 extern bool AutoWrapSetting;
 
+// A word at the right end of the status line about what just happened, until the next key
+// or click (code page 850).
+void ShowPassingNote(const std::string& cp850);
+
 class TEditorApplication : public TMacroApplication {
 public:
     TEditorApplication();
     ~TEditorApplication() override;
 
     TTimeView* ClockView = nullptr;  // a subview of the application
+    TStatusNote* StatusNote = nullptr;  // a subview of the application, over the status line
     bool SaveDesktop = false;
 
     static TMenuView* InitMenuBar(TRect extent);
     static TStatusLine* InitStatusLine(TRect extent);
 
+    void ChangeBounds(const TRect& bounds) override;
     void GetEvent(TEvent& event) override;
     const TPalette& GetPalette() const override;
     void HandleEvent(TEvent& event) override;
@@ -49,6 +56,8 @@ public:
     std::vector<std::string> EmergencySave(const TEndRequest& request) override;
 
 private:
+    // The clock is shown only where it leaves the menu titles free.
+    void PlaceClock();
     // The quit hook: the desktop file and the settings, before the windows are asked.
     void SaveSettingsOnQuit();
     // Shows the help window for a help command (or message 050).

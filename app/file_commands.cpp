@@ -38,7 +38,12 @@ TEditorWindow* OpenEditor(const std::string& fileName, bool visible)
 {
     TProgram* app = TProgram::Application;
     if (app == nullptr || TProgram::DeskTop == nullptr) return nullptr;
-    auto* window = new TEditorWindow(TProgram::DeskTop->GetExtent(), fileName, GetFreeWindowNumber());
+    // Never below the window's minimum size, which its parts are laid out for: a desktop
+    // smaller than that clips the window until the terminal grows.
+    TRect bounds = TProgram::DeskTop->GetExtent();
+    bounds.B.X = std::max(bounds.B.X, bounds.A.X + MinEditorWindowWidth);
+    bounds.B.Y = std::max(bounds.B.Y, bounds.A.Y + TWindow::MinWinSize.Y);
+    auto* window = new TEditorWindow(bounds, fileName, GetFreeWindowNumber());
     if (!visible) window->Hide();
     if (app->InsertWindow(window) == nullptr) return nullptr;
     Message(window, evBroadcast, cmEdRedraw, nullptr);

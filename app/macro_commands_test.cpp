@@ -4,6 +4,7 @@
 // its keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -351,6 +352,163 @@ TEST_F(MacroCommandsTest, KeysTypedDuringPlaybackAreLostAndEscAsks)
     EXPECT_EQ(ScreenText(0, 0, 3), "  \xF0");  // no menu opened by a delivered Esc
 }
 
+// A paste that arrives while a macro plays is dropped as typed keys are, and an Esc
+// typed behind it still brings the question.
+TEST_F(MacroCommandsTest, APasteDuringPlaybackIsDroppedAndEscBehindItAsks)
+{
+    NewWindow();
+    StartRecording("abc");
+    Input().PushText("abcdef");
+    StopRecordingByKey();
+    TEditorWindow* w = NewWindow();
+    int polls = 0;
+    std::string question;
+    Input().OnIdle = [&](THeadlessBackend& b) {
+        if (Playing && !AbortPrompting) {
+            if (++polls == 2) {
+                b.PushPaste("xyz");
+                b.PushKey(kbEsc);
+            }
+        } else if (AbortPrompting && question.empty()) {
+            question = ShownMessage();
+            b.PushText("j");
+        }
+    };
+    Play("a");
+    EXPECT_EQ(question, "Abspielen des Makros abbrechen?");
+    const std::string text = Marked(w->Editor);
+    EXPECT_LT(text.size(), 7u) << text;  // stopped before its end
+    EXPECT_EQ(text.find_first_of("xyz"), std::string::npos) << text;
+}
+
+// The screen follows a long macro as it plays: the terminal is sent what changed at
+// least every 100 ms of its time.
+TEST_F(MacroCommandsTest, ThePlayingMacroIsShownAsItGoes)
+{
+    NewWindow();
+    StartRecording("lang");
+    Input().PushText(std::string(60, 'a'));
+    StopRecordingByKey();
+    NewWindow();
+    Run();
+    int polls = 0;
+    int flushes = Input().FlushCount();
+    int sinceFlush = 0, longest = 0;  // ms of the fake clock without a flush
+    std::vector<size_t> shown;  // the a's the terminal shows, poll by poll
+    Input().OnIdle = [&](THeadlessBackend& b) {
+        if (!Playing) return;
+        ++polls;
+        if (b.FlushCount() != flushes) {
+            flushes = b.FlushCount();
+            sinceFlush = 0;
+        }
+        b.AdvanceMs(30);
+        sinceFlush += 30;
+        longest = std::max(longest, sinceFlush);
+        const std::string row = b.Text(2);
+        shown.push_back(static_cast<size_t>(std::count(row.begin(), row.end(), 'a')));
+    };
+    Play("l");
+    EXPECT_GE(polls, 60);
+    // Flushes come at the first event at least 100 ms after the last: with an event
+    // every 30 ms, no more than 120 ms apart.
+    EXPECT_LE(longest, 120);
+    // Partly typed text was on the terminal while the macro played.
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](size_t n) { return n > 5 && n < 55; }));
+}
+
+TEST_F(MacroCommandsTest, ARunningRecordingIsMarkedOnTheStatusLine)
+{
+    NewWindow();
+    EXPECT_EQ(ScreenRow(24).find("Makroaufnahme"), std::string::npos);
+    StartRecording("m");
+    EXPECT_NE(ScreenRow(24).find(" Makroaufnahme "), std::string::npos) << ScreenRow(24);
+    EXPECT_EQ(ScreenRow(24).rfind(" F1 Hilfe", 0), 0u);  // the keys stay
+    StopRecordingByKey();
+    EXPECT_EQ(ScreenRow(24).find("Makroaufnahme"), std::string::npos) << ScreenRow(24);
+}
+
+// Alt-X while recording asks whether to keep the macro: Ja stores it (without the quit),
+// Nein drops it, Abbruch goes on recording and stays in the program.
+TEST_F(MacroCommandsTest, EndingTheProgramWhileRecordingAsksWhetherToKeepTheMacro)
+{
+    const struct {
+        const char* Answer;
+        size_t Stored;
+        bool StillRecording;
+    } cases[] = {{"\x1b", 0, true}, {"n", 0, false}, {"j", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Answer);
+        std::string question;
+        Input().OnIdle = [&](THeadlessBackend& b) {
+            if (!question.empty() || TopDialog() == nullptr || TopDialog()->Title != "Best\x84tigung" ||
+                TEventQueue::HasEvent())
+                return;
+            question = ShownMessage();
+            if (c.Answer[0] == '\x1b') b.PushKey(kbEsc);
+            else b.PushText(c.Answer);
+        };
+        if (!Recording) StartRecording("q");
+        Input().PushText("ab");
+        Input().PushKey(kbAltX);
+        Run();
+        Input().OnIdle = nullptr;
+        EXPECT_EQ(question, "Ein Makro wird aufgenommen. Das bisher Aufgenommene als Makro Q behalten?");
+        EXPECT_EQ(Recording, c.StillRecording);
+        const auto index = IndexRecords(dir.Read("KLX.NDX"));
+        ASSERT_EQ(index.size(), c.Stored);
+        if (c.StillRecording) EXPECT_EQ(app->EndState, 0);
+    }
+    // The macro kept plays the typing, and no quit.
+    app->EndState = 0;
+    TEditorWindow* w = NewWindow();
+    Play("q");
+    EXPECT_EQ(Marked(w->Editor), "ab|");
+    EXPECT_EQ(app->EndState, 0);
+}
+
+// Recording under a name that exists asks first; Ja replaces the old macro in the list
+// and the files, anything else records nothing.
+TEST_F(MacroCommandsTest, RecordingUnderAnExistingNameAsksAndJaReplaces)
+{
+    TEditorWindow* w = NewWindow();
+    StartRecording("b");
+    Input().PushText("1");
+    StopRecordingByKey();
+    StartRecording("c");
+    Input().PushText("3");
+    StopRecordingByKey();
+    for (const char* answer : {"n", "j"}) {
+        std::string question;
+        Input().OnIdle = [&](THeadlessBackend& b) {
+            if (!question.empty() || TopDialog() == nullptr || TopDialog()->Title != "Best\x84tigung" ||
+                TEventQueue::HasEvent())
+                return;
+            question = ShownMessage();
+            b.PushText(answer);
+        };
+        Input().PushKey(kbShiftF10);
+        Input().PushText("b");
+        Input().PushKey(kbEnter);
+        Run();
+        Input().OnIdle = nullptr;
+        EXPECT_EQ(question, "Makro B ersetzen?");
+        EXPECT_EQ(Recording, answer[0] == 'j');
+    }
+    Input().PushText("2");
+    StopRecordingByKey();
+    const auto index = IndexRecords(dir.Read("KLX.NDX"));
+    ASSERT_EQ(index.size(), 2u);
+    EXPECT_EQ(index[0].Name, "C");
+    EXPECT_EQ(index[1].Name, "B");
+    EXPECT_EQ(index[0].Start, 0);  // the old B's events are gone from the data file
+    EXPECT_EQ(dir.Read("KLX.MAC").size(), 12u * (index[0].Count + index[1].Count));
+    TEditorWindow* other = NewWindow();
+    Play("b");
+    EXPECT_EQ(Marked(other->Editor), "2|");
+    EXPECT_EQ(Marked(w->Editor), "132|");
+}
+
 TEST_F(MacroCommandsTest, NestedMacrosAndRecordingWhilePlaying)
 {
     TEditorWindow* first = NewWindow();
@@ -625,7 +783,7 @@ TEST_F(MacroCommandsTest, TheMakrosMenuAndItsKeysReachEveryCommand)
         EXPECT_FALSE(Recording);
     }
     for (uint16_t stop : {uint16_t{kbCtrlF10}, uint16_t{kbAltM}}) {
-        StartRecording("x");
+        StartRecording(stop == kbCtrlF10 ? "x" : "y");
         Input().PushKey(stop);
         if (stop == kbAltM) Input().PushText("s");
         Run();

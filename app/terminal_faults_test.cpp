@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cctype>
 #include <random>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/commands.h"
@@ -15,6 +17,7 @@
 #include "editor/editor_flags.h"
 #include "editor/editor_window.h"
 #include "framework/dialogs/dialog.h"
+#include "framework/menus/menu_bar.h"
 #include "framework/testing/app_fixture.h"
 #include "framework/views/desktop.h"
 #include "framework/testing/temp_directory.h"
@@ -115,6 +118,119 @@ TEST_F(TerminalFaultsTest, EveryDialogOnATerminalSmallerThanItself)
     }
     Resize({80, 25});
     ExpectUsableScreen();
+}
+
+// Every window and dialog of the desktop lies wholly inside it.
+void ExpectAllInsideDesktop()
+{
+    const TRect desk = TProgram::DeskTop->GetExtent();
+    TProgram::DeskTop->ForEach([&](TView* p) {
+        auto* w = dynamic_cast<TWindow*>(p);
+        if (w == nullptr || (w->State & sfVisible) == 0) return;
+        TRect inside = w->GetBounds();
+        inside.Intersect(desk);
+        EXPECT_EQ(inside, w->GetBounds()) << w->GetTitle(80) << "\n" << ScreenDump();
+    });
+}
+
+TEST_F(TerminalFaultsTest, AFileOpenedOnATinyTerminalIsWholeWhenItGrows)
+{
+    app.reset();
+    screen.Backend.SetSize(16, 4);
+    app = std::make_unique<TEditorApplication>();
+    auto* window = OpenEditor(dir / "text.txt", true);
+    ASSERT_NE(window, nullptr);
+    Pump(*app);
+    Resize({80, 25});
+    ExpectAllInsideDesktop();
+    // The frame's corner and title are there, the text inside the frame.
+    EXPECT_EQ(window->Origin.X, 0);
+    EXPECT_EQ(ScreenChar(0, 1), 0xC9) << ScreenDump();
+    EXPECT_NE(ScreenRow(1).find("text.txt"), std::string::npos) << ScreenDump();
+    EXPECT_EQ(ScreenText(1, 2, 11), "Erste Zeile") << ScreenDump();
+}
+
+TEST_F(TerminalFaultsTest, TiledWindowsThroughASmallTerminalComeBackInside)
+{
+    for (const char* name : {"b.txt", "c.txt", "d.txt"}) {
+        std::ofstream(dir.Path() / name) << name << "\r\n";
+        OpenEditor(dir / name, true);
+    }
+    screen.Backend.PushEvent(TEvent::Message(evCommand, cmTile));
+    Pump(*app);
+    std::vector<TRect> tiled;
+    TProgram::DeskTop->ForEach([&](TView* p) {
+        if (p->GetState(sfVisible) && dynamic_cast<TWindow*>(p) != nullptr) tiled.push_back(p->GetBounds());
+    });
+    ASSERT_EQ(tiled.size(), 4u);
+    Resize({40, 10});
+    ExpectAllInsideDesktop();
+    Resize({80, 25});
+    ExpectAllInsideDesktop();
+    // Back in their tiles.
+    std::vector<TRect> now;
+    TProgram::DeskTop->ForEach([&](TView* p) {
+        if (p->GetState(sfVisible) && dynamic_cast<TWindow*>(p) != nullptr) now.push_back(p->GetBounds());
+    });
+    EXPECT_EQ(now, tiled) << ScreenDump();
+}
+
+// A dialog asked for on a terminal too small for it, and one open while the terminal
+// shrinks and grows back: inside wherever it fits, and centred again where it was centred.
+TEST_F(TerminalFaultsTest, DialogsFollowTheTerminalsSize)
+{
+    for (uint16_t command : {cmOpenFile, cmFind}) {
+        SCOPED_TRACE(command);
+        Resize({16, 4});
+        TRect atNormalSize;
+        const auto resize = [](THeadlessBackend& b, int w, int h) { b.SetSize(w, h); };
+        TInputScript script(screen.Backend);
+        script.Then([&](THeadlessBackend& b) { resize(b, 80, 25); });
+        script.Then([&](THeadlessBackend& b) {
+            ASSERT_NE(TopDialog(), nullptr);
+            ExpectAllInsideDesktop();
+            atNormalSize = TopDialog()->GetBounds();
+            const TPoint desk = TProgram::DeskTop->Size;
+            EXPECT_EQ(atNormalSize.A.X, (desk.X - atNormalSize.Width()) / 2);
+            EXPECT_EQ(atNormalSize.A.Y, (desk.Y - atNormalSize.Height()) / 2);
+            EXPECT_TRUE(ScreenContains(TopDialog()->Title)) << ScreenDump();
+            resize(b, 60, 15);
+        });
+        script.Then([&](THeadlessBackend& b) {
+            ASSERT_NE(TopDialog(), nullptr);
+            if (TopDialog()->Size.Y <= TProgram::DeskTop->Size.Y) ExpectAllInsideDesktop();
+            // The top left corner stays in view in any case.
+            EXPECT_GE(TopDialog()->Origin.X, 0);
+            EXPECT_GE(TopDialog()->Origin.Y, 0);
+            resize(b, 80, 25);
+        });
+        script.Then([&](THeadlessBackend& b) {
+            ASSERT_NE(TopDialog(), nullptr);
+            EXPECT_EQ(TopDialog()->GetBounds(), atNormalSize);
+            b.PushKey(kbEsc);
+        });
+        screen.Backend.PushEvent(TEvent::Message(evCommand, command));
+        Pump(*app);
+        EXPECT_TRUE(script.Done());
+    }
+}
+
+TEST_F(TerminalFaultsTest, TheClockNeverCoversAMenuTitle)
+{
+    const auto isClock = [](const std::string& t) {
+        return t.size() == 8 && t[2] == ':' && t[5] == ':' && std::isdigit(static_cast<unsigned char>(t[0]));
+    };
+    for (int width : {60, 80, 45, 100}) {
+        SCOPED_TRACE(width);
+        Resize({width, 25});
+        const auto* bar = dynamic_cast<const TMenuBar*>(TProgram::MenuBar);
+        ASSERT_NE(bar, nullptr);
+        const bool room = bar->TitlesEnd() <= width - 9;
+        EXPECT_EQ(isClock(ScreenText(width - 9, 0, 8)), room) << ScreenDump();
+        // The titles the bar shows are whole: the window menu's too, where it fits.
+        if (width >= 60) EXPECT_NE(ScreenRow(0).find(" Fenster "), std::string::npos) << ScreenDump();
+        if (width >= 80) EXPECT_TRUE(room);
+    }
 }
 
 }  // namespace

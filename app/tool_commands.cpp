@@ -61,8 +61,12 @@ void StartShell()
         return;
     }
     if (InsideTmux() && !FindProgram("tmux").empty()) {
-        if (StartTmuxWindow(program) != 0) MessageBox(ShellStartErrorText(processor), mfError | mfOKButton);
-        return;
+        if (StartTmuxWindow(program) == 0) {
+            ShowPassingNote("Shell in einem neuen tmux-Fenster gestartet");
+            return;
+        }
+        // tmux could not open a window (its server is gone, a TMUX left over from one):
+        // the shell runs on the user screen as it does outside tmux.
     }
     app->DosShell();
 }

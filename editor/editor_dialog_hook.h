@@ -52,6 +52,8 @@ constexpr int dkWriteBlock = 200;  // info: file name, edited in place ("Block s
 constexpr int dkReadFile = 201;    // info: file name, edited in place ("Datei einlesen")
 constexpr int dkSetMarker = 202;   // info: string, the marker's digit coming out
 constexpr int dkGotoMarker = 203;  // info: string, the marker's digit coming out
+// Printing failed ("Drucken nicht m\x94glich: %s").
+constexpr int dkPrintFailed = 38;  // info: the reason, a std::string
 
 // The data of a question about a file and one more thing about it.
 struct TFileQuestion {

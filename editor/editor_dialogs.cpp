@@ -66,6 +66,7 @@ constexpr TMessageKind kMessages[] = {
      kConfirmationBox},
     {dkUndoImpossible, "Diese \x8E" "nderung kann nicht r\x81" "ckg\x84ngig gemacht werden. Trotzdem ausf\x81hren?",
      mfConfirmation | mfYesButton | mfNoButton},
+    {dkPrintFailed, "Drucken nicht m\x94glich: %s", kErrorBox},
 };
 
 const char* const kOpenFileNotice = "Funktion noch nicht vollst\x84ndig implementiert";

@@ -168,6 +168,7 @@ TEST_F(EditorDialogsTest, EachMessageKindShowsItsTextTitleAndButtons)
          confirmation, yesNoCancel},
         {dkUndoImpossible, "Diese \x8E" "nderung kann nicht r\x81" "ckg\x84ngig gemacht werden. Trotzdem ausf\x81hren?",
          confirmation, yesNo},
+        {dkPrintFailed, "Drucken nicht m\x94glich: /d/a.txt", error, ok},  // the reason as the string
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Kind);

@@ -1,9 +1,12 @@
 #include "editor/editor_window.h"
 
+#include <algorithm>
+
 #include "dialogs/tracking_scroll_bar.h"
 #include "editor/editor_commands.h"
 #include "editor/file_text_editor.h"
 #include "editor/position_indicator.h"
+#include "framework/system/shortened_path.h"
 #include "framework/views/frame.h"
 
 TEditorWindow::TEditorWindow(const TRect& bounds, const std::string& fileName, int number)
@@ -34,14 +37,13 @@ void TEditorWindow::Close()
         TNumberedWindow::Close();
 }
 
-std::string TEditorWindow::GetTitle(int)
+std::string TEditorWindow::GetTitle(int maxSize)
 {
     if (Editor == nullptr) return std::string();
     if (Editor->IsClipboard()) return "Zwischenablage";
     const std::string& name = Editor->FileName;
     if (name.empty()) return "Unbenannt";
-    if (name.size() <= static_cast<size_t>(MaxEditorTitle)) return name;
-    return "..." + name.substr(name.size() - (MaxEditorTitle - 3));
+    return ShortenedPath(name, std::min(maxSize, MaxEditorTitle));
 }
 
 void TEditorWindow::HandleEvent(TEvent& event)

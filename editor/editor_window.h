@@ -27,7 +27,8 @@ public:
     // editor whether it may).
     void Close() override;
     // "Zwischenablage" for the clipboard, "Unbenannt" for an untitled text, else the
-    // file's full path (paths longer than MaxEditorTitle show "..." and their end).
+    // file's full path, in maxSize (at most MaxEditorTitle) cells shortened from the left with
+    // the file name kept whole (see ShortenedPath).
     std::string GetTitle(int maxSize) override;
     // The broadcasts cmEdUpdateTitle (redraw the frame with the new title) and cmEdRedraw
     // (redraw the whole editor).

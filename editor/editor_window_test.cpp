@@ -23,6 +23,7 @@
 #include "framework/testing/ordinary_user.h"
 #include "framework/testing/temp_directory.h"
 #include "framework/views/desktop.h"
+#include "framework/views/frame.h"
 
 namespace {
 
@@ -113,12 +114,41 @@ TEST_F(EditorWindowTest, TitlesNameTheClipboardAnUntitledTextOrTheFullPath)
 
     TEditorWindow* named = Open(dir / "brief.txt", TRect(40, 0, 80, 10));
     EXPECT_EQ(named->GetTitle(80), dir / "brief.txt");
-    // A long path keeps its end, where the file's name is.
+    // A long path keeps its end, from a directory on, where the file's name is.
     named->Editor->FileName = "/" + std::string(100, 'v') + "/brief.txt";
-    const std::string title = named->GetTitle(80);
-    EXPECT_EQ(title.size(), 80u);
-    EXPECT_EQ(title.substr(0, 3), "...");
-    EXPECT_EQ(title.substr(title.size() - 10), "/brief.txt");
+    EXPECT_EQ(named->GetTitle(80), ".../brief.txt");
+    named->Editor->FileName = "/" + std::string(50, 'v') + "/" + std::string(50, 'w') + "/brief.txt";
+    EXPECT_EQ(named->GetTitle(80), ".../" + std::string(50, 'w') + "/brief.txt");
+}
+
+// Two files of one deep folder in windows side by side: each title shows its own file
+// name, shortened from the left, and each window its number.
+TEST_F(EditorWindowTest, TitlesKeepTheFileNameWholeAndLeaveTheNumberVisible)
+{
+    const std::string folder = "/home/anna/dokumente/korrespondenz/versicherungen/";
+    TEditorWindow* left = Open("", TRect(0, 0, 40, 10));
+    TEditorWindow* right = Open("", TRect(40, 0, 80, 10));
+    left->Editor->FileName = folder + "kuendigung.txt";
+    right->Editor->FileName = folder + "anfrage.txt";
+    left->Frame->DrawView();
+    right->Frame->DrawView();
+    Pump(*app);
+    const std::string top = ScreenRow(1);
+    const std::string l = top.substr(0, 40), r = top.substr(40);
+    EXPECT_NE(l.find(" .../kuendigung.txt "), std::string::npos) << top;
+    EXPECT_NE(r.find(" .../anfrage.txt "), std::string::npos) << top;
+    EXPECT_EQ(l[33], '0' + left->Number) << top;
+    EXPECT_EQ(r[33], '0' + right->Number) << top;
+    // Wider, more of the path; narrow, the name's end, and the number still.
+    right->Hide();
+    left->Locate(TRect(0, 0, 60, 10));
+    Pump(*app);
+    EXPECT_NE(ScreenRow(1).find(" .../versicherungen/kuendigung.txt "), std::string::npos) << ScreenRow(1);
+    EXPECT_EQ(ScreenRow(1)[53], '0' + left->Number) << ScreenRow(1);
+    left->Locate(TRect(0, 0, 24, 10));
+    Pump(*app);
+    EXPECT_NE(ScreenRow(1).find(" ...ng.txt "), std::string::npos) << ScreenRow(1);
+    EXPECT_EQ(ScreenRow(1)[17], '0' + left->Number) << ScreenRow(1);
 }
 
 TEST_F(EditorWindowTest, SaveAsShowsTheNewPathInTheTitleAtOnce)

@@ -405,7 +405,8 @@ void TFileTextEditor::PrintText()
     bytes.append(TextBeforeGap());
     bytes.append(TextAfterGap());
     bytes += "\x0C\r\n";
-    PrintBytes(bytes);
+    std::string reason;
+    if (!PrintBytes(bytes, &reason)) EditorDialogHook(dkPrintFailed, &reason);
 }
 
 std::string TFileTextEditor::WordFileName() const

@@ -78,7 +78,8 @@ public:
     // quitting): true for an unchanged text; a changed one asks whether to save it: Yes
     // saves (true when saved), No drops the changes, Cancel keeps the window open.
     bool Valid(uint16_t command) override;
-    // The text, a form feed and a line end go to the printer; failures are ignored.
+    // The text, a form feed and a line end go to the printer; a failure is told
+    // (dkPrintFailed with the reason).
     void PrintText() override;
     // The name at the cursor (or "*.*") as the wildcard of an open dialog; the file chosen
     // there goes to EditorOpenFileHook.

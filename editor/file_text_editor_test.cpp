@@ -815,6 +815,23 @@ TEST_F(FileEditorTest, PrintingPipesTheTextAFormFeedAndALineEndToThePrinterComma
     EXPECT_FALSE(e->Modified);
 }
 
+// A printer command that is not there is told, and the text is not said to be printed.
+TEST_F(FileEditorTest, APrinterCommandThatIsMissingIsTold)
+{
+    const char* saved = std::getenv("KLX_PRINTER");
+    const std::string savedValue = saved != nullptr ? saved : "";
+    ::setenv("KLX_PRINTER", "kalix-kein-drucker", 1);
+    auto e = Open("");
+    InsertAt(*e, 0, "Zeile");
+    TEvent ev = TEvent::Message(evCommand, cmEdPrintText);
+    e->HandleEvent(ev);
+    if (saved != nullptr)
+        ::setenv("KLX_PRINTER", savedValue.c_str(), 1);
+    else
+        ::unsetenv("KLX_PRINTER");
+    EXPECT_EQ(Hook.Script.Kinds(), std::vector<int>{dkPrintFailed});
+}
+
 TEST_F(FileEditorTest, CtrlEnterOffersTheNameAtTheCursor)
 {
     struct Case {

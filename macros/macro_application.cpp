@@ -1,7 +1,9 @@
 #include "macros/macro_application.h"
 
+#include "framework/core/commands.h"
 #include "framework/core/event_queue.h"
 #include "framework/core/keys.h"
+#include "framework/core/screen.h"
 #include "framework/dialogs/message_box.h"
 #include "macros/macro_commands.h"
 #include "macros/macro_files.h"
@@ -12,6 +14,12 @@ void TMacroApplication::GetEvent(TEvent& event)
         TApplication::GetEvent(event);
     } else if (!Playing) {
         TApplication::GetEvent(event);
+        // Ending the program ends the recording, as the user decides; the quit is no
+        // part of the macro.
+        if (event.What == evCommand && event.Command == cmQuit) {
+            if (!AskToKeepRecording()) event = TEvent{};
+            return;
+        }
         if (event.What != evNothing) RecordEvent(event);
     } else {
         PlayEvent(event);
@@ -43,9 +51,19 @@ void TMacroApplication::PlayEvent(TEvent& event)
     // a button) was recorded as the event after it and comes from the macro next; the
     // pending copy is dropped, or it would run a second time once playback ends.
     PutEvent(TEvent{});
-    TEvent key;
-    GetKeyEvent(key);
-    if (key.What == evKeyDown && key.KeyCode == kbEsc) {
+    // What was typed or pasted meanwhile is dropped, but a typed Esc is always seen.
+    TEventQueue::Poll();
+    EndIfRequested();
+    const bool escape = TEventQueue::DropKeyboardInput(kbEsc);
+    // A long macro shows its work as it goes.
+    if (TScreen::Backend != nullptr) {
+        const uint64_t now = TScreen::Backend->NowMs();
+        if (now - lastShownMs_ >= kPlaybackRedrawMs) {
+            TScreen::Flush();
+            lastShownMs_ = now;
+        }
+    }
+    if (escape) {
         AbortPrompting = true;
         const uint16_t answer =
             MessageBox("Abspielen des Makros abbrechen?", mfWarning | mfYesButton | mfNoButton | mfCancelButton);

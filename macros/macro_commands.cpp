@@ -8,12 +8,16 @@
 
 namespace {
 
+// The index record of the macro the recording replaces once it is stored; -1: none.
+int64_t ReplacedMacro = -1;
+
 // Starts a recording under name: both files open, the data file at its end.
-void StartRecording(const std::string& name)
+void StartRecording(const std::string& name, int64_t replaces)
 {
     // A running recording is abandoned here, before any message, whose events it would
     // otherwise record into files about to be reopened.
     Recording = false;
+    ReplacedMacro = replaces;
     CurrentMacro.Name = name;
     CurrentMacro.Count = 0;
     if (!OpenMacroFiles()) return;
@@ -40,7 +44,20 @@ bool EndRecording()
     const bool written = end >= 0 && MacroIndexFile.Seek(end) && MacroIndexFile.Write(bytes.data());
     CloseMacroFiles();
     if (!written) MessageBox("Kann Makro-Indexdatei nicht schreiben.\rDas Makro ist nicht gespeichert.", mfError | mfOKButton);
+    // The new macro stands; the old one of its name goes (the index records after it,
+    // the new one among them, move up by one).
+    const int64_t replaced = ReplacedMacro;
+    ReplacedMacro = -1;
+    if (written && replaced >= 0 && OpenMacroFiles() && !RemoveMacroFromFiles(replaced))
+        MessageBox("Fehler beim L\x94schen des Makros.\n\rFehler Nummer 091", mfError | mfOKButton);
     return written;
+}
+
+// The index record of the macro named name, -1 when there is none.
+int64_t ExistingMacro(const std::string& name)
+{
+    TMacroFilesAccess files;
+    return files.Ok() ? FindMacro(name) : -1;
 }
 }  // namespace
 
@@ -51,7 +68,33 @@ void RecordMacro()
     TMacroNameDialog* dialog = MakeMacroNameDialog();
     dialog->HelpCtx = hcMakroAufnehmen;
     TMacroNameRec data;
-    if (app->ExecuteDialog(dialog, &data) == cmOK && data.Name[0] != '\0') StartRecording(data.Name);
+    if (app->ExecuteDialog(dialog, &data) != cmOK || data.Name[0] == '\0') return;
+    const std::string name = data.Name;
+    const int64_t existing = ExistingMacro(name);
+    if (existing >= 0 &&
+        MessageBox("Makro " + name + " ersetzen?", mfConfirmation | mfYesButton | mfNoButton | mfCancelButton) != cmYes)
+        return;
+    StartRecording(name, existing);
+}
+
+bool AskToKeepRecording()
+{
+    // The question's own events are not part of the macro.
+    Recording = false;
+    const uint16_t answer = MessageBox("Ein Makro wird aufgenommen.\rDas bisher Aufgenommene als Makro " +
+                                           CurrentMacro.Name + " behalten?",
+                                       mfConfirmation | mfYesButton | mfNoButton | mfCancelButton);
+    if (answer == cmCancel) {
+        Recording = true;
+        return false;
+    }
+    if (answer == cmYes) {
+        EndRecording();
+    } else {
+        ReplacedMacro = -1;
+        CloseMacroFiles();
+    }
+    return true;
 }
 
 void StopRecording()

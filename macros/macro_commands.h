@@ -5,8 +5,15 @@
 
 // cmMacroRecord: asks for a name ("Makro") and, unless cancelled or empty, starts a new
 // recording with the next event (a running recording is abandoned without an index
-// record). Neither the command nor the dialog's events belong to the new macro.
+// record). Neither the command nor the dialog's events belong to the new macro. When a
+// macro of that name exists, "Makro <name> ersetzen?" comes first: Ja records, and the
+// old macro leaves the files when the new one is stored; any other answer records
+// nothing.
 void RecordMacro();
+// The program is to end while a recording runs: asks whether to keep what was recorded.
+// Ja stores it as StopRecording does, Nein drops it; both answer true. Abbruch answers
+// false, and the recording goes on. Its own events are not recorded.
+bool AskToKeepRecording();
 // cmMacroStop: ends a recording (not while a macro plays) and writes its index record.
 // The application then drops the pending event.
 void StopRecording();

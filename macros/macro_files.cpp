@@ -127,6 +127,15 @@ bool LoadMacro(int64_t recordNo, TMacroQueue& queue)
     return true;
 }
 
+int64_t FindMacro(const std::string& name)
+{
+    if (!MacroIndexFile.Seek(0)) return -1;
+    TMacroIndexRecord r;
+    for (int64_t k = 0; !MacroIndexFile.Eof() && ReadIndexRecord(r); ++k)
+        if (r.Name == name) return k;
+    return -1;
+}
+
 bool RemoveMacroFromFiles(int64_t recordNo)
 {
     std::string oldIndex;

@@ -50,6 +50,10 @@ private:
 // the record does not exist or a file cannot be read. The files must be open.
 bool LoadMacro(int64_t recordNo, TMacroQueue& queue);
 
+// The number of the first index record named name, or -1 when there is none (or the
+// index cannot be read). The files must be open.
+int64_t FindMacro(const std::string& name);
+
 // Rewrites both open macro files without the macro of index record recordNo. The other
 // macros keep their order; each one's events are read from its Start (as far as the data
 // file holds them) and given the Start of their new place, so events that no index record

@@ -6,14 +6,27 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 
+#include "framework/core/cp850.h"
 #include "framework/system/file_service.h"
 
 namespace {
 
 // How long the command may take no bytes before printing gives up on it.
 constexpr int kStallTimeoutMs = 5000;
+// The watcher's exit codes beside the command's own: it could not start the command, and
+// the command was killed by a signal.
+constexpr int kNotStarted = 125;
+constexpr int kKilled = 124;
+constexpr int kWatchStepMs = 10;
+
+bool Failed(std::string* reason, const std::string& text)
+{
+    if (reason != nullptr) *reason = text;
+    return false;
+}
 
 void CloseFd(int& fd)
 {
@@ -48,44 +61,50 @@ std::string PrinterCommand()
     return value != nullptr && *value != '\0' ? std::string(value) : std::string("lpr");
 }
 
-bool PrintBytes(std::string_view bytes)
+bool PrintBytes(std::string_view bytes, std::string* reason)
 {
     const std::string command = PrinterCommand();
     const char* const argv[] = {"sh", "-c", command.c_str(), nullptr};
 
     int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return false;
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return Failed(reason, "Der Druckbefehl kann nicht gestartet werden.");
     int readEnd = pipeFds[0];
     int writeEnd = pipeFds[1];
     int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (devNull < 0) {
         CloseFd(readEnd);
         CloseFd(writeEnd);
-        return false;
+        return Failed(reason, "Der Druckbefehl kann nicht gestartet werden.");
     }
 
-    // The command runs as a grandchild: its parent ends at once, so the command belongs
-    // to init and no one has to wait for it, however long it takes.
+    // The command runs as a grandchild, so that it belongs to init once its parent ends
+    // and no one has to wait for it, however long it takes. Its parent watches it for
+    // kEarlyEndMs first and ends with its failure, if it failed that soon: so a missing
+    // command is told.
     const pid_t middle = ::fork();
     if (middle == 0) {
+        CloseFd(writeEnd);
         const pid_t commandPid = ::fork();
         if (commandPid == 0) ExecCommand(readEnd, devNull, argv);
-        ::_exit(commandPid < 0 ? 1 : 0);
+        if (commandPid < 0) ::_exit(kNotStarted);
+        CloseFd(readEnd);
+        for (int waited = 0; waited < kEarlyEndMs; waited += kWatchStepMs) {
+            int status = 0;
+            const pid_t r = ::waitpid(commandPid, &status, WNOHANG);
+            if (r == commandPid) {
+                if (WIFEXITED(status)) ::_exit(WEXITSTATUS(status) == kNotStarted ? 1 : WEXITSTATUS(status));
+                ::_exit(kKilled);
+            }
+            const timespec step{0, kWatchStepMs * 1000000L};
+            ::nanosleep(&step, nullptr);
+        }
+        ::_exit(0);
     }
     CloseFd(readEnd);
     CloseFd(devNull);
-    bool started = false;
-    if (middle > 0) {
-        int status = 0;
-        pid_t r;
-        do {
-            r = ::waitpid(middle, &status, 0);
-        } while (r < 0 && errno == EINTR);
-        started = r == middle && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    if (!started) {
+    if (middle < 0) {
         CloseFd(writeEnd);
-        return false;
+        return Failed(reason, "Der Druckbefehl kann nicht gestartet werden.");
     }
 
     // A command that ends early (a missing lpr) closes the pipe: the write then fails
@@ -100,5 +119,21 @@ bool PrintBytes(std::string_view bytes)
     const bool written = WriteAll(writeEnd, bytes, kStallTimeoutMs) == 0;
     CloseFd(writeEnd);
     ::sigaction(SIGPIPE, &previous, nullptr);
-    return written;
+    int status = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(middle, &status, 0);
+    } while (r < 0 && errno == EINTR);
+    const int code = r == middle && WIFEXITED(status) ? WEXITSTATUS(status) : kNotStarted;
+    const std::string shown = "\"" + Utf8ToCp850(command) + "\"";
+    switch (code) {
+    case 0: break;
+    case kNotStarted: return Failed(reason, "Der Druckbefehl kann nicht gestartet werden.");
+    case 127: return Failed(reason, "Druckbefehl " + shown + " nicht gefunden.");
+    case 126: return Failed(reason, "Druckbefehl " + shown + " nicht ausf\x81hrbar.");
+    case kKilled: return Failed(reason, "Druckbefehl " + shown + " abgebrochen.");
+    default: return Failed(reason, "Druckbefehl " + shown + " endete mit Fehler " + std::to_string(code) + ".");
+    }
+    if (!written) return Failed(reason, "Druckbefehl " + shown + " nahm den Text nicht ganz an.");
+    return true;
 }

@@ -9,9 +9,14 @@
 std::string PrinterCommand();
 
 // Starts the printer command with the bytes on its standard input (nothing converted) and
-// returns once they are handed over; the command runs on without being waited for. Its
-// standard output and error go to /dev/null, so it never writes over the screen. False
-// when the command could not be started or did not take all the bytes (it ended early,
-// or took nothing for several seconds); the editor ignores the result, as printing
-// reports nothing.
-bool PrintBytes(std::string_view bytes);
+// returns once they are handed over and the command has either run for kEarlyEndMs or
+// ended; a command still running then runs on without being waited for. Its standard
+// output and error go to /dev/null, so it never writes over the screen. False when the
+// command could not be started, did not take all the bytes (it ended early, or took
+// nothing for several seconds) or ended early with a failure (a command that is not there
+// ends with 127); reason (code page 850, for "Drucken nicht m\x94glich: ...") then tells
+// which.
+bool PrintBytes(std::string_view bytes, std::string* reason = nullptr);
+
+// How long a printer command may fail and still be told about it.
+constexpr int kEarlyEndMs = 500;

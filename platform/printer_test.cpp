@@ -107,13 +107,38 @@ TEST_F(PrinterTest, AMissingCommandOrOneThatReadsNothingEndsPrintingQuickly)
         SCOPED_TRACE(command);
         ::setenv("KLX_PRINTER", command, 1);
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(PrintBytes(bytes));
+        std::string reason;
+        EXPECT_FALSE(PrintBytes(bytes, &reason));
+        EXPECT_FALSE(reason.empty());
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     }
     // The program is still here, and printing still works.
     ::setenv("KLX_PRINTER", ("cat > '" + Path("out") + "'").c_str(), 1);
     EXPECT_TRUE(PrintBytes("danach"));
     EXPECT_EQ(WaitForFile(Path("out"), "danach"), "danach");
+}
+
+// A short text fits in the pipe: a command that is not there, or fails at once, is told
+// all the same, with the reason; one that works is not.
+TEST_F(PrinterTest, ACommandThatFailsSoonIsToldWithItsReason)
+{
+    const struct {
+        std::string Command;
+        bool Printed;
+        std::string Reason;
+    } cases[] = {
+        {"kalix-gibt-es-nicht-lpr", false, "Druckbefehl \"kalix-gibt-es-nicht-lpr\" nicht gefunden."},
+        {"cat >/dev/null; exit 2", false, "Druckbefehl \"cat >/dev/null; exit 2\" endete mit Fehler 2."},
+        {"cat > '" + Path("ok") + "'", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Command);
+        ::setenv("KLX_PRINTER", c.Command.c_str(), 1);
+        std::string reason;
+        EXPECT_EQ(PrintBytes("kurz", &reason), c.Printed);
+        EXPECT_EQ(reason, c.Reason);
+    }
+    EXPECT_EQ(WaitForFile(Path("ok"), "kurz"), "kurz");
 }
 
 }  // namespace

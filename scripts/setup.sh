@@ -14,6 +14,8 @@ command -v cmake >/dev/null 2>&1 || need+=(cmake)
 command -v g++ >/dev/null 2>&1 || need+=(g++)
 command -v pkg-config >/dev/null 2>&1 || need+=(pkg-config)
 command -v tmux >/dev/null 2>&1 || need+=(tmux)
+# GNU screen, inside which an end-to-end test runs the program.
+command -v screen >/dev/null 2>&1 || need+=(screen)
 command -v python3 >/dev/null 2>&1 || need+=(python3)
 command -v ninja >/dev/null 2>&1 || need+=(ninja-build)
 pkg-config --exists tinfo 2>/dev/null || need+=(libncurses-dev)

@@ -75,12 +75,16 @@ TEST_F(AsciiTableTest, KeysMoveTheCursorAndTheReportFollows)
     EXPECT_EQ(Code(w), 0);
     Keys({kbDown, kbRight, kbRight});
     EXPECT_EQ(Code(w), 34);
-    // Esc jumps to code 27 and leaves the window open; a function key to code 0.
+    // Esc jumps to code 27 and leaves the window open; a function key (F5, which would
+    // zoom a window that can) leaves the cursor and the report line as they are.
     Keys({kbEsc});
     EXPECT_EQ(Code(w), 27);
     EXPECT_EQ(TProgram::DeskTop->Current, w);
-    Keys({kbF7});
-    EXPECT_EQ(Code(w), 0);
+    for (uint16_t key : {kbF5, kbF7}) {
+        Keys({key});
+        EXPECT_EQ(Code(w), 27);
+        EXPECT_EQ(Report(w), "Zeichen: \x1B Dezimal:  27 Hex: 1B ");
+    }
     screen.Backend.PushText("\x84");  // ä
     Pump(app);
     EXPECT_EQ(Report(w), "Zeichen: \x84 Dezimal: 132 Hex: 84 ");

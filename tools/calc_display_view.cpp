@@ -153,6 +153,8 @@ void TCalcDisplayView::ProcessKey(uint8_t key)
     default:
         break;
     }
+    // Zero has no sign: a number taken back to 0, or a result that rounds to it.
+    if (CalcStatus != calcError && DisplayValue() == 0) DisplaySign = ' ';
     DrawView();
 }
 

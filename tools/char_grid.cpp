@@ -21,7 +21,7 @@ void TCharGrid::Draw()
     ShowCursor();
 }
 
-void TCharGrid::HandleKey(uint16_t keyCode)
+bool TCharGrid::HandleKey(uint16_t keyCode)
 {
     switch (keyCode) {
     case kbHome: SetCursor(0, 0); break;
@@ -39,12 +39,15 @@ void TCharGrid::HandleKey(uint16_t keyCode)
         if (Cursor.X < Columns - 1) SetCursor(Cursor.X + 1, Cursor.Y);
         break;
     default: {
-        // The typed character's cell; a key without a character gives code 0.
+        // The typed character's cell. A key without a character (F5, F6, an Alt key) is
+        // the program's, not a code: the cursor and the report line stay.
         const int code = keyCode & 0xFF;
+        if (code == 0) return false;
         SetCursor(code % Columns, code / Columns);
         break;
     }
     }
+    return true;
 }
 
 void TCharGrid::HandleEvent(TEvent& event)
@@ -59,8 +62,7 @@ void TCharGrid::HandleEvent(TEvent& event)
             }
         } while (MouseEvent(event, evMouseMove));
         ClearEvent(event);
-    } else if (event.What == evKeyDown) {
-        HandleKey(event.KeyCode);
+    } else if (event.What == evKeyDown && HandleKey(event.KeyCode)) {
         ReportCode();
         ClearEvent(event);
     }

@@ -25,5 +25,6 @@ public:
     void ReportCode();
 
 private:
-    void HandleKey(uint16_t keyCode);
+    // Moves the cursor for a key; false for a key it does not take.
+    bool HandleKey(uint16_t keyCode);
 };

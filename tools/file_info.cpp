@@ -13,6 +13,7 @@
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/file/file_dialog.h"
 #include "framework/dialogs/static_text.h"
+#include "framework/system/shortened_path.h"
 #include "framework/views/program.h"
 #include "help/help_contexts.h"
 #include "tools/file_counter.h"
@@ -77,7 +78,9 @@ TFileCounts CountFile(const std::string& fileName)
 
 std::string FileInfoText(const std::string& fileName, const TFileCounts& counts)
 {
-    return "\r\x03 Dateiname: " + fileName +                                   //
+    // The name keeps to its one line of the box (58 cells), or the lines of the counts
+    // would be pushed out of it.
+    return "\r\x03 Dateiname: " + ShortenedPath(fileName, 46) +                  //
            "\r\x03 Dateigr\x94\xE1" "e: " + GroupThousands(counts.Size) + " Bytes" +  //
            "\r\x03 Anzahl W\x94rter: " + GroupThousands(counts.Words) +             //
            "\r\x03 Anzahl Seiten: " + GroupThousands(counts.Pages) +                //

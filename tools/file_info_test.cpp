@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "framework/dialogs/dialog.h"
 #include "framework/testing/app_fixture.h"
 #include "framework/testing/temp_directory.h"
@@ -68,6 +71,30 @@ TEST_F(FileInfoTest, ChosenFileIsCountedAndShownWithDots)
     EXPECT_NE(seen.find(" Anzahl Seiten: 2"), std::string::npos) << seen;
     EXPECT_NE(seen.find(" Anzahl Zeilen: 100"), std::string::npos) << seen;
     EXPECT_FALSE(ScreenContains("Dateiinformation"));
+}
+
+// A long path is shortened from the left, so that all four counts stay in the box.
+TEST_F(FileInfoTest, ALongPathLeavesEveryCountInTheBox)
+{
+    const std::string folder = "ein_langer_ordnername/noch_ein_langer_name";
+    std::filesystem::create_directories(dir.Path() / folder);
+    const std::string path = dir / (folder + "/brief.txt");
+    ASSERT_GE(path.size(), 66u);
+    std::ofstream(path) << "Wort\r\n";
+    std::string seen;
+    TInputScript script(screen.Backend);
+    script.Text(path)
+        .Keys({kbEnter})
+        .Then([&] {
+            for (int y = 7; y <= 13; ++y) seen += ScreenRow(y) + "\n";
+        })
+        .Keys({kbEnter});
+    ShowFileInfo();
+    EXPECT_TRUE(script.Done());
+    EXPECT_NE(seen.find(" Dateiname: .../noch_ein_langer_name/brief.txt"), std::string::npos) << seen;
+    for (const char* count : {" Dateigr\x94\xE1" "e: 6 Bytes", " Anzahl W\x94rter: 1", " Anzahl Seiten: 1",
+                              " Anzahl Zeilen: 1"})
+        EXPECT_NE(seen.find(count), std::string::npos) << count << "\n" << seen;
 }
 
 TEST_F(FileInfoTest, AFileThatVanishedShowsZeros)

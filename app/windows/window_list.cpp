@@ -47,10 +47,14 @@ std::string TWindowListBox::GetText(int item, int maxLen)
 {
     TWindow* w = Windows->At(item);
     if (w == nullptr) return std::string();
-    std::string title = w->GetTitle(maxLen);
+    // The window's number (Alt and it selects the window), then its title in the room
+    // left: an edit window's keeps the file name and as much of its path as fits.
+    std::string number = w->Number > 0 && w->Number < 10 ? std::to_string(w->Number) + " " : "  ";
+    std::string title = w->GetTitle(maxLen - static_cast<int>(number.size()));
     if (title.empty()) title = "Unbenannt";
-    if (maxLen >= 0 && static_cast<int>(title.size()) > maxLen) title.resize(static_cast<size_t>(maxLen));
-    return title;
+    std::string text = number + title;
+    if (maxLen >= 0 && static_cast<int>(text.size()) > maxLen) text.resize(static_cast<size_t>(maxLen));
+    return text;
 }
 
 void TWindowListBox::HandleEvent(TEvent& event)

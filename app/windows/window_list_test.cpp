@@ -65,9 +65,10 @@ TEST_F(WindowListTest, EntriesShowTitlesAndUnbenanntForEmptyOnes)
     auto* bar = new TScrollBar(TRect(36, 3, 37, 13));
     auto* list = new TWindowListBox(TRect(3, 3, 36, 13), bar);
     EXPECT_EQ(list->Range, 2);
-    EXPECT_EQ(list->GetText(0, 30), "Unbenannt");  // the front window first
-    EXPECT_EQ(list->GetText(1, 30), "/tmp/a.txt");
-    EXPECT_EQ(list->GetText(1, 4), "/tmp");
+    // Each with its number; the front window first.
+    EXPECT_EQ(list->GetText(0, 30), "2 Unbenannt");
+    EXPECT_EQ(list->GetText(1, 30), "1 /tmp/a.txt");
+    EXPECT_EQ(list->GetText(1, 6), "1 /tmp");
     TWindow* focused = nullptr;
     list->GetData(&focused);
     EXPECT_EQ(focused, TProgram::DeskTop->First());

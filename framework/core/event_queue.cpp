@@ -1,5 +1,7 @@
 #include "framework/core/event_queue.h"
 
+#include "framework/core/commands.h"
+#include "framework/core/pasted_text.h"
 #include "framework/core/screen.h"
 
 uint32_t TEventQueue::DoubleDelay = 440;
@@ -45,6 +47,21 @@ void TEventQueue::Poll()
 }
 
 bool TEventQueue::HasEvent() { return !queue_.empty(); }
+
+bool TEventQueue::DropKeyboardInput(uint16_t key)
+{
+    bool found = false;
+    for (auto it = queue_.begin(); it != queue_.end();) {
+        const bool pasteMark = it->What == evCommand && (it->Command == cmPasteStart || it->Command == cmPasteEnd);
+        if (it->What == evKeyDown || pasteMark) {
+            found = found || (it->What == evKeyDown && it->KeyCode == key && !IsPastedChar(*it));
+            it = queue_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return found;
+}
 
 void TEventQueue::GetMouseEvent(TEvent& event)
 {

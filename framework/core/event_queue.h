@@ -29,6 +29,11 @@ public:
     static void GetMessageEvent(TEvent& event);
     // Whether an event is queued.
     static bool HasEvent();
+    // Takes every queued key event and paste mark out of the queue (mouse events and
+    // messages stay) and answers whether one of them was a typed key (never a pasted
+    // character) with the code key. What plays back in place of the keyboard drops its
+    // input so, and still sees an Esc behind a paste.
+    static bool DropKeyboardInput(uint16_t key);
     // Flushes the screen, then waits at most timeoutMs for input (less while a mouse
     // button is held, so auto-repeat events come on time). Returns whether something
     // arrived. Handles a change of the screen size by setting ScreenResized.

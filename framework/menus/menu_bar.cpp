@@ -36,6 +36,18 @@ void TMenuBar::Draw()
     WriteLine(0, 0, Size.X, 1, b);
 }
 
+int TMenuBar::TitlesEnd() const
+{
+    int x = 1, end = 0;
+    for (const TMenuItem& item : Menu->Items) {
+        if (item.IsLine()) continue;
+        const int l = CStrLen(item.Name);
+        if (x + l < Size.X) end = x + l + 2;
+        x += l + 2;
+    }
+    return end;
+}
+
 TRect TMenuBar::GetItemRect(const TMenuItem* item)
 {
     TRect r(1, 0, 1, 1);

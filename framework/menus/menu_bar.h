@@ -12,6 +12,8 @@ public:
     void Draw() override;
     // Titles follow each other from column 1, each with a blank on both sides.
     TRect GetItemRect(const TMenuItem* item) override;
+    // The column after the last title drawn (the titles that fit whole); 0 without titles.
+    int TitlesEnd() const;
 
 private:
     std::unique_ptr<TMenu> OwnMenu;

@@ -85,7 +85,8 @@ bool THeadlessBackend::Wait(int timeoutMs, std::deque<TEvent>& out, bool& resize
     resized = pendingResize_;
     pendingResize_ = false;
     if (endRequest_.Pending()) return resized;
-    if (queue_.empty() && OnIdle) OnIdle(*this);
+    // A new size is taken before the hook is asked for more: what it does next sees it.
+    if (queue_.empty() && OnIdle && !resized) OnIdle(*this);
 
     const size_t before = out.size();
     int budget = timeoutMs;  // negative: no limit

@@ -35,10 +35,11 @@ void KeepShorter(std::string& best, bool& have, const std::string& candidate)
 // Attribute parts as the terminal shows them.
 struct Look {
     int Fg = 7, Bg = 0;
-    bool Bold = false, Reverse = false;
+    bool Bold = false, Reverse = false, Underline = false;
 };
 
-Look LookOf(int colors, int attr)
+// underline: the terminal can underline (smul); only a display without colours uses it.
+Look LookOf(int colors, int attr, bool underline)
 {
     Look l;
     const int fg = attr & 0x0F, bg = attr >> 4;
@@ -51,9 +52,11 @@ Look LookOf(int colors, int attr)
         l.Bg = AnsiColour(bg & 7);
         l.Bold = (fg & 8) != 0;
     } else {
-        // No colours: text areas (blue, black) stay normal, the light ones are reversed.
+        // No colours: text areas (blue, black) stay normal, the light ones are reversed;
+        // blue on black is underlined, as on the monochrome adapter.
         l.Reverse = (bg & 7) > 1;
         l.Bold = (fg & 8) != 0;
+        l.Underline = underline && !l.Reverse && (fg & 7) == 1;
     }
     return l;
 }
@@ -68,11 +71,13 @@ constexpr size_t kMaxCachedParams = 1024;
 TScreenWriter::TScreenWriter(const TTerminalCaps& caps, const std::array<std::string, 256>& glyphs)
     : caps_(caps), glyphs_(glyphs)
 {
+    underline_ = !caps_.Smul.empty();
     for (int a = 0; a < 256; ++a) {
-        const Look l = LookOf(caps_.Colors, a);
-        state_[a] = l.Fg | l.Bg << 4 | (l.Bold ? 0x100 : 0) | (l.Reverse ? 0x200 : 0);
-        // A blank shows only its background, or with no colours whether it is reversed.
-        blank_[a] = caps_.Colors != 0 ? l.Bg : (l.Reverse ? 1 : 0);
+        const Look l = LookOf(caps_.Colors, a, underline_);
+        state_[a] = l.Fg | l.Bg << 4 | (l.Bold ? 0x100 : 0) | (l.Reverse ? 0x200 : 0) | (l.Underline ? 0x400 : 0);
+        // A blank shows only its background, or with no colours whether it is reversed or
+        // underlined.
+        blank_[a] = caps_.Colors != 0 ? l.Bg : (l.Reverse ? 1 : 0) | (l.Underline ? 2 : 0);
     }
     if (caps_.Colors != 0) {
         for (int c = 0; c < 16; ++c) {
@@ -84,6 +89,7 @@ TScreenWriter::TScreenWriter(const TTerminalCaps& caps, const std::array<std::st
     }
     boldParam_ = SgrParam(caps_.Bold);
     revParam_ = SgrParam(caps_.Rev);
+    underlineParam_ = SgrParam(caps_.Smul);
     // After the first full reset (which also selects the normal character set) a reset
     // can be one more parameter of a combined sequence.
     if (caps_.Sgr0.find("\x1b[m") != std::string::npos || caps_.Sgr0.find("\x1b[0m") != std::string::npos)
@@ -117,7 +123,6 @@ void TScreenWriter::Forget()
     regionBottom_ = -2;
     visible_ = -1;
     shape_ = -1;
-    pendingWrap_ = false;
 }
 
 void TScreenWriter::Leave(std::string& out)
@@ -131,7 +136,6 @@ void TScreenWriter::Leave(std::string& out)
     if (shape_ == 1) out += Param(caps_.Ss, 0);
     visible_ = shape_ = -1;
     cx_ = cy_ = -1;
-    pendingWrap_ = false;
 }
 
 void TScreenWriter::Erased(Cell& c) const
@@ -195,7 +199,6 @@ void TScreenWriter::Start(const TScreenBuffer& screen, std::string& out)
     }
     out += caps_.Clear;
     cx_ = cy_ = 0;
-    pendingWrap_ = false;
     for (Cell& c : shown_) Erased(c);
     std::fill(hashed_.begin(), hashed_.end(), 0);
     started_ = true;
@@ -517,9 +520,9 @@ int TScreenWriter::StepCost(const TRun& run) const
     int move = 8;
     if (cx_ >= 0 && cy_ >= 0) {
         const int dx = run.X0 - cx_, dy = run.Y - cy_;
-        if (dy == 0) move = pendingWrap_ ? 5 : dx == 0 ? 0 : dx > 0 ? 4 : std::min(-dx, 4);
-        else if (dy == 1) move = run.X0 == 0 ? 2 : dx == 0 && !pendingWrap_ ? 1 : 6;
-        else if (dy == -1 && dx == 0 && !pendingWrap_) move = 3;
+        if (dy == 0) move = dx == 0 ? 0 : dx > 0 ? 4 : std::min(-dx, 4);
+        else if (dy == 1) move = run.X0 == 0 ? 2 : dx == 0 ? 1 : 6;
+        else if (dy == -1 && dx == 0) move = 3;
     }
     int colour = 8;
     if (attr_ >= 0) {
@@ -558,7 +561,7 @@ void TScreenWriter::DrawRun(const TScreenBuffer& screen, const TRun& run, std::s
 {
     const int y = run.Y;
     // Reach the run: by a move, or by sending again the few unchanged cells before it.
-    bool rewrite = cy_ == y && cx_ >= 0 && cx_ < run.X0 && !pendingWrap_ && attr_ >= 0;
+    bool rewrite = cy_ == y && cx_ >= 0 && cx_ < run.X0 && attr_ >= 0;
     std::string between;
     for (int i = cx_; rewrite && i < run.X0; ++i) {
         const TScreenCell& g = screen.At(i, y);
@@ -603,16 +606,11 @@ void TScreenWriter::Put(const TScreenCell& c, int count, std::string& out)
     hashed_[static_cast<size_t>(cy_)] = 0;
     cx_ += count;
     MarkIfAtTarget(out);
-    // At the right margin a terminal that wraps late waits there (see MoveTo); what others
-    // do differs.
-    if (cx_ >= width_) {
-        if (!caps_.Am || caps_.Xenl) {
-            cx_ = width_ - 1;
-            pendingWrap_ = caps_.Am;
-        } else {
-            cx_ = cy_ = -1;
-        }
-    }
+    // After a cell in the last column terminals disagree on where the cursor is: waiting
+    // to wrap at the margin, on the next row, or (GNU screen) past the edge, where a move
+    // down keeps it out there and the next glyph wraps. Unknown, so the next move is
+    // absolute.
+    if (cx_ >= width_) cx_ = cy_ = -1;
 }
 
 std::string TScreenWriter::HorizontalMove(int from, int to) const
@@ -633,12 +631,12 @@ std::string TScreenWriter::HorizontalMove(int from, int to) const
     return have ? best : Param(caps_.Cup, cy_, to);
 }
 
-std::string TScreenWriter::VerticalMove(int from, int to, bool counted) const
+std::string TScreenWriter::VerticalMove(int from, int to) const
 {
     if (from == to) return {};
     std::string best;
     bool have = false;
-    if (!caps_.Vpa.empty() && !counted) KeepShorter(best, have, Param(caps_.Vpa, to));
+    if (!caps_.Vpa.empty()) KeepShorter(best, have, Param(caps_.Vpa, to));
     // Relative moves stop at the margins of a scroll region, and a line feed (or a reverse
     // index) at a margin scrolls: only where the way does not cross one.
     const int top = regionTop_, bottom = regionBottom_ < 0 ? height_ - 1 : regionBottom_;
@@ -648,35 +646,27 @@ std::string TScreenWriter::VerticalMove(int from, int to, bool counted) const
         const std::string& one = to > from ? caps_.Cud1 : caps_.Cuu1;
         const std::string& many = to > from ? caps_.Cud : caps_.Cuu;
         if (!many.empty()) KeepShorter(best, have, Param(many, n));
-        if (!one.empty() && n <= 4 && !counted) KeepShorter(best, have, Repeat(one, n));
+        if (!one.empty() && n <= 4) KeepShorter(best, have, Repeat(one, n));
     }
     return have ? best : std::string();
 }
 
 void TScreenWriter::MoveTo(int x, int y, std::string& out)
 {
-    if (x == cx_ && y == cy_ && !pendingWrap_) return;
+    if (x == cx_ && y == cy_) return;
     std::string best = Param(caps_.Cup, y, x);
     bool have = true;
     if (x == 0 && y == 0 && !caps_.Home.empty()) KeepShorter(best, have, caps_.Home);
     if (cx_ >= 0 && cy_ >= 0) {
-        // Waiting to wrap at the right margin, terminals agree only on absolute moves
-        // and on a carriage return.
-        if (cy_ == y && pendingWrap_ && !caps_.Hpa.empty()) KeepShorter(best, have, Param(caps_.Hpa, x));
-        if (cy_ != y && pendingWrap_ && x == cx_) {
-            const std::string down = VerticalMove(cy_, y, true);
-            if (!down.empty()) KeepShorter(best, have, down);
-        }
-        if (cy_ == y && !pendingWrap_) KeepShorter(best, have, HorizontalMove(cx_, x));
+        if (cy_ == y) KeepShorter(best, have, HorizontalMove(cx_, x));
         const std::string v = VerticalMove(cy_, y);
-        if (cy_ != y && !v.empty() && !pendingWrap_) KeepShorter(best, have, v + HorizontalMove(cx_, x));
-        if (!caps_.Cr.empty() && (cy_ == y || !v.empty()) && (x < cx_ || pendingWrap_))
+        if (cy_ != y && !v.empty()) KeepShorter(best, have, v + HorizontalMove(cx_, x));
+        if (!caps_.Cr.empty() && (cy_ == y || !v.empty()) && x < cx_)
             KeepShorter(best, have, caps_.Cr + v + HorizontalMove(0, x));
     }
     out += best;
     cx_ = x;
     cy_ = y;
-    pendingWrap_ = false;
 }
 
 void TScreenWriter::SetAttr(uint8_t attr, std::string& out)
@@ -685,9 +675,10 @@ void TScreenWriter::SetAttr(uint8_t attr, std::string& out)
         attr_ = attr;
         return;
     }
-    const Look now = LookOf(caps_.Colors, attr);
-    const Look was = LookOf(caps_.Colors, attr_ < 0 ? 0 : attr_);
-    const bool reset = attr_ < 0 || (was.Bold && !now.Bold) || (was.Reverse && !now.Reverse);
+    const Look now = LookOf(caps_.Colors, attr, underline_);
+    const Look was = LookOf(caps_.Colors, attr_ < 0 ? 0 : attr_, underline_);
+    const bool reset = attr_ < 0 || (was.Bold && !now.Bold) || (was.Reverse && !now.Reverse) ||
+                       (was.Underline && !now.Underline);
     std::vector<std::pair<std::string, std::string>> parts;  // parameter, whole sequence
     if (reset) parts.emplace_back(resetParam_, caps_.Sgr0);
     if (caps_.Colors != 0) {
@@ -696,6 +687,7 @@ void TScreenWriter::SetAttr(uint8_t attr, std::string& out)
     }
     if (now.Bold && (reset || !was.Bold)) parts.emplace_back(boldParam_, caps_.Bold);
     if (now.Reverse && (reset || !was.Reverse)) parts.emplace_back(revParam_, caps_.Rev);
+    if (now.Underline && (reset || !was.Underline)) parts.emplace_back(underlineParam_, caps_.Smul);
     const bool combined =
         std::all_of(parts.begin(), parts.end(), [](const auto& p) { return !p.first.empty(); });
     if (combined && !parts.empty()) {
@@ -716,12 +708,11 @@ void TScreenWriter::SetRegion(int top, int bottom, std::string& out)
     regionTop_ = top;
     regionBottom_ = whole ? -1 : bottom;
     cx_ = cy_ = -1;  // setting a region homes the cursor on most terminals
-    pendingWrap_ = false;
 }
 
 void TScreenWriter::MarkIfAtTarget(const std::string& out)
 {
-    if (cx_ == target_.X && cy_ == target_.Y && !pendingWrap_ && attr_ >= 0) {
+    if (cx_ == target_.X && cy_ == target_.Y && attr_ >= 0) {
         mark_ = out.size();
         markAttr_ = attr_;
     }
@@ -730,7 +721,7 @@ void TScreenWriter::MarkIfAtTarget(const std::string& out)
 void TScreenWriter::PlaceCursor(const TCursorState& cursor, std::string& out)
 {
     const bool visible = target_.X >= 0;
-    if (visible && (cx_ != target_.X || cy_ != target_.Y || pendingWrap_)) {
+    if (visible && (cx_ != target_.X || cy_ != target_.Y)) {
         // Where the cursor passed its place on the way, saving it there and restoring it
         // now may be shorter than a move (the colours come back with it).
         std::string move;

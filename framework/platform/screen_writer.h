@@ -69,9 +69,7 @@ private:
 
     void MoveTo(int x, int y, std::string& out);
     std::string HorizontalMove(int from, int to) const;
-    // counted: only the moves by a count (cursor up/down n), which every terminal also
-    // takes while waiting to wrap.
-    std::string VerticalMove(int from, int to, bool counted = false) const;
+    std::string VerticalMove(int from, int to) const;
     void SetAttr(uint8_t attr, std::string& out);
     void SetRegion(int top, int bottom, std::string& out);
     void Erased(Cell& c) const;
@@ -84,7 +82,8 @@ private:
     // SGR pieces: the parameter ("34") where the capability is a plain SGR, else empty and
     // the whole string is sent alone.
     std::string fgParam_[16], bgParam_[16], fgSeq_[16], bgSeq_[16];
-    std::string boldParam_, revParam_, resetParam_;
+    std::string boldParam_, revParam_, underlineParam_, resetParam_;
+    bool underline_ = false;  // the terminal underlines (smul), for a display without colours
 
     mutable std::unordered_map<uint64_t, std::string> params_;
     std::vector<TRun> runs_;  // kept to reuse its memory
@@ -96,7 +95,6 @@ private:
     std::vector<char> hashed_;
     std::vector<char> moved_;  // rows this update scrolled
     int cx_ = -1, cy_ = -1;   // the cursor; -1: unknown
-    bool pendingWrap_ = false;  // at the right margin after writing its last cell
     int attr_ = -1;           // the current attribute; -1: unknown or the terminal's default
     int regionTop_ = 0, regionBottom_ = -1;  // the scroll region; bottom -1: the whole screen
     int visible_ = -1;        // cursor shown: -1 unknown

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -81,8 +83,10 @@ public:
     };
     // tmux: no erase in the background colour, a repeat only of plain characters, a line
     // position (VPA) that keeps a pending wrap and a line feed that ends it at column 0.
-    MiniTerminal(int w, int h, bool tmux)
-        : w_(w), h_(h), bottom_(h - 1), tmux_(tmux), cells_(static_cast<size_t>(w) * h)
+    // screen (GNU screen): after the last column the cursor stays past the edge through
+    // moves up and down and line feeds, so that the next character wraps.
+    MiniTerminal(int w, int h, bool tmux, bool screen = false)
+        : w_(w), h_(h), bottom_(h - 1), tmux_(tmux), screen_(screen), cells_(static_cast<size_t>(w) * h)
     {
     }
     const Cell& At(int x, int y) const { return cells_[static_cast<size_t>(y) * w_ + x]; }
@@ -132,8 +136,9 @@ private:
     }
     void LineFeed()
     {
-        if (pending_ && tmux_) x_ = 0;
-        pending_ = false;
+        const bool keep = pending_ && screen_;
+        if (pending_ && tmux_ && !screen_) x_ = 0;
+        pending_ = keep;
         if (y_ == bottom_) ScrollUp(1);
         else if (y_ < h_ - 1) ++y_;
     }
@@ -211,11 +216,11 @@ private:
         switch (f) {
         case 'H': y_ = std::min(p1, h_) - 1, x_ = std::min(p2, w_) - 1; break;
         case 'G': x_ = std::min(p1, w_) - 1; break;
-        case 'd': y_ = std::min(p1, h_) - 1; pending_ = wasPending && tmux_; break;
+        case 'd': y_ = std::min(p1, h_) - 1; pending_ = wasPending && (tmux_ || screen_); break;
         case 'C': x_ = std::min(w_ - 1, x_ + p1); break;
         case 'D': x_ = std::max(0, x_ - p1); break;
-        case 'A': y_ = std::max(y_ >= top_ ? top_ : 0, y_ - p1); break;
-        case 'B': y_ = std::min(y_ <= bottom_ ? bottom_ : h_ - 1, y_ + p1); break;
+        case 'A': y_ = std::max(y_ >= top_ ? top_ : 0, y_ - p1); pending_ = wasPending && screen_; break;
+        case 'B': y_ = std::min(y_ <= bottom_ ? bottom_ : h_ - 1, y_ + p1); pending_ = wasPending && screen_; break;
         case 'K': for (int x = x_; x < w_; ++x) Ref(x, y_) = Blank(); break;
         case 'J':
             for (auto& cell : cells_) cell = Blank();
@@ -247,6 +252,7 @@ private:
     int x_ = 0, y_ = 0, top_ = 0, bottom_;
     bool pending_ = false;
     bool tmux_;
+    bool screen_;
     int fg_ = 7, bg_ = 0;
     char32_t last_ = ' ';
     std::array<int, 4> saved_ = {0, 0, 7, 0};
@@ -302,8 +308,8 @@ void Desktop(TScreenBuffer& s, int firstLine)
 }
 
 struct Rig {
-    explicit Rig(const TTerminalCaps& caps, int w = 80, int h = 25)
-        : writer(caps, Glyphs()), term(w, h, !caps.Bce)
+    explicit Rig(const TTerminalCaps& caps, int w = 80, int h = 25, bool gnuScreen = false)
+        : writer(caps, Glyphs()), term(w, h, !caps.Bce, gnuScreen)
     {
         screen.Resize(w, h);
     }
@@ -322,16 +328,20 @@ struct Rig {
     TCursorState cursor{{5, 5}, true, false};
 };
 
-class ScreenWriterTerminals : public ::testing::TestWithParam<bool> {
+// xterm, tmux, and GNU screen (whose capabilities are tmux's, for the writer).
+enum class Terminal { Xterm, Tmux, GnuScreen };
+
+class ScreenWriterTerminals : public ::testing::TestWithParam<Terminal> {
 protected:
-    TTerminalCaps Caps() const { return GetParam() ? XtermCaps() : TmuxCaps(); }
+    TTerminalCaps Caps() const { return GetParam() == Terminal::Xterm ? XtermCaps() : TmuxCaps(); }
+    bool GnuScreen() const { return GetParam() == Terminal::GnuScreen; }
 };
 
 // Random edits of every kind the writer optimises: typed and deleted characters in a
 // framed line, scrolled bands, boxes with shadows, single cells, colour changes.
 TEST_P(ScreenWriterTerminals, RandomEditsLeaveNoStaleCell)
 {
-    Rig rig(Caps());
+    Rig rig(Caps(), 80, 25, GnuScreen());
     TScreenBuffer& s = rig.screen;
     Desktop(s, 0);
     rig.Show("start");
@@ -377,7 +387,19 @@ TEST_P(ScreenWriterTerminals, RandomEditsLeaveNoStaleCell)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(XtermAndTmux, ScreenWriterTerminals, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(XtermTmuxScreen, ScreenWriterTerminals,
+                         ::testing::Values(Terminal::Xterm, Terminal::Tmux, Terminal::GnuScreen));
+
+// The scroll bar's column: a glyph in the last column of each row, one below the other.
+// Moving down from the last column would leave GNU screen's cursor past the edge.
+TEST(ScreenWriter, AColumnAtTheRightEdgeStaysInItsColumnOnGnuScreen)
+{
+    Rig rig(TmuxCaps(), 40, 12, true);
+    rig.cursor.Visible = false;
+    rig.Show("blank");
+    for (int y = 1; y < 11; ++y) rig.screen.At(39, y) = {static_cast<uint8_t>(y == 1 ? 0x1E : 0xB2), 0x31};
+    rig.Show("scroll bar");
+}
 
 TEST(ScreenWriter, TypedCharacterInAFramedLineIsInsertedNotRewritten)
 {
@@ -422,6 +444,77 @@ TEST(ScreenWriter, ColoursAreCombinedAndNeverResetBetweenUpdates)
     rig.writer.Render(rig.screen, rig.cursor, {20, 3}, out);
     EXPECT_EQ(out.find("\x1b[m"), std::string::npos) << out;
     EXPECT_EQ(out.find("m"), std::string::npos) << "no colour change needed: " << out;
+}
+
+// The bold, underline and reverse states of xterm's SGR sequences at each printed
+// capital letter of out, in the letters' order (the writer chooses its own).
+std::string MonochromeLooks(const std::string& out)
+{
+    bool bold = false, underline = false, reverse = false;
+    std::vector<std::string> looks;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+            size_t end = i + 2;
+            while (end < out.size() && (std::isdigit(static_cast<unsigned char>(out[end])) || out[end] == ';')) ++end;
+            if (end < out.size() && out[end] == 'm') {
+                std::string params = out.substr(i + 2, end - i - 2);
+                if (params.empty()) params = "0";
+                size_t start = 0;
+                while (start <= params.size()) {
+                    const size_t semi = params.find(';', start);
+                    const std::string p = params.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+                    if (p.empty() || p == "0") bold = underline = reverse = false;
+                    else if (p == "1") bold = true;
+                    else if (p == "4") underline = true;
+                    else if (p == "7") reverse = true;
+                    if (semi == std::string::npos) break;
+                    start = semi + 1;
+                }
+            }
+            i = end;
+            continue;
+        }
+        if (out[i] >= 'A' && out[i] <= 'Z')
+            looks.push_back(std::string(1, out[i]) + (bold ? "b" : "") + (underline ? "u" : "") + (reverse ? "r" : ""));
+    }
+    std::sort(looks.begin(), looks.end());
+    std::string all;
+    for (const std::string& l : looks) all += l + " ";
+    return all;
+}
+
+// Without colours the four looks of the monochrome palette differ: normal, bright
+// (bold), underlined (blue on black, as on the monochrome adapter), reverse.
+TEST(ScreenWriter, MonochromeShowsNormalBrightUnderlinedAndReverse)
+{
+    TTerminalCaps caps = XtermCaps();
+    caps.Colors = 0;
+    caps.Bce = false;
+    caps.Smul = "\x1b[4m";
+    Rig rig(caps, 20, 3);
+    rig.cursor.Visible = false;
+    std::string out;
+    rig.writer.Render(rig.screen, rig.cursor, {20, 3}, out);
+    rig.screen.MarkShown();
+    Text(rig.screen, 0, 1, "N", 0x07);
+    Text(rig.screen, 2, 1, "H", 0x0F);
+    Text(rig.screen, 4, 1, "U", 0x01);
+    Text(rig.screen, 6, 1, "I", 0x70);
+    Text(rig.screen, 8, 1, "N", 0x07);
+    out.clear();
+    rig.writer.Render(rig.screen, rig.cursor, {20, 3}, out);
+    EXPECT_EQ(MonochromeLooks(out), "Hb Ir N N Uu ") << out;
+    // A terminal that cannot underline shows it as normal text.
+    caps.Smul.clear();
+    Rig plain(caps, 20, 3);
+    plain.cursor.Visible = false;
+    out.clear();
+    plain.writer.Render(plain.screen, plain.cursor, {20, 3}, out);
+    plain.screen.MarkShown();
+    Text(plain.screen, 4, 1, "U", 0x01);
+    out.clear();
+    plain.writer.Render(plain.screen, plain.cursor, {20, 3}, out);
+    EXPECT_EQ(MonochromeLooks(out), "U ") << out;
 }
 
 TEST(ScreenWriter, NothingChangedSendsNothing)

@@ -263,6 +263,12 @@ void TTerminalBackend::Start(const TTerminalOptions& options)
         enterModes_ = pasteOn + enterModes_;
         leaveModes_ += pasteOff;
     }
+    // The keypad in application mode, so that its Enter, + - * / and digits arrive as keys
+    // of their own (tmux sends a line feed for its Enter otherwise).
+    if (!caps_.Smkx.empty() && !caps_.Rmkx.empty()) {
+        enterModes_ = caps_.Smkx + enterModes_;
+        leaveModes_ += caps_.Rmkx;
+    }
     QuerySize(rows_, cols_);
     EnterModes();
     gRestore.Active = 1;

@@ -131,6 +131,7 @@ TEST(TerminalBackend, TakesTheTerminalAndGivesItBack)
         EXPECT_TRUE(Has(start, "\x1b[?1002h\x1b[?1006h"));  // mouse: button events, SGR form
         EXPECT_TRUE(Has(start, "\x1b[>4;1m"));  // extended keys
         EXPECT_TRUE(Has(start, "\x1b[?2004h"));  // bracketed paste
+        EXPECT_TRUE(Has(start, "\x1b[?1h\x1b="));  // the keypad's application mode (smkx)
         EXPECT_FALSE(pty.Canonical());
         termios t{};
         tcgetattr(pty.Slave(), &t);
@@ -142,6 +143,7 @@ TEST(TerminalBackend, TakesTheTerminalAndGivesItBack)
     EXPECT_TRUE(Has(end, "\x1b[?1002l"));
     EXPECT_TRUE(Has(end, "\x1b[>4m"));
     EXPECT_TRUE(Has(end, "\x1b[?2004l"));
+    EXPECT_TRUE(Has(end, "\x1b[?1l\x1b>"));  // rmkx
     EXPECT_TRUE(Has(end, "\x1b[?1049l"));
     EXPECT_TRUE(pty.Canonical());
 }
@@ -305,6 +307,7 @@ TEST(TerminalBackend, SuspendGivesTheTerminalBackAndResumeRepaintsAll)
     std::string o = pty.Read();
     EXPECT_TRUE(Has(o, "\x1b[?1002l"));
     EXPECT_TRUE(Has(o, "\x1b[?2004l"));
+    EXPECT_TRUE(Has(o, "\x1b[?1l\x1b>"));
     EXPECT_TRUE(Has(o, "\x1b[0 q"));
     EXPECT_TRUE(Has(o, "\x1b[?1049l"));
     EXPECT_TRUE(pty.Canonical());
@@ -316,6 +319,7 @@ TEST(TerminalBackend, SuspendGivesTheTerminalBackAndResumeRepaintsAll)
     EXPECT_TRUE(Has(o, "\x1b[?1049h"));
     EXPECT_TRUE(Has(o, "\x1b[?1002h"));
     EXPECT_TRUE(Has(o, "\x1b[?2004h"));
+    EXPECT_TRUE(Has(o, "\x1b[?1h\x1b="));
     EXPECT_FALSE(pty.Canonical());
     b.Flush(s, TCursorState{});
     EXPECT_TRUE(Has(pty.Read(), "Kalix"));
@@ -396,6 +400,24 @@ TEST(TerminalBackend, EightColourTerminalShowsBrightAsBold)
     EXPECT_TRUE(Has(o, "33m") || Has(o, "33;")) << o;
     EXPECT_TRUE(Has(o, "44m") || Has(o, "44;")) << o;
     EXPECT_TRUE(Has(o, ";1m") || Has(o, "[1m") || Has(o, ";1;")) << o;
+}
+
+// A terminal without colours (vt220) underlines the monochrome palette's "Unterstrichen"
+// (blue on black) with its entry's smul.
+TEST(TerminalBackend, MonochromeTerminalUnderlines)
+{
+    Pty pty(30, 6);
+    TTerminalBackend b(OptionsFor(pty, "vt220"));
+    ASSERT_TRUE(b.Ok()) << b.Error();
+    EXPECT_EQ(b.Colors(), 0);
+    pty.Read();
+    TScreenBuffer s;
+    s.Resize(30, 6);
+    Put(s, 0, 0, "ab", 0x01);
+    b.Flush(s, TCursorState{});
+    const std::string o = pty.Read();
+    EXPECT_TRUE(Has(o, "\x1b[4m") || Has(o, ";4m")) << o;
+    EXPECT_EQ(o.find("$<"), std::string::npos) << o;
 }
 
 TEST(TerminalBackend, ClosedInputDoesNotHang)
@@ -505,6 +527,7 @@ TEST_P(TerminalBackendSignal, RestoresTheTerminalThenDies)
     const std::string o = pty.Read();
     EXPECT_TRUE(Has(o, "\x1b[?1002h"));
     EXPECT_TRUE(Has(o, "\x1b[?1002l"));
+    EXPECT_TRUE(Has(o, "\x1b[?1l\x1b>"));
     EXPECT_TRUE(Has(o, "\x1b[?1049l"));
     EXPECT_TRUE(pty.Canonical());
 }

@@ -2,8 +2,28 @@
 
 #include <unistd.h>
 
+#include <cstring>
+
 // terminfo last: term.h defines a macro for every capability name (lines, columns ...).
 #include <term.h>
+
+std::string WithoutPadding(const std::string& cap)
+{
+    std::string out;
+    out.reserve(cap.size());
+    for (size_t i = 0; i < cap.size(); ++i) {
+        if (cap.compare(i, 2, "$<") == 0) {
+            size_t end = i + 2;
+            while (end < cap.size() && std::strchr("0123456789.*/", cap[end]) != nullptr) ++end;
+            if (end < cap.size() && cap[end] == '>' && end > i + 2) {
+                i = end;
+                continue;
+            }
+        }
+        out += cap[i];
+    }
+    return out;
+}
 
 namespace {
 
@@ -11,7 +31,7 @@ std::string Str(const char* name)
 {
     const char* s = tigetstr(name);
     if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-    return s;
+    return WithoutPadding(s);
 }
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
@@ -68,12 +88,15 @@ bool LoadTerminalCaps(const char* term, TTerminalCaps& caps, std::string& error)
     caps.Setab = Str("setab");
     caps.Bold = Str("bold");
     caps.Rev = Str("rev");
+    caps.Smul = Str("smul");
     caps.Civis = Str("civis");
     caps.Cnorm = Str("cnorm");
     caps.Smcup = Str("smcup");
     caps.Rmcup = Str("rmcup");
     caps.Ss = Str("Ss");
     caps.Kmous = Str("kmous");
+    caps.Smkx = Str("smkx");
+    caps.Rmkx = Str("rmkx");
     caps.Be = Str("BE");
     caps.Bd = Str("BD");
     caps.Ms = Str("Ms");

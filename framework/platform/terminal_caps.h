@@ -10,9 +10,11 @@ struct TTerminalCaps {
     // Erasing, inserting and deleting, scrolling, repeating.
     std::string Clear, El, Ich, Ich1, Dch, Dch1, Csr, Ind, Indn, Ri, Rin, Rep;
     // Attributes and colours.
-    std::string Sgr0, Setaf, Setab, Bold, Rev;
+    std::string Sgr0, Setaf, Setab, Bold, Rev, Smul;
     // The cursor, the alternate screen, the cursor shape (Ss), the mouse key (kmous).
     std::string Civis, Cnorm, Smcup, Rmcup, Ss, Kmous;
+    // The keypad's application mode on and off (its keys then send their own sequences).
+    std::string Smkx, Rmkx;
     // Bracketed paste on and off (BE, BD), and the clipboard sequence (Ms, OSC 52).
     std::string Be, Bd, Ms;
     bool Bce = false;   // erasing fills with the current background
@@ -22,6 +24,12 @@ struct TTerminalCaps {
     int Lines = 0;      // the entry's (or LINES/COLUMNS') size; 0 when it has none
     int Columns = 0;
 };
+
+// cap without its padding ("$<5>", "$<2*/>"): delays a terminal of old needed after a
+// sequence. Terminals today need none, and sent as it stands the padding shows as text.
+// Every string LoadTerminalCaps reads is without it, and so is what TerminalParam makes of
+// one (not stripped afterwards: a parameter sent as a character, wy50's cup, may be "$<").
+std::string WithoutPadding(const std::string& cap);
 
 // Reads the entry of the terminal type term. Answers false with a reason in error when
 // there is none. The entry stays loaded until the next load or UnloadTerminalCaps.

@@ -90,25 +90,31 @@ void TFrame::Draw()
     cFrame = GetColor(cFrame);
     cTitle = GetColor(cTitle);
     const int width = Size.X;
-    int l = width - 10;
-    if ((flags & (wfClose | wfZoom)) != 0) l -= 6;
     TDrawBuffer b;
     FrameLine(b, 0, f, static_cast<uint8_t>(cFrame));
-    if (number != wnNoNumber && number < 10) {
-        l -= 4;
-        const int i = (flags & wfZoom) != 0 ? 7 : 3;
-        if (width - i >= 0) b.PutChar(width - i, static_cast<uint8_t>('0' + number));
+    // The title, centred, at most width - 10 long; a window's number has the first claim
+    // on its place: the title ends (with its blank) before it wherever at least one
+    // character of the title still fits.
+    int room = width - 10;
+    bool showNumber = number != wnNoNumber && number < 10;
+    const int numberAt = width - ((flags & wfZoom) != 0 ? 7 : 3);
+    if (showNumber) {
+        int fit = room;
+        while (fit > 0 && (width - fit) / 2 + fit + 1 > numberAt) --fit;
+        if (fit >= 1) room = fit;
+        else showNumber = false;
     }
-    std::string title = window != nullptr ? window->GetTitle(l) : std::string();
+    std::string title = window != nullptr ? window->GetTitle(room) : std::string();
     if (!title.empty()) {
         int len = static_cast<int>(title.size());
-        if (len > width - 10) len = width - 10;
+        if (len > room) len = room;
         if (len < 0) len = 0;
         const int i = (width - len) >> 1;
         b.MoveChar(i - 1, ' ', static_cast<uint8_t>(cTitle), 1);
         b.MoveBytes(i, reinterpret_cast<const uint8_t*>(title.data()), static_cast<uint8_t>(cTitle), len);
         b.MoveChar(i + len, ' ', static_cast<uint8_t>(cTitle), 1);
     }
+    if (showNumber && numberAt >= 0) b.PutChar(numberAt, static_cast<uint8_t>('0' + number));
     if ((State & sfActive) != 0) {
         if ((flags & wfClose) != 0)
             b.MoveCStr(2, (FrameMode & fmCloseClicked) == 0 ? "[~\xFE~]" : "[~\x0F~]", cFrame);

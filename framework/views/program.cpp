@@ -207,7 +207,15 @@ void TProgram::HandleResize()
     TEventQueue::ScreenResized = false;
     const TPoint s = TScreen::LayoutSize(TScreen::Backend->ScreenSize());
     TScreen::Buffer.Resize(s.X, s.Y);
+    Lock();
+    if (DeskTop != nullptr) KeepWindowPlaces(*DeskTop);
+    KeepWindowPlaces(*this);
     ChangeBounds(TRect(0, 0, TScreen::Width(), TScreen::Height()));
+    // Every window and dialog goes back to its place as far as the new size lets it:
+    // wholly inside, a centred one centred again.
+    if (DeskTop != nullptr) FitWindowsInside(*DeskTop);
+    FitWindowsInside(*this);
+    Unlock();
     DrawView();
 }
 

@@ -238,6 +238,7 @@ void TView::DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, 
         Locate(TRect(p, p + s));
     };
 
+    const TPoint startOrigin = Origin;
     SetState(sfDragging, true);
     if (event.What == evMouseDown) {
         if (mode & dmDragMove) {
@@ -284,6 +285,8 @@ void TView::DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, 
         } while (event.KeyCode != kbEnter && event.KeyCode != kbEsc);
         if (event.KeyCode == kbEsc) moveGrow(saveBounds.A, saveBounds.B - saveBounds.A);
     }
+    // Placed by the user: a later change of the owner's size no longer centres it.
+    if (Origin != startOrigin) Options &= static_cast<uint16_t>(~ofCentered);
     SetState(sfDragging, false);
 }
 

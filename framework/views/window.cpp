@@ -1,5 +1,7 @@
 #include "framework/views/window.h"
 
+#include <algorithm>
+
 #include "framework/views/frame.h"
 #include "framework/views/scroll_bar.h"
 
@@ -116,6 +118,61 @@ void TWindow::Zoom()
     } else {
         Locate(ZoomRect);
     }
+}
+
+void TWindow::KeepPlace()
+{
+    if (Owner == nullptr || GetBounds() == Fitted) return;
+    Placed = GetBounds();
+    PlacedIn = Owner->Size;
+}
+
+void TWindow::FitInOwner()
+{
+    if (Owner == nullptr) return;
+    const TPoint room = Owner->Size;
+    TRect r = Placed;
+    // As CalcBounds scales, but always from the place, so that no rounding piles up.
+    const auto scale = [](int& i, int now, int then) {
+        if (then > 0) i = (i * now + (then >> 1)) / then;
+    };
+    if ((GrowMode & gfGrowRel) != 0) {
+        if ((GrowMode & gfGrowLoX) != 0) scale(r.A.X, room.X, PlacedIn.X);
+        if ((GrowMode & gfGrowHiX) != 0) scale(r.B.X, room.X, PlacedIn.X);
+        if ((GrowMode & gfGrowLoY) != 0) scale(r.A.Y, room.Y, PlacedIn.Y);
+        if ((GrowMode & gfGrowHiY) != 0) scale(r.B.Y, room.Y, PlacedIn.Y);
+    } else {
+        if ((GrowMode & gfGrowLoX) != 0) r.A.X += room.X - PlacedIn.X;
+        if ((GrowMode & gfGrowHiX) != 0) r.B.X += room.X - PlacedIn.X;
+        if ((GrowMode & gfGrowLoY) != 0) r.A.Y += room.Y - PlacedIn.Y;
+        if ((GrowMode & gfGrowHiY) != 0) r.B.Y += room.Y - PlacedIn.Y;
+    }
+    TPoint min, max;
+    SizeLimits(min, max);
+    if ((GrowMode & (gfGrowLoX | gfGrowHiX)) != 0) r.B.X = r.A.X + std::max(std::min(r.Width(), room.X), min.X);
+    if ((GrowMode & (gfGrowLoY | gfGrowHiY)) != 0) r.B.Y = r.A.Y + std::max(std::min(r.Height(), room.Y), min.Y);
+    if ((Options & ofCenterX) != 0) r.Move((room.X - r.Width()) / 2 - r.A.X, 0);
+    if ((Options & ofCenterY) != 0) r.Move(0, (room.Y - r.Height()) / 2 - r.A.Y);
+    r.Move(std::min(0, room.X - r.B.X), std::min(0, room.Y - r.B.Y));
+    r.Move(std::max(0, -r.A.X), std::max(0, -r.A.Y));
+    if (r != GetBounds()) ChangeBounds(r);
+    Fitted = r;
+}
+
+void KeepWindowPlaces(TGroup& group)
+{
+    group.ForEach([](TView* p) {
+        if (auto* w = dynamic_cast<TWindow*>(p)) w->KeepPlace();
+    });
+}
+
+void FitWindowsInside(TGroup& group)
+{
+    group.Lock();
+    group.ForEach([](TView* p) {
+        if (auto* w = dynamic_cast<TWindow*>(p)) w->FitInOwner();
+    });
+    group.Unlock();
 }
 
 TScrollBar* TWindow::StandardScrollBar(uint16_t options)

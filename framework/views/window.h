@@ -47,9 +47,29 @@ public:
     virtual void InitFrame();
     virtual void Zoom();
     TScrollBar* StandardScrollBar(uint16_t options);
+    // Where the window was last put (by the program or the user) and the size of its owner
+    // then; a change of the terminal's size places it from there (FitInOwner), so that a
+    // window squeezed by a small terminal is back in its place when the terminal grows.
+    TRect Placed;
+    TPoint PlacedIn;
+    TRect Fitted;  // the bounds FitInOwner gave it last; Placed stays while they hold
+    // Before the owner changes its size: the window's bounds become its place unless they
+    // are still those a former change of size gave it.
+    void KeepPlace();
+    // After the owner changed its size: the window's place scaled to the new size (as its
+    // grow mode scales it) or kept (a window of fixed size), a centred one (ofCentered)
+    // centred again; one larger than the owner shrinks to it where its grow mode lets it
+    // change size (never below its minimum size); then it is moved wholly inside, and one
+    // still larger shows its top left corner.
+    void FitInOwner();
 
     const TPalette& GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     void SetState(uint16_t state, bool enable) override;
     void SizeLimits(TPoint& min, TPoint& max) override;
 };
+
+// KeepPlace for every window of group, before the group changes its size, and FitInOwner
+// for every one after.
+void KeepWindowPlaces(TGroup& group);
+void FitWindowsInside(TGroup& group);

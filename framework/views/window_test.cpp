@@ -503,4 +503,41 @@ TEST_F(FrameworkTest, ViewsOfFixedSizeKeepItThroughASmallTerminal)
     EXPECT_EQ(corner->GetBounds(), TRect(71, 0, 80, 1));
 }
 
+// A centred window is centred again after a change of size, until the user moves it; a
+// window of fixed size that fits is moved inside and back to its place after.
+TEST_F(FrameworkTest, CentredWindowsStayCentredUntilMoved)
+{
+    auto* centred = new TWindow(TRect(0, 0, 40, 10), "Mitte", wnNoNumber);
+    centred->GrowMode = 0;
+    centred->Options |= ofCentered;
+    TProgram::DeskTop->Insert(centred);
+    auto* fixed = new TWindow(TRect(50, 12, 70, 20), "Fest", wnNoNumber);
+    fixed->GrowMode = 0;
+    TProgram::DeskTop->Insert(fixed);
+    EXPECT_EQ(centred->GetBounds(), TRect(20, 6, 60, 16));
+    const auto resize = [&](int w, int h) {
+        screen.Backend.SetSize(w, h);
+        Key('x');
+        Pump();
+    };
+    resize(60, 15);
+    EXPECT_EQ(centred->GetBounds(), TRect(10, 1, 50, 11));
+    EXPECT_EQ(fixed->GetBounds(), TRect(40, 5, 60, 13));  // moved in at the bottom right
+    resize(80, 25);
+    EXPECT_EQ(centred->GetBounds(), TRect(20, 6, 60, 16));
+    EXPECT_EQ(fixed->GetBounds(), TRect(50, 12, 70, 20));
+    // Moved by the keyboard three columns to the right: that is its place now.
+    centred->Select();
+    Command(cmResize);
+    Key(kbRight);
+    Key(kbRight);
+    Key(kbRight);
+    Key(kbEnter);
+    Pump();
+    ASSERT_EQ(centred->GetBounds(), TRect(23, 6, 63, 16));
+    resize(70, 20);
+    resize(80, 25);
+    EXPECT_EQ(centred->GetBounds(), TRect(23, 6, 63, 16));
+}
+
 }  // namespace

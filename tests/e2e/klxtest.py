@@ -219,10 +219,11 @@ def position(lines):
 _ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
 
 
-def attribute_cells(line):
+def attribute_cells(line, bold_is_bright=False):
     """The cells of a line captured with capture_colour(): a list of (character, attribute)
-    with the attribute as the program's byte (background high nibble, foreground low)."""
-    fg, bg = 7, 0
+    with the attribute as the program's byte (background high nibble, foreground low).
+    bold_is_bright: bold makes the foreground bright (as on a terminal of 8 colours)."""
+    fg, bg, bold = 7, 0, False
     cells = []
     i = 0
     while i < len(line):
@@ -236,7 +237,11 @@ def attribute_cells(line):
             while k < len(codes):
                 c = codes[k]
                 if c == 0:
-                    fg, bg = 7, 0
+                    fg, bg, bold = 7, 0, False
+                elif c == 1:
+                    bold = True
+                elif c == 22:
+                    bold = False
                 elif 30 <= c <= 37:
                     fg = _ANSI_TO_PC[c - 30]
                 elif 90 <= c <= 97:
@@ -260,7 +265,7 @@ def attribute_cells(line):
                 k += 1
             i = end + 1
             continue
-        cells.append((line[i], (bg << 4) | fg))
+        cells.append((line[i], (bg << 4) | (fg | 8 if bold and bold_is_bright else fg)))
         i += 1
     return cells
 

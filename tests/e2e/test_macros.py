@@ -151,6 +151,38 @@ def esc_during_playback_asks_nein_goes_on_ja_stops(klx):
 
 
 @suite.tmux_test
+def a_paste_during_playback_is_dropped_and_esc_behind_it_asks(klx):
+    ini = b"[Konfiguration]\r\nAutoZeilenumbruch=False\r\n"
+    with TmuxSession() as tmux:
+        tmux.write("x.txt", b"")
+        tmux.start_app(private_program(klx, files={"KLX.INI": ini}), ["x.txt"])
+        tmux.wait_for(tmux.path("x.txt"))
+        record(tmux, "z", lambda: None)
+
+        def itself():
+            tmux.send_text("x")
+            play(tmux)
+            tmux.wait_for(lambda lines: not any(LIST_TITLE in line for line in lines))
+
+        record(tmux, "a", itself)
+        tmux.send_keys("Home", "C-y")
+        tmux.wait_for(lambda lines: position(lines) == (1, 1))
+        play(tmux)
+        # The screen follows the playing macro: its column grows before our eyes.
+        tmux.wait_for(lambda lines: position(lines) is not None and position(lines)[1] > 20)
+        tmux.paste(b"Eingef\xc3\xbcgt")
+        tmux.send_keys("Escape")
+        tmux.wait_for("Abspielen des Makros abbrechen?")
+        tmux.send_keys("j")
+        lines = tmux.wait_for(lambda lines: not any("abbrechen?" in line for line in lines))
+        if any(LIST_TITLE in line for line in lines):
+            tmux.send_keys("Escape")
+            lines = tmux.wait_for(lambda lines: not any(LIST_TITLE in line for line in lines))
+        stopped = position(lines)
+        check_equal(tmux.save_and_quit("x.txt", b"x" * (stopped[1] - 1)), 0, "exit code", tmux)
+
+
+@suite.tmux_test
 def an_empty_list_says_so_and_a_macro_is_deleted_after_the_question(klx):
     with TmuxSession() as tmux:
         tmux.start_app(private_program(klx))

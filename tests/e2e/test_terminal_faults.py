@@ -65,4 +65,31 @@ def dialogs_on_a_terminal_smaller_than_themselves(klx):
         check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
 
+@suite.tmux_test
+def a_terminal_that_grows_back_shows_every_window_and_dialog_whole(klx):
+    with TmuxSession(width=16, height=4) as tmux:
+        tmux.write("text.txt", b"Erste Zeile\r\n")
+        tmux.start(private_program(klx), ["text.txt"])
+        plain = tmux.wait_for(lambda lines: any("F1" in line for line in lines))[1:]
+        tmux.send_keys("F3")  # the open dialog, asked for at 16x4
+        tmux.wait_for(lambda lines: lines[1:] != plain)
+        tmux.resize(80, 25)
+        lines = tmux.wait_for(lambda lines: normal_screen(lines) and any("Öffnen" in line for line in lines))
+        # The dialog (49 wide) whole and centred, its frame's both corners on one row.
+        row = next(line for line in lines if "Öffnen" in line)
+        check(row[15] == "╔" and row[63] == "╗", "the dialog centred and whole", tmux)
+        tmux.send_keys("Escape")
+        # The window of the file: its frame from the first column, its title, its text.
+        lines = tmux.wait_for(lambda lines: not any("Öffnen ═" in line for line in lines) and lines[1].startswith("╔"))
+        check("text.txt" in lines[1], "the window's title", tmux)
+        check(lines[2].startswith("║Erste Zeile"), "the text inside the frame", tmux)
+        # At 60 columns the clock leaves the window menu's title alone.
+        tmux.resize(60, 25)
+        lines = tmux.wait_for(lambda lines: len(lines[0].rstrip()) <= 60 and " Fenster " in lines[0])
+        check(":" not in lines[0], "no clock over the menu titles", tmux)
+        tmux.resize(80, 25)
+        tmux.wait_for(lambda lines: normal_screen(lines) and lines[0].rstrip()[-3] == ":")
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
+
+
 suite.main()

@@ -35,6 +35,26 @@ def calculator_display(lines):
 
 
 @suite.tmux_test
+def the_keypad_counts_in_the_calculator_and_types_in_a_text(klx):
+    with TmuxSession() as tmux:
+        tmux.start_app(private_program(klx))
+        check_equal(tmux.pane_format("keypad_flag"), "1", "the keypad in application mode", tmux)
+        tmux.send_keys("M-t")
+        tmux.wait_for("Taschenrechner")
+        tmux.send_keys("KP1", "KP2", "KP*", "KP3", "KP-", "KP6", "KP/", "KP5", "KP+", "KP1", "KPEnter")
+        # ((12 * 3) - 6) / 5 + 1
+        tmux.wait_for(lambda lines: calculator_display(lines) == "                7 ")
+        tmux.send_keys("M-F3")
+        tmux.wait_for(gone("Taschenrechner"))
+        tmux.send_keys("M-n")
+        tmux.wait_for("Unbenannt")
+        tmux.send_keys("KP4", "KP2", "KPEnter", "KP.", "KP+")
+        tmux.wait_for(lambda lines: lines[2].startswith("║42 ") and lines[3].startswith("║.+ "))
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
+        check_equal(tmux.pane_format("keypad_flag"), "0", "the keypad's own mode again", tmux)
+
+
+@suite.tmux_test
 def calculator_by_key_and_mouse(klx):
     with TmuxSession() as tmux:
         tmux.start_app(klx)
@@ -296,9 +316,10 @@ def shell_in_tmux_leaves_the_editor_usable_at_once(klx):
         tmux.wait_for("OS/2-Shell")
         tmux.send_keys("o")
         tmux.wait_for(gone("OS/2-Shell"))
+        # The status line says where the shell went.
+        after = tmux.wait_for(lambda lines: "Shell in einem neuen tmux-Fenster gestartet" in lines[24])
         # The editor's screen stays as it was (but for the clock) and takes keys at once.
-        after = tmux.capture()
-        check_equal([line[:70] for line in after[1:]], [line[:70] for line in before[1:]], "screen", tmux)
+        check_equal([line[:70] for line in after[1:24]], [line[:70] for line in before[1:24]], "screen", tmux)
         tmux.send_text("A")
         tmux.wait_for("Zeichen: A Dezimal:  65 Hex: 41")
         # The shell runs in a tmux window of its own, in the editor's directory.
@@ -307,6 +328,28 @@ def shell_in_tmux_leaves_the_editor_usable_at_once(klx):
         windows = tmux._tmux("list-windows", "-F", "#{window_name} #{window_active}").splitlines()
         check_equal(len(windows), 2, "two tmux windows", tmux)
         check(windows[0].endswith(" 1"), "the editor's window stays the active one", tmux)
+
+
+@suite.tmux_test
+def where_tmux_cannot_open_a_window_the_shell_runs_on_the_user_screen(klx):
+    with TmuxSession() as tmux:
+        marker = os.path.join(tmux.root, "shell-started")
+        shell = os.path.join(tmux.root, "shell")
+        with open(shell, "w") as f:
+            f.write(f"#!/bin/sh\necho gestartet > '{marker}'\necho Shell hier\nread zeile\n")
+        os.chmod(shell, stat.S_IRWXU)
+        # A TMUX left over from a server that is gone.
+        stale = os.path.join(tmux.root, "kein-server") + ",4711,0"
+        tmux.start_app(klx, env={"COMSPEC": shell, "TMUX": stale})
+        tmux.send_keys("M-d")
+        tmux.wait_for("OS/2-Shell")
+        tmux.send_keys("o")
+        tmux.wait_for("Shell hier")
+        tmux.wait_file(marker, b"gestartet\n")
+        tmux.send_keys("Enter")
+        lines = tmux.wait_for(lambda lines: lines[1] == "░" * 80 and lines[24].startswith(klxtest.START_STATUS))
+        check(not any("kann nicht gestartet werden" in line for line in lines), "no message blames the shell", tmux)
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
 
 @suite.tmux_test
