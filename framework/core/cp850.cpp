@@ -26,6 +26,17 @@ const std::array<int, 0x10000>& ReverseMap()
     }();
     return map;
 }
+// The text characters alone (the inverse of kCp850Text, which holds 256 different ones).
+const std::array<int16_t, 0x10000>& TextReverseMap()
+{
+    static const std::array<int16_t, 0x10000> map = [] {
+        std::array<int16_t, 0x10000> m{};
+        m.fill(-1);
+        for (int b = 0; b < 256; ++b) m[kCp850Text[b]] = static_cast<int16_t>(b);
+        return m;
+    }();
+    return map;
+}
 }  // namespace
 
 char32_t Cp850Glyph(uint8_t b) { return kCp850Glyph[b]; }
@@ -36,6 +47,12 @@ int UnicodeToCp850(char32_t c)
 {
     if (c >= 0x10000) return -1;
     return ReverseMap()[c];
+}
+
+int UnicodeTextToCp850(char32_t c)
+{
+    if (c >= 0x10000) return -1;
+    return TextReverseMap()[c];
 }
 
 void AppendUtf8(std::string& out, char32_t c)

@@ -16,6 +16,11 @@ char32_t Cp850ToUnicode(uint8_t b);
 // The byte for a Unicode character, or -1 when code page 850 has none. The PC glyphs of
 // the control range are accepted as well (U+263C gives 0x0F).
 int UnicodeToCp850(char32_t c);
+// The byte that stands for a Unicode character in text, or -1: the exact inverse of
+// Cp850ToUnicode, without the glyphs of the control range (U+263C gives -1, U+000F 0x0F),
+// so that text read through it and written back through Cp850ToUnicode keeps every
+// character.
+int UnicodeTextToCp850(char32_t c);
 
 // Text conversion at the system boundary.
 std::string Cp850ToUtf8(std::string_view cp850);
