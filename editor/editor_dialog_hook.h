@@ -43,11 +43,23 @@ constexpr int dkBackupFailed = 24;        // info: nullptr; the backup copy coul
 constexpr int dkEmergencySave = 25;    // info: TFileQuestion*, Detail the save's "TT.MM.JJJJ HH:MM"
 constexpr int dkEditedElsewhere = 26;  // info: TFileQuestion*, Detail the other program's process id
 constexpr int dkChangedOnDisk = 27;    // info: file name
+// The form of a file (editor/text_form.h).
+constexpr int dkMixedLineEnds = 220;      // info: TFileNotice*, Detail "<n> CR LF, <m> LF", More the form saved
+constexpr int dkForeignCharacters = 221;  // info: TFileNotice*, Detail "U+65E5", More the line
+constexpr int dkReadOnlyRefused = 222;    // info: nullptr; a change or save of a text only read
+constexpr int dkSaveReplaced = 223;       // info: file name; Save As of a text with replacement glyphs
 
 // The data of a question about a file and one more thing about it.
 struct TFileQuestion {
     std::string FileName;
     std::string Detail;
+};
+
+// The data of a notice about a file and two more things about it.
+struct TFileNotice {
+    std::string FileName;
+    std::string Detail;
+    std::string More;
 };
 
 // Returns the command that closed the box or dialog (cmOK, cmYes, cmNo, cmCancel ...).

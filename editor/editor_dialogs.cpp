@@ -64,6 +64,16 @@ constexpr TMessageKind kMessages[] = {
      kConfirmationBox},
     {dkChangedOnDisk, "%s wurde inzwischen von einem anderen Programm ge\x84ndert.\rTrotzdem speichern?",
      kConfirmationBox},
+    {dkMixedLineEnds, "%s hat gemischte Zeilenenden (%s).\rBeim Speichern wird \x81" "berall %s geschrieben.",
+     mfInformation | mfOKButton},
+    {dkForeignCharacters,
+     "%s enth\x84lt Zeichen, die Kalix nicht darstellen kann (erstes: %s in Zeile %s).\rDie Datei wird nur zum "
+     "Lesen ge\x94" "ffnet.",
+     mfInformation | mfOKButton},
+    {dkReadOnlyRefused, "Die Datei ist nur zum Lesen ge\x94" "ffnet.", kErrorBox},
+    {dkSaveReplaced,
+     "%s: Zeichen, die Kalix nicht darstellen kann, werden als \xFE gespeichert.\rTrotzdem speichern?",
+     mfConfirmation | mfYesButton | mfNoButton},
 };
 
 const char* const kOpenFileNotice = "Funktion noch nicht vollst\x84ndig implementiert";
@@ -287,7 +297,11 @@ uint16_t ShowEditorDialog(int kind, void* info)
             const TFileQuestion q = info != nullptr ? *static_cast<const TFileQuestion*>(info) : TFileQuestion{};
             return FileQuestionBox(m->Text, {q.FileName, q.Detail}, m->Options);
         }
-        if (kind == dkChangedOnDisk) return FileQuestionBox(m->Text, {StringInfo(info)}, m->Options);
+        if (kind == dkMixedLineEnds || kind == dkForeignCharacters) {
+            const TFileNotice n = info != nullptr ? *static_cast<const TFileNotice*>(info) : TFileNotice{};
+            return FileQuestionBox(m->Text, {n.FileName, n.Detail, n.More}, m->Options);
+        }
+        if (kind == dkChangedOnDisk || kind == dkSaveReplaced) return FileQuestionBox(m->Text, {StringInfo(info)}, m->Options);
         if (std::strstr(m->Text, "%s") != nullptr) return MessageBox(m->Text, {StringInfo(info)}, m->Options);
         return MessageBox(m->Text, m->Options);
     }

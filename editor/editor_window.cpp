@@ -40,8 +40,10 @@ std::string TEditorWindow::GetTitle(int)
     if (Editor->IsClipboard()) return "Zwischenablage";
     const std::string& name = Editor->FileName;
     if (name.empty()) return "Unbenannt";
-    if (name.size() <= static_cast<size_t>(MaxEditorTitle)) return name;
-    return "..." + name.substr(name.size() - (MaxEditorTitle - 3));
+    // A text only read says so at the end, which a long name never pushes out.
+    const std::string tail = Editor->ReadOnly ? " [nur Lesen]" : "";
+    if (name.size() + tail.size() <= static_cast<size_t>(MaxEditorTitle)) return name + tail;
+    return "..." + name.substr(name.size() - (MaxEditorTitle - 3 - tail.size())) + tail;
 }
 
 void TEditorWindow::HandleEvent(TEvent& event)

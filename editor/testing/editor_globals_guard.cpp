@@ -15,7 +15,8 @@ TEditorGlobalsGuard::TEditorGlobalsGuard()
       quoteColoring_(QuoteColoring),
       clipboardCopiedHook_(ClipboardCopiedHook),
       searchText_(SearchText),
-      replacementText_(ReplacementText)
+      replacementText_(ReplacementText),
+      newTextForm_(NewTextForm)
 {
 }
 
@@ -32,4 +33,5 @@ TEditorGlobalsGuard::~TEditorGlobalsGuard()
     ClipboardCopiedHook = clipboardCopiedHook_;
     SearchText = searchText_;
     ReplacementText = replacementText_;
+    NewTextForm = newTextForm_;
 }

@@ -31,4 +31,5 @@ private:
     TClipboardCopied clipboardCopiedHook_;
     std::string searchText_;
     std::string replacementText_;
+    TTextForm newTextForm_;
 };

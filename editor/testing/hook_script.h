@@ -13,7 +13,8 @@
 namespace hooktest {
 
 // One request the editor made through the hook: its kind and, for the kinds that carry
-// a file name or wildcard, that string as it came in ("name | detail" for a TFileQuestion).
+// a file name or wildcard, that string as it came in ("name | detail" for a TFileQuestion,
+// "name | detail | more" for a TFileNotice).
 struct THookCall {
     int Kind;
     std::string Text;
