@@ -55,6 +55,17 @@ int UnicodeTextToCp850(char32_t c)
     return TextReverseMap()[c];
 }
 
+std::string_view PlainTypographicForm(char32_t c)
+{
+    switch (c) {
+    case 0x2013: case 0x2014: return "-";
+    case 0x201C: case 0x201D: case 0x201E: return "\"";
+    case 0x2018: case 0x2019: case 0x201A: return "'";
+    case 0x2026: return "...";
+    default: return {};
+    }
+}
+
 void AppendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {

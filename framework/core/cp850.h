@@ -22,6 +22,12 @@ int UnicodeToCp850(char32_t c);
 // character.
 int UnicodeTextToCp850(char32_t c);
 
+// The plain form of a typographic character code page 850 lacks, for typed and pasted
+// text: the dashes U+2013 U+2014 give "-", the quotation marks U+201C U+201D U+201E give
+// '"', U+2018 U+2019 U+201A give "'", the ellipsis U+2026 gives "..."; empty for any
+// other character.
+std::string_view PlainTypographicForm(char32_t c);
+
 // Text conversion at the system boundary.
 std::string Cp850ToUtf8(std::string_view cp850);
 // Characters that code page 850 lacks are dropped; malformed UTF-8 bytes are dropped too.

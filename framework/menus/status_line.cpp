@@ -1,4 +1,7 @@
 #include "framework/menus/status_line.h"
+
+#include <cstdio>
+
 #include "framework/views/group.h"
 
 TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> defs) : TView(bounds), Defs(std::move(defs))
@@ -59,7 +62,7 @@ void TStatusLine::DrawSelect(const TStatusItem* selected)
         i += l + 2;
     }
     if (i < Size.X - 2) {
-        std::string hint = Hint(HelpCtx);
+        std::string hint = note_.empty() ? Hint(HelpCtx) : note_;
         if (!hint.empty()) {
             b.MoveChar(i, 0xB3, static_cast<uint8_t>(cNormal), 1);
             i += 2;
@@ -107,6 +110,10 @@ void TStatusLine::HandleEvent(TEvent& event)
         break;
     }
     case evKeyDown:
+        if (!note_.empty() && (event.KeyCode >> 8) != 0) {
+            note_.clear();
+            DrawView();
+        }
         for (const TStatusItem& item : Items()) {
             if (event.KeyCode == item.KeyCode && CommandEnabled(item.Command)) {
                 event = TEvent::Message(evCommand, item.Command);
@@ -116,6 +123,12 @@ void TStatusLine::HandleEvent(TEvent& event)
         break;
     case evBroadcast:
         if (event.Command == cmCommandSetChanged) DrawView();
+        if (event.Command == cmCharRefused) {
+            char text[48];
+            std::snprintf(text, sizeof text, "U+%04X nicht darstellbar", static_cast<unsigned>(event.InfoLong));
+            note_ = text;
+            DrawView();
+        }
         break;
     default:
         break;
