@@ -330,6 +330,26 @@ TTextForm ResolveOpenCharset(const TTextForm& form, bool textHasNonAscii, const 
     return resolved;
 }
 
+namespace {
+bool SameLetters(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+        if (fold(a[i]) != fold(b[i])) return false;
+    }
+    return true;
+}
+}  // namespace
+
+TTextForm NewTextFormFromSettings(std::string_view charset, std::string_view lineEnd)
+{
+    TTextForm form{TCharset::Utf8, false, TLineEnd::Lf, false};
+    if (SameLetters(charset, "CP850")) form.Charset = TCharset::Cp850;
+    if (SameLetters(lineEnd, "CRLF")) form.LineEnd = TLineEnd::CrLf;
+    return form;
+}
+
 std::string CharsetName(const TTextForm& form)
 {
     if (form.Charset == TCharset::Utf8) return form.Bom ? "UTF-8 mit BOM" : "UTF-8";

@@ -140,6 +140,13 @@ std::string EncodeText(std::string_view text, const TTextForm& form);
 // mark) once the text holds a byte beyond ASCII; any other form is returned as it is.
 TTextForm ResolveOpenCharset(const TTextForm& form, bool textHasNonAscii, const TTextForm& forNew);
 
+// The form for new texts from the values of the settings Zeichensatz ("UTF-8" or "CP850")
+// and Zeilenende ("LF" or "CRLF"), letters in any case; a value that is neither (or empty)
+// takes the default, UTF-8 and LF.
+TTextForm NewTextFormFromSettings(std::string_view charset, std::string_view lineEnd);
+constexpr std::string_view kDefaultCharsetSetting = "UTF-8";
+constexpr std::string_view kDefaultLineEndSetting = "LF";
+
 // German names of the parts of a form, as the dialogs and messages show them:
 // "UTF-8", "UTF-8 mit BOM", "CP850"; "CR LF", "LF", "CR".
 std::string CharsetName(const TTextForm& form);

@@ -219,4 +219,13 @@ TEST(TextForm, EncodesEveryByteInEachForm)
     EXPECT_EQ(EncodeText(all, Form(TCharset::Cp850, false, TLineEnd::CrLf)), all);
 }
 
+TEST(TextForm, NewTextFormFromTheSettings)
+{
+    EXPECT_EQ(NewTextFormFromSettings("UTF-8", "LF"), kNewUtf8Lf);
+    EXPECT_EQ(NewTextFormFromSettings("cp850", "crlf"), kNewCp850CrLf);
+    // Anything else takes the default.
+    EXPECT_EQ(NewTextFormFromSettings("", ""), kNewUtf8Lf);
+    EXPECT_EQ(NewTextFormFromSettings("latin1", "CR"), kNewUtf8Lf);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 """Linux texts as they are: UTF-8 and code page 850 files, LF, CR LF and mixed line ends,
 and characters code page 850 cannot hold, opened, edited and saved in a real terminal."""
 
+import os
 import re
 import sys
 
@@ -102,6 +103,25 @@ def file_with_characters_cp850_lacks_opens_read_only_and_refuses_a_change(klx):
         tmux.wait_for(lambda lines: not any("Die Datei ist" in line for line in lines))
         check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
         check_equal(tmux.read("japan.txt"), content, "the file untouched", tmux)
+
+
+@suite.tmux_test
+def settings_choose_the_form_of_new_texts_and_are_kept(klx):
+    with TmuxSession() as tmux:
+        ini = b"[Konfiguration]\r\nZeichensatz=CP850\r\nZeilenende=CRLF\r\n"
+        program = private_program(klx, files={"KLX.INI": ini})
+        tmux.write("neu.txt", b"")
+        tmux.start_app(program, ["neu.txt"])
+        tmux.wait_for(tmux.path("neu.txt"))
+        tmux.send_text("Grüße")
+        tmux.send_keys("Enter")
+        tmux.send_text("€")
+        tmux.wait_for("€")
+        check_equal(tmux.save_and_quit("neu.txt", "Grüße\r\n".encode("cp850") + b"\xd5"), 0, "exit code", tmux)
+        with open(os.path.join(os.path.dirname(program), "KLX.INI"), "rb") as f:
+            written = f.read()
+        check(b"Zeichensatz=CP850\r\n" in written and b"Zeilenende=CRLF\r\n" in written,
+              f"the settings kept: {written!r}", tmux)
 
 
 suite.main()
