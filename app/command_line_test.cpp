@@ -99,7 +99,7 @@ TEST(CommandLineTest, ParametersAreConvertedAndCut)
     const Params params = CommandLineParameters(4, argv);
     ASSERT_EQ(params.size(), 3u);
     EXPECT_EQ(params[0], "gr\x81\xE1" "e.txt");
-    EXPECT_EQ(params[1], "ab");  // the euro sign has no place in code page 850
+    EXPECT_EQ(params[1], "a\xD5" "b");  // the euro sign is byte 0xD5
     EXPECT_EQ(params[2], std::string(255, 'x'));
 }
 

@@ -23,6 +23,7 @@ TMenuView* TEditorApplication::InitMenuBar(TRect r)
                     NewItem("Speichern ~a~ls...", "Alt-F2", kbAltF2, cmFileSaveAs, hcSpeichernAls),
                     NewItem("D~r~ucken...", "F4", kbF4, cmPrint, hcDrucken),
                     NewItem("D~a~teiinformation...", "Strg-F1", kbCtrlF1, cmFileInfo, hcDateiinformation),
+                    NewItem("Datei~f~ormat...", "", kbNoKey, cmFileForm, hcDateiformat),
                     NewLine(),
                     NewItem("Ver~z~eichnis wechseln...", "", kbNoKey, cmChangeDirectory, hcVerzeichnis),
                     NewItem("~O~S/2-Shell", "", kbNoKey, cmShell, hcShell),

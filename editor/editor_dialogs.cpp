@@ -18,6 +18,7 @@
 #include "framework/dialogs/input_line.h"
 #include "framework/dialogs/label.h"
 #include "framework/dialogs/message_box.h"
+#include "framework/dialogs/radio_buttons.h"
 #include "framework/dialogs/static_text.h"
 #include "framework/views/desktop.h"
 #include "framework/views/program.h"
@@ -202,6 +203,12 @@ uint16_t FileQuestionBox(std::string_view format, std::initializer_list<TFormatA
     return MessageBoxRect(r, text, options);
 }
 
+uint16_t RunFileFormDialog(TFileFormQuestion* question)
+{
+    if (question == nullptr) return cmCancel;
+    return RunDialog(MakeFileFormDialog(question->FileName, question->Current), &question->Rec);
+}
+
 uint16_t ShowReplacePrompt(const void* info)
 {
     const TPoint cursor = info != nullptr ? *static_cast<const TPoint*>(info) : TPoint{0, 0};
@@ -209,6 +216,27 @@ uint16_t ShowReplacePrompt(const void* info)
 }
 
 }  // namespace
+
+TDialog* MakeFileFormDialog(const std::string& fileName, const std::string& current)
+{
+    constexpr int kWidth = 54;
+    TDialog* d = CentredDialog(kWidth, 15, "Dateiformat", hcDateiformat);
+    constexpr size_t kNameRoom = kWidth - 12;
+    std::string name = fileName;
+    if (name.size() > kNameRoom) name = "..." + name.substr(name.size() - (kNameRoom - 3));
+    d->Insert(new TStaticText(TRect(3, 2, kWidth - 3, 3), "Datei: " + name));
+    d->Insert(new TStaticText(TRect(3, 3, kWidth - 3, 4), "Jetzt: " + current));
+    auto* charset = new TRadioButtons(TRect(3, 6, 25, 9), {"~U~TF-8", "UTF-8 mit ~B~OM", "~C~P850"});
+    d->Insert(charset);
+    d->Insert(new TLabel(TRect(2, 5, 16, 6), "~Z~eichensatz", charset));
+    auto* lineEnd = new TRadioButtons(TRect(28, 6, 44, 9), {"~L~F", "C~R~ LF", "CR"});
+    d->Insert(lineEnd);
+    d->Insert(new TLabel(TRect(27, 5, 40, 6), "Zeil~e~nende", lineEnd));
+    AddButton(d, TRect(2, 11, 12, 13), "O~K~", cmOK, bfDefault);
+    AddButton(d, TRect(13, 11, 38, 13), "~I~SO 8859-15 laden", cmYes, bfNormal);
+    AddButton(d, TRect(39, 11, 51, 13), "Abbruch", cmCancel, bfNormal);
+    return Finish(d);
+}
 
 TDialog* MakeFindDialog()
 {
@@ -314,6 +342,7 @@ uint16_t ShowEditorDialog(int kind, void* info)
     case dkCharCode: return RunDialog(MakeCharCodeDialog(), info);
     case dkOpenFile: return RunOpenFileDialog(static_cast<std::string*>(info));
     case dkRightMargin: return RunDialog(MakeRightMarginDialog(), info);
+    case dkFileForm: return RunFileFormDialog(static_cast<TFileFormQuestion*>(info));
     default: return cmCancel;
     }
 }

@@ -290,7 +290,10 @@ bool TFileTextEditor::ReadText(const std::string& name, bool createMissing, cons
 bool TFileTextEditor::ReloadAsLatin9(const TTextForm& form)
 {
     if (FileName.empty() || IsClipboard()) return false;
-    if (Modified && Tell(dkSaveModified, FileName) != cmNo) return false;
+    if (Modified) {
+        const uint16_t answer = Tell(dkSaveModified, FileName);
+        if (answer == cmCancel || (answer == cmYes && !Save())) return false;
+    }
     const TTextForm oldForm = Form;
     if (!ReadText(FileName, false, &form)) {
         Form = oldForm;
@@ -301,6 +304,28 @@ bool TFileTextEditor::ReloadAsLatin9(const TTextForm& form)
     Modified = true;
     RequestUpdate(ufCursor);
     return true;
+}
+
+void TFileTextEditor::ChooseForm()
+{
+    const TTextForm now = SaveForm();
+    TFileFormQuestion question{FileName.empty() ? std::string("Unbenannt") : FileName,
+                               CharsetName(now) + ", " + LineEndName(now.LineEnd), {}};
+    question.Rec.Charset = now.Charset == TCharset::Cp850 ? 2 : now.Bom ? 1 : 0;
+    question.Rec.LineEnd = now.LineEnd == TLineEnd::Lf ? 0 : now.LineEnd == TLineEnd::CrLf ? 1 : 2;
+    const uint16_t answer = EditorDialogHook(dkFileForm, &question);
+    TTextForm chosen;
+    chosen.Charset = question.Rec.Charset == 2 ? TCharset::Cp850 : TCharset::Utf8;
+    chosen.Bom = question.Rec.Charset == 1;
+    chosen.LineEnd = question.Rec.LineEnd == 0 ? TLineEnd::Lf : question.Rec.LineEnd == 1 ? TLineEnd::CrLf : TLineEnd::Cr;
+    if (answer == cmYes) {
+        ReloadAsLatin9(chosen);
+    } else if (answer == cmOK && chosen != now) {
+        Form = chosen;
+        // The file no longer has the text's form; a text only read is never saved over.
+        if (!ReadOnly && !IsClipboard()) Modified = true;
+        RequestUpdate(ufCursor);
+    }
 }
 
 bool TFileTextEditor::TextHasNonAscii() const
@@ -435,6 +460,10 @@ void TFileTextEditor::HandleEvent(TEvent& event)
         ClearEvent(event);
         SaveAs();
         break;
+    case cmFileForm:
+        ClearEvent(event);
+        ChooseForm();
+        break;
     case cmFileSaveClose:
         ClearEvent(event);
         // Posted, not sent: closing destroys the window, and with it this editor, which
@@ -449,7 +478,7 @@ void TFileTextEditor::HandleEvent(TEvent& event)
 void TFileTextEditor::UpdateCommandStates()
 {
     TTextEditor::UpdateCommandStates();
-    const TCommandSet fileCommands{cmFileSave, cmFileSaveAs, cmFileSaveClose};
+    const TCommandSet fileCommands{cmFileSave, cmFileSaveAs, cmFileSaveClose, cmFileForm};
     if ((State & sfActive) != 0)
         EnableCommands(fileCommands);
     else

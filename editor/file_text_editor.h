@@ -82,6 +82,10 @@ public:
     // text is then marked modified; false, with the old text unchanged, when the user
     // keeps a changed text or the file cannot be read.
     bool ReloadAsLatin9(const TTextForm& form);
+    // The "Dateiformat" dialog (cmFileForm): OK takes the form chosen for the next save
+    // (the text then counts as changed, as the file no longer matches it), "ISO 8859-15
+    // laden" reloads the file read so (ReloadAsLatin9).
+    void ChooseForm();
 
     // ---- TTextBuffer: a growing array of 4,096 bytes to start with.
     bool AllocateBuffer() override;
@@ -93,8 +97,8 @@ public:
     bool ChangeAllowed() override;
 
     // ---- TView and TTextEditor
-    // After the editor's own handling: cmFileSave, cmFileSaveAs and cmFileSaveClose (which
-    // closes the window once the text is saved).
+    // After the editor's own handling: cmFileSave, cmFileSaveAs, cmFileSaveClose (which
+    // closes the window once the text is saved) and cmFileForm.
     void HandleEvent(TEvent& event) override;
     void UpdateCommandStates() override;
     // cmValid: whether the buffer exists and the file loaded. Any other command (closing,

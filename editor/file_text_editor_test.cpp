@@ -284,6 +284,46 @@ TEST_F(FileEditorTest, ForeignCharactersOpenTheFileOnlyForReading)
     EXPECT_FALSE(e->ReadOnly);
 }
 
+TEST_F(FileEditorTest, DateiformatChangesTheFormForTheNextSave)
+{
+    ASSERT_TRUE(WriteWholeFile(Dir / "a.txt", "\xC3\xA4\n"));
+    auto e = Open(Dir / "a.txt");
+    // Abbruch changes nothing.
+    e->ChooseForm();
+    EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkFileForm, (Dir / "a.txt") + " | UTF-8, LF"}}));
+    EXPECT_FALSE(e->Modified);
+    Hook.Script.Answers = {cmOK};
+    Hook.Script.Forms = {{2, 1}};  // CP850, CR LF
+    e->ChooseForm();
+    EXPECT_TRUE(e->Modified);
+    ASSERT_TRUE(e->SaveFile());
+    EXPECT_EQ(ReadWholeFile(Dir / "a.txt"), "\x84\r\n");
+    Hook.Script.Answers = {cmOK};
+    Hook.Script.Forms = {{1, 2}};  // UTF-8 with BOM, CR
+    e->ChooseForm();
+    ASSERT_TRUE(e->SaveFile());
+    EXPECT_EQ(ReadWholeFile(Dir / "a.txt"), "\xEF\xBB\xBF\xC3\xA4\r");
+}
+
+// An old Latin-9 file reads as code page 850 bytes; loaded again as ISO 8859-15 it shows
+// its umlauts and euro signs and is saved in the form chosen.
+TEST_F(FileEditorTest, DateiformatLoadsALatin9FileAgain)
+{
+    const std::string latin9 = "Gr\xFC\xDF" "e\n5 \xA4\n";
+    ASSERT_TRUE(WriteWholeFile(Dir / "alt.txt", latin9));
+    auto e = Open(Dir / "alt.txt");
+    EXPECT_EQ(e->Form.Charset, TCharset::Cp850);
+    Hook.Script.Answers = {cmYes};
+    Hook.Script.Forms = {{0, 0}};  // UTF-8, LF
+    e->ChooseForm();
+    EXPECT_EQ(Text(*e), "Gr\x81\xE1" "e\r\n5 \xD5\r\n");
+    EXPECT_TRUE(e->Modified);
+    EXPECT_FALSE(e->ReadOnly);
+    EXPECT_EQ(ReadWholeFile(Dir / "alt.txt"), latin9);  // nothing written yet
+    ASSERT_TRUE(e->SaveFile());
+    EXPECT_EQ(ReadWholeFile(Dir / "alt.txt"), "Gr\xC3\xBC\xC3\x9F" "e\n5 \xE2\x82\xAC\n");
+}
+
 // ---- saving
 
 TEST_F(FileEditorTest, SavingWritesBothSidesOfTheGapAndClearsModified)

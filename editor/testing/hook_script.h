@@ -30,6 +30,9 @@ struct THookScript {
     std::vector<THookCall> Calls;
     std::deque<uint16_t> Answers;
     std::deque<std::string> Names;
+    // The forms an answered dkFileForm chooses, in its record; what the dialog came with
+    // is recorded as the call's text ("name | current").
+    std::deque<TFileFormRec> Forms;
 
     std::vector<int> Kinds() const;
 };
