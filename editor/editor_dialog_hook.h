@@ -45,7 +45,7 @@ constexpr int dkBackupFailed = 24;        // info: nullptr; the backup copy coul
 constexpr int dkEmergencySave = 25;    // info: TFileQuestion*, Detail the save's "TT.MM.JJJJ HH:MM"
 constexpr int dkEditedElsewhere = 26;  // info: TFileQuestion*, Detail the other program's process id
 constexpr int dkChangedOnDisk = 27;    // info: file name
-// The form of a file (editor/text_form.h).
+// The form of a file (framework/core/text_form.h).
 constexpr int dkMixedLineEnds = 220;      // info: TFileNotice*, Detail "<n> CR LF, <m> LF", More the form saved
 constexpr int dkForeignCharacters = 221;  // info: TFileNotice*, Detail "U+65E5", More the line
 constexpr int dkReadOnlyRefused = 222;    // info: nullptr; a change or save of a text only read

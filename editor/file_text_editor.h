@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "editor/text_editor.h"
-#include "editor/text_form.h"
+#include "framework/core/text_form.h"
 #include "framework/system/file_service.h"
 
 // Files above this size are refused with the out-of-memory message.

@@ -20,7 +20,7 @@
 enum class TCharset : uint8_t {
     Cp850,  // the bytes as they are
     Utf8,
-    Latin9,  // ISO 8859-15: only read (the Dateiformat dialog's reload), never written
+    Latin9,  // ISO 8859-15: only read (an old file loaded again on request), never written
 };
 
 enum class TLineEnd : uint8_t { CrLf, Lf, Cr };
@@ -140,8 +140,8 @@ std::string EncodeText(std::string_view text, const TTextForm& form);
 // mark) once the text holds a byte beyond ASCII; any other form is returned as it is.
 TTextForm ResolveOpenCharset(const TTextForm& form, bool textHasNonAscii, const TTextForm& forNew);
 
-// The form for new texts from the values of the settings Zeichensatz ("UTF-8" or "CP850")
-// and Zeilenende ("LF" or "CRLF"), letters in any case; a value that is neither (or empty)
+// The form for new texts from the values of two settings, a character set ("UTF-8" or
+// "CP850") and a line end ("LF" or "CRLF"), letters in any case; a value that is neither (or empty)
 // takes the default, UTF-8 and LF.
 TTextForm NewTextFormFromSettings(std::string_view charset, std::string_view lineEnd);
 constexpr std::string_view kDefaultCharsetSetting = "UTF-8";

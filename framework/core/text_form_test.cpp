@@ -1,4 +1,4 @@
-#include "editor/text_form.h"
+#include "framework/core/text_form.h"
 
 #include <gtest/gtest.h>
 
