@@ -54,6 +54,15 @@ int CheckOption(std::string_view u, int j)
     }
 }
 
+// A parameter as it is checked and shown: in code page 850, one byte a character, and at
+// most kMaxParameterLength of them.
+std::string ShownParameter(std::string_view param)
+{
+    std::string shown = NameForDisplay(param);
+    if (shown.size() > kMaxParameterLength) shown.resize(kMaxParameterLength);
+    return shown;
+}
+
 int ValidateParameter(std::string_view param)
 {
     const std::string u = UpCaseUmlaut(param);
@@ -139,9 +148,9 @@ std::string FindProgramDir(const char* argv0)
     char buffer[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
     if (length > 0 && static_cast<std::size_t>(length) < sizeof buffer) {
-        return Utf8ToCp850(ProgramDirOf(std::string_view(buffer, static_cast<std::size_t>(length))));
+        return ProgramDirOf(std::string_view(buffer, static_cast<std::size_t>(length)));
     }
-    return Utf8ToCp850(ProgramDirFromArgv0(argv0));
+    return ProgramDirFromArgv0(argv0);
 }
 
 void SetProgramDir(std::string dir) { ProgramDirStore() = std::move(dir); }
@@ -157,9 +166,7 @@ std::vector<std::string> CommandLineParameters(int argc, const char* const* argv
 {
     std::vector<std::string> params;
     for (int i = 1; i < argc; ++i) {
-        std::string p = Utf8ToCp850(argv[i] != nullptr ? argv[i] : "");
-        if (p.size() > kMaxParameterLength) p.resize(kMaxParameterLength);
-        params.push_back(std::move(p));
+        params.emplace_back(argv[i] != nullptr ? argv[i] : "");
     }
     return params;
 }
@@ -173,7 +180,7 @@ bool IsOptionParameter(std::string_view param)
 std::optional<TParameterError> ValidateCommandLine(const std::vector<std::string>& params)
 {
     for (std::size_t i = 0; i < params.size(); ++i) {
-        if (const int position = ValidateParameter(params[i])) {
+        if (const int position = ValidateParameter(ShownParameter(params[i]))) {
             return TParameterError{static_cast<int>(i), position};
         }
     }
@@ -248,7 +255,7 @@ int RunConsolePhase(const std::vector<std::string>& params, std::string& text, T
 {
     int exitCode = kGoOn;
     if (const auto error = ValidateCommandLine(params)) {
-        text += ParameterErrorText(params[error->Index], error->Position, colour);
+        text += ParameterErrorText(ShownParameter(params[error->Index]), error->Position, colour);
         exitCode = 1;
     } else if (ShowCommandLineHelp(params)) {
         AppendLines(text, HelpPageLines());

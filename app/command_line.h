@@ -12,8 +12,8 @@
 #include <vector>
 
 // The directory of the running executable (/proc/self/exe; when that cannot be read, the
-// path in argv0, looked up in PATH when it names no directory), converted to code page
-// 850, without a trailing "/": the program's own files are ProgramDir() + "/" + name.
+// path in argv0, looked up in PATH when it names no directory), as the system names it,
+// without a trailing "/": the program's own files are ProgramDir() + "/" + name.
 // Never fails: "." when nothing else is known.
 std::string FindProgramDir(const char* argv0);
 
@@ -22,11 +22,14 @@ std::string FindProgramDir(const char* argv0);
 void SetProgramDir(std::string dir);
 const std::string& ProgramDir();
 
-// A parameter is at most this many characters; longer ones are cut.
+// The classic limit of a parameter. A parameter that names a file is never cut to it (a cut
+// name would open or create another file); only its check and its display use the first
+// kMaxParameterLength characters.
 constexpr std::size_t kMaxParameterLength = 255;
 
-// argv[1..argc-1], converted from UTF-8 to code page 850 (characters the code page lacks
-// are dropped) and cut to kMaxParameterLength.
+// argv[1..argc-1] as the system gave them: file names keep their bytes, whatever characters
+// they hold; they are converted to code page 850 only to be checked and shown
+// (NameForDisplay).
 std::vector<std::string> CommandLineParameters(int argc, const char* const* argv);
 
 // Whether a parameter is looked at as an option: it begins with "/" and holds no further

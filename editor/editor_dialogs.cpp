@@ -10,6 +10,7 @@
 #include "dialogs/run_dialog.h"
 #include "dialogs/word_input_line.h"
 #include "editor/editor_dialog_hook.h"
+#include "framework/core/cp850.h"
 #include "framework/core/format_str.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/check_boxes.h"
@@ -90,6 +91,9 @@ std::string StringInfo(const void* info)
 {
     return info != nullptr ? *static_cast<const std::string*>(info) : std::string();
 }
+
+// A file name of the editor (the system's name) as a message shows it.
+std::string ShownName(const void* info) { return NameForDisplay(StringInfo(info)); }
 
 TDialog* CentredDialog(int width, int height, std::string title, uint16_t helpCtx)
 {
@@ -206,7 +210,7 @@ uint16_t FileQuestionBox(std::string_view format, std::initializer_list<TFormatA
 uint16_t RunFileFormDialog(TFileFormQuestion* question)
 {
     if (question == nullptr) return cmCancel;
-    return RunDialog(MakeFileFormDialog(question->FileName, question->Current), &question->Rec);
+    return RunDialog(MakeFileFormDialog(NameForDisplay(question->FileName), question->Current), &question->Rec);
 }
 
 uint16_t ShowReplacePrompt(const void* info)
@@ -323,14 +327,14 @@ uint16_t ShowEditorDialog(int kind, void* info)
     if (const TMessageKind* m = FindMessage(kind); m != nullptr) {
         if (kind == dkEmergencySave || kind == dkEditedElsewhere) {
             const TFileQuestion q = info != nullptr ? *static_cast<const TFileQuestion*>(info) : TFileQuestion{};
-            return FileQuestionBox(m->Text, {q.FileName, q.Detail}, m->Options);
+            return FileQuestionBox(m->Text, {NameForDisplay(q.FileName), q.Detail}, m->Options);
         }
         if (kind == dkMixedLineEnds || kind == dkForeignCharacters) {
             const TFileNotice n = info != nullptr ? *static_cast<const TFileNotice*>(info) : TFileNotice{};
-            return FileQuestionBox(m->Text, {n.FileName, n.Detail, n.More}, m->Options);
+            return FileQuestionBox(m->Text, {NameForDisplay(n.FileName), n.Detail, n.More}, m->Options);
         }
-        if (kind == dkChangedOnDisk || kind == dkSaveReplaced) return FileQuestionBox(m->Text, {StringInfo(info)}, m->Options);
-        if (std::strstr(m->Text, "%s") != nullptr) return MessageBox(m->Text, {StringInfo(info)}, m->Options);
+        if (kind == dkChangedOnDisk || kind == dkSaveReplaced) return FileQuestionBox(m->Text, {ShownName(info)}, m->Options);
+        if (std::strstr(m->Text, "%s") != nullptr) return MessageBox(m->Text, {ShownName(info)}, m->Options);
         return MessageBox(m->Text, m->Options);
     }
     switch (kind) {

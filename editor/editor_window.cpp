@@ -4,6 +4,7 @@
 #include "editor/editor_commands.h"
 #include "editor/file_text_editor.h"
 #include "editor/position_indicator.h"
+#include "framework/core/cp850.h"
 #include "framework/views/frame.h"
 
 TEditorWindow::TEditorWindow(const TRect& bounds, const std::string& fileName, int number)
@@ -38,8 +39,8 @@ std::string TEditorWindow::GetTitle(int)
 {
     if (Editor == nullptr) return std::string();
     if (Editor->IsClipboard()) return "Zwischenablage";
-    const std::string& name = Editor->FileName;
-    if (name.empty()) return "Unbenannt";
+    if (Editor->FileName.empty()) return "Unbenannt";
+    const std::string name = NameForDisplay(Editor->FileName);
     // A text only read says so at the end, which a long name never pushes out.
     const std::string tail = Editor->ReadOnly ? " [nur Lesen]" : "";
     if (name.size() + tail.size() <= static_cast<size_t>(MaxEditorTitle)) return name + tail;

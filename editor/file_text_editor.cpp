@@ -197,8 +197,8 @@ bool TFileTextEditor::ReadText(const std::string& name, bool createMissing, cons
 {
     // The old text goes first, so that the array can take the file whatever it held.
     ResetText(0);
-    const int fd = createMissing ? OpenForLoading(Cp850ToUtf8(name))
-                                 : ::open(Cp850ToUtf8(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = createMissing ? OpenForLoading(name)
+                                 : ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         Tell(dkReadError, name);
         return false;
@@ -351,7 +351,7 @@ void TFileTextEditor::RememberDiskState(const struct stat& st)
 bool TFileTextEditor::ChangedOnDisk() const
 {
     struct stat st;
-    if (disk_.Name.empty() || disk_.Name != FileName || ::stat(Cp850ToUtf8(FileName).c_str(), &st) != 0) return false;
+    if (disk_.Name.empty() || disk_.Name != FileName || ::stat(FileName.c_str(), &st) != 0) return false;
     return st.st_size != disk_.Size || st.st_mtim.tv_sec != disk_.Modified.tv_sec ||
            st.st_mtim.tv_nsec != disk_.Modified.tv_nsec;
 }
@@ -364,12 +364,12 @@ bool TFileTextEditor::SaveAs()
     if (EditorDialogHook(dkSaveAs, &name) == cmCancel || name.empty()) return false;
     name = FExpand(name);
     struct stat st;
-    const bool exists = ::stat(Cp850ToUtf8(name).c_str(), &st) == 0;
+    const bool exists = ::stat(name.c_str(), &st) == 0;
     if (ReadOnly) {
         // A text only read never goes over the file it came from, and its replacement
         // glyphs are written only with the user's Ja.
         struct stat own;
-        if (exists && ::stat(Cp850ToUtf8(FileName).c_str(), &own) == 0 && own.st_dev == st.st_dev &&
+        if (exists && ::stat(FileName.c_str(), &own) == 0 && own.st_dev == st.st_dev &&
             own.st_ino == st.st_ino) {
             EditorDialogHook(dkReadOnlyRefused, nullptr);
             return false;
@@ -409,10 +409,10 @@ bool TFileTextEditor::SaveFile()
         MixedLineEndsLoaded = false;
         RequestUpdate(ufCursor);
         // The emergency save this text came from has served its purpose.
-        if (!recoveredFrom_.empty()) ::unlink(Cp850ToUtf8(recoveredFrom_).c_str());
+        if (!recoveredFrom_.empty()) ::unlink(recoveredFrom_.c_str());
         recoveredFrom_.clear();
         struct stat st;
-        if (::stat(Cp850ToUtf8(FileName).c_str(), &st) == 0) RememberDiskState(st);
+        if (::stat(FileName.c_str(), &st) == 0) RememberDiskState(st);
         return true;
     }
     Tell(result.Failure == TFileWriteFailure::WriteFailed ? dkWriteError : dkCreateError, FileName);

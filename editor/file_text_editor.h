@@ -5,8 +5,8 @@
 // open dialog. Every question and message goes through EditorDialogHook; file-system
 // failures are results and messages, never exceptions.
 //
-// File names are code page 850, like all text; they are converted to the file system's
-// names at each system call. Saving never truncates the old file before the new text is
+// File names are the file system's own names, bytes as the system gave them; they are
+// converted to code page 850 only to be shown (framework/system/directory.h). Saving never truncates the old file before the new text is
 // safely written (framework/system/file_service.h).
 #include <cstdint>
 #include <ctime>
@@ -41,7 +41,7 @@ public:
                     TPositionIndicator* indicator, const std::string& fileName);
     ~TFileTextEditor() override;
 
-    // The full path (code page 850); empty for an untitled text and for the clipboard.
+    // The full path as the system names it; empty for an untitled text and for the clipboard.
     std::string FileName;
     // The form the text is saved and printed in: the file's, as recognised when it was
     // loaded (text_form.h), NewTextForm for an untitled text; the Dateiformat dialog

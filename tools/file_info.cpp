@@ -27,7 +27,7 @@ class TOpenFile {
 public:
     explicit TOpenFile(const std::string& fileName)
     {
-        fd_ = ::open(Cp850ToUtf8(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        fd_ = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         struct stat st {};
         // Devices and pipes are not counted: reading them may never end.
         if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) Close();
@@ -94,7 +94,7 @@ TFileCounts CountFile(const std::string& fileName)
 
 std::string FileInfoText(const std::string& fileName, const TFileCounts& counts)
 {
-    return "\r\x03 Dateiname: " + fileName +                                   //
+    return "\r\x03 Dateiname: " + NameForDisplay(fileName) +                                   //
            "\r\x03 Dateigr\x94\xE1" "e: " + GroupThousands(counts.Size) + " Bytes" +  //
            "\r\x03 Format: " + (counts.Form.empty() ? std::string("-") : counts.Form) +   //
            "\r\x03 Anzahl W\x94rter: " + GroupThousands(counts.Words) +             //

@@ -12,7 +12,7 @@ struct TFileCounts {
     uint64_t Lines = 0;
 };
 
-// Counts the file (code page 850 name) by the rules of tools/file_counter.h: size and form,
+// Counts the file (the system's name) by the rules of tools/file_counter.h: size and form,
 // then pages, lines and words, each pass with its notice. A pass that cannot open the file
 // leaves its count at 0 and shows nothing; only regular files are read.
 TFileCounts CountFile(const std::string& fileName);

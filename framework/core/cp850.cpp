@@ -122,6 +122,49 @@ std::string Utf8ToCp850(std::string_view utf8)
     return out;
 }
 
+std::string NameForDisplay(std::string_view systemName)
+{
+    std::string out;
+    out.reserve(systemName.size());
+    size_t i = 0;
+    while (i < systemName.size()) {
+        const unsigned char b = static_cast<unsigned char>(systemName[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        // A well-formed sequence (no overlong form, surrogate or code point beyond U+10FFFF).
+        size_t len = 0;
+        char32_t c = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) { len = 2; c = b & 0x1F; }
+        else if (b >= 0xE0 && b <= 0xEF) { len = 3; c = b & 0x0F; if (b == 0xE0) low = 0xA0; if (b == 0xED) high = 0x9F; }
+        else if (b >= 0xF0 && b <= 0xF4) { len = 4; c = b & 0x07; if (b == 0xF0) low = 0x90; if (b == 0xF4) high = 0x8F; }
+        bool ok = len > 0 && i + len <= systemName.size();
+        for (size_t k = 1; ok && k < len; ++k) {
+            const unsigned char cb = static_cast<unsigned char>(systemName[i + k]);
+            if (cb < (k == 1 ? low : 0x80) || cb > (k == 1 ? high : 0xBF)) ok = false;
+            c = (c << 6) | (cb & 0x3F);
+        }
+        if (!ok) {
+            out += '\xFE';
+            ++i;
+            continue;
+        }
+        const int m = UnicodeTextToCp850(c);
+        out += static_cast<char>(m >= 0 ? m : 0xFE);
+        i += len;
+    }
+    return out;
+}
+
+std::string NameFromShown(std::string_view shown, std::string_view systemName)
+{
+    if (!systemName.empty() && NameForDisplay(systemName) == shown) return std::string(systemName);
+    return TypedName(shown);
+}
+
 uint8_t UpCaseUmlaut(uint8_t b)
 {
     if (b >= 'a' && b <= 'z') return static_cast<uint8_t>(b - 0x20);

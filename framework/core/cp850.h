@@ -33,6 +33,19 @@ std::string Cp850ToUtf8(std::string_view cp850);
 // Characters that code page 850 lacks are dropped; malformed UTF-8 bytes are dropped too.
 std::string Utf8ToCp850(std::string_view utf8);
 
+// File names are kept as the system gives them (bytes, mostly UTF-8) and converted only to
+// be shown or when the user types one.
+// The code page 850 form of a system name for showing it: each UTF-8 character as its
+// byte, a character code page 850 cannot hold or a byte that is no UTF-8 as one 0xFE (the
+// small black square). Only for showing: the result may name no file.
+std::string NameForDisplay(std::string_view systemName);
+// The system name of a name the user typed in code page 850 (its UTF-8 form).
+inline std::string TypedName(std::string_view cp850) { return Cp850ToUtf8(cp850); }
+// The system name of a name shown as shown: systemName itself when shown is its display
+// form (so that a name shown with replacement glyphs still names its file), else the
+// typed name.
+std::string NameFromShown(std::string_view shown, std::string_view systemName);
+
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t c);
 

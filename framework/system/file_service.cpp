@@ -211,10 +211,10 @@ TFileWriteResult WriteFileSafely(std::string_view path, const TFileContent& cont
     if (options.NewOnly) {
         options.Backup = options.InPlace = false;
         struct stat st;
-        if (::lstat(Cp850ToUtf8(path).c_str(), &st) == 0) return Fail(result, TFileWriteFailure::Exists, EEXIST);
+        if (::lstat(std::string(path).c_str(), &st) == 0) return Fail(result, TFileWriteFailure::Exists, EEXIST);
         if (errno != ENOENT) return Fail(result, TFileWriteFailure::Unreachable, errno);
     }
-    if (const int err = ResolveLinks(Cp850ToUtf8(path), target)) return Fail(result, TFileWriteFailure::Unreachable, err);
+    if (const int err = ResolveLinks(std::string(path), target)) return Fail(result, TFileWriteFailure::Unreachable, err);
     const std::string dir = DirectoryOf(target);
 
     // 1. What is there now.

@@ -4,8 +4,8 @@
 // go through WriteFileSafely. Also the two small pieces of file handling that every writer
 // needs (the directory of a name, writing a whole buffer to a descriptor).
 //
-// Names that cross this interface are code page 850, as in directory.h; they are converted
-// to the file system's UTF-8 here. Failures are results, never exceptions.
+// Names that cross this interface are the file system's own names, as in directory.h.
+// Failures are results, never exceptions.
 //
 // WriteFileSafely(path, parts, options) for a path P:
 //  1. P is followed through symbolic links (at most kMaxLinkHops) to the file T they end at

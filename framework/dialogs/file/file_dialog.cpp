@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/core/cp850.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/file/file_info_pane.h"
 #include "framework/dialogs/file/file_input_line.h"
@@ -62,7 +63,7 @@ TFileDialog::TFileDialog(const TFileDialogParts& parts, const std::string& wildC
     FSplit(wildCard, dir, name, ext);
     WildCard = name + ext;
     if (!dir.empty())
-        Directory = FExpand(dir);
+        Directory = FExpand(TypedName(dir));  // the wildcard is typed in code page 850
     else if (!GetCurDir(Directory))
         Directory.assign(1, '/');
 
@@ -121,6 +122,10 @@ void TFileDialog::SetData(const void* rec)
 {
     FileName->SetData(rec);
     const auto* text = static_cast<const char*>(rec);
+    // A system name: shown whole in code page 850 (never cut, which would name another
+    // file), with the name behind it kept.
+    ShownSystemName.assign(text, strnlen(text, FileDialogRecSize - 1));
+    FileName->Data = NameForDisplay(ShownSystemName);
     if (text[0] != '\0' && IsWild(FileName->Data)) {
         Valid(cmFileInit);
         FileName->Select();
@@ -129,7 +134,7 @@ void TFileDialog::SetData(const void* rec)
 
 std::string TFileDialog::GetFileName()
 {
-    std::string buf = FileName->Data;
+    std::string buf = NameFromShown(FileName->Data, ShownSystemName);
     if (buf.empty() || buf.front() != '/') buf = Directory + buf;
     buf = FExpand(buf);
     std::string dir, name, ext;

@@ -38,7 +38,7 @@ constexpr uint16_t fdHelpButton = 0x0010;
 constexpr uint16_t fdNoLoadDir = 0x0100;
 
 // The data record of a file dialog (GetData/SetData, DataSize bytes): a NUL-terminated
-// code page 850 file name. SetData takes a name or wildcard for the name line (a wildcard
+// file name as the system names it (shown in code page 850, framework/core/cp850.h). SetData takes a name or wildcard for the name line (a wildcard
 // is applied at once); GetData gives the full name as GetFileName forms it.
 constexpr size_t FileDialogRecSize = 4096;
 
@@ -58,6 +58,10 @@ class TFileDialog : public TDialog {
 public:
     // The name line takes up to 79 typed characters.
     static constexpr int NameLength = 79;
+    // The system's name of what the name line shows (a focused entry, or the name set),
+    // so that a name shown with replacement glyphs still names its file; a name typed
+    // instead is taken as typed (TypedName).
+    std::string ShownSystemName;
 
     TFileDialog(const std::string& wildCard, std::string title, const std::string& inputName, uint16_t options,
                 uint8_t historyId);
