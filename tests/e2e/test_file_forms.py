@@ -124,4 +124,51 @@ def settings_choose_the_form_of_new_texts_and_are_kept(klx):
               f"the settings kept: {written!r}", tmux)
 
 
+JAPAN = "日本.txt"
+
+
+def names_in(tmux):
+    return sorted(os.listdir(tmux.workdir))
+
+
+@suite.tmux_test
+def a_name_cp850_cannot_show_opens_and_saves_under_its_own_name(klx):
+    with TmuxSession() as tmux:
+        tmux.write(JAPAN, b"eins\n")
+        tmux.start_app(private_program(klx), [JAPAN])
+        lines = tmux.wait_for("eins")
+        check(any(tmux.path("■■.txt") in line for line in lines), "the name shown with replacement glyphs", tmux)
+        tmux.send_text("x")
+        tmux.wait_for("xeins")
+        check_equal(tmux.save_and_quit(JAPAN, b"xeins\n"), 0, "exit code", tmux)
+        check_equal(names_in(tmux), [JAPAN], "no other file in the directory", tmux)
+
+
+@suite.tmux_test
+def the_file_dialog_lists_and_opens_it_and_the_desktop_keeps_it(klx):
+    with TmuxSession() as tmux:
+        tmux.write(JAPAN, b"Inhalt\n")
+        ini = "[Konfiguration]\r\nArbeitsoberflächeSichern=True\r\n".encode("cp850")
+        program = private_program(klx, files={"KLX.INI": ini})
+        tmux.start_app(program)
+        tmux.send_keys("F3")
+        tmux.wait_for("■■.txt")
+        tmux.send_keys("Tab", "Enter")
+        lines = tmux.wait_for("Inhalt")
+        check(any(tmux.path("■■.txt") in line for line in lines), "opened under its name", tmux)
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+        with open(os.path.join(os.path.dirname(program), "KLX.DSK"), "rb") as f:
+            record = f.read()
+        name = tmux.path(JAPAN).encode("utf-8")
+        check_equal(record[1:1 + record[0]], name, "KLX.DSK holds the name as the system gave it", tmux)
+        # The saved desktop opens it again.
+        tmux.start_app(program)
+        lines = tmux.wait_for("Inhalt")
+        check(any(tmux.path("■■.txt") in line for line in lines), "reopened under its name", tmux)
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+        check_equal(names_in(tmux), [JAPAN], "no other file in the directory", tmux)
+
+
 suite.main()
