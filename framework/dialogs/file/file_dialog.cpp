@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "framework/core/cp850.h"
 #include "framework/dialogs/button.h"
@@ -35,6 +36,8 @@ TFileDialogParts TFileDialogParts::Standard()
 }
 
 namespace {
+// The byte NameForDisplay shows for what code page 850 cannot hold.
+constexpr char kShownReplacement = '\xFE';
 // The wildcard's extension without its wild characters, as a name completion adds it.
 std::string NoWildChars(const std::string& s)
 {
@@ -132,9 +135,37 @@ void TFileDialog::SetData(const void* rec)
     }
 }
 
+bool TFileDialog::SystemNameOfLine(std::string& name) const
+{
+    const std::string& shown = FileName->Data;
+    if (!ShownSystemName.empty() && NameForDisplay(ShownSystemName) == shown) {
+        name = ShownSystemName;
+        return true;
+    }
+    name = TypedName(shown);
+    if (shown.find(kShownReplacement) == std::string::npos) return true;
+    std::string dir, base, ext;
+    FSplit(shown, dir, base, ext);
+    if (dir.find(kShownReplacement) != std::string::npos || IsWild(base + ext)) return false;
+    const std::string systemDir = TypedName(dir);
+    std::vector<TSearchRec> found;
+    ListDirectory(systemDir.empty() || systemDir.front() != '/' ? Directory + systemDir : systemDir, base + ext,
+                  faReadOnly | faHidden | faArchive | faDirectory, found);
+    const TSearchRec* match = nullptr;
+    for (const TSearchRec& rec : found) {
+        if (NameForDisplay(rec.Name) != base + ext) continue;
+        if (match != nullptr) return false;
+        match = &rec;
+    }
+    if (match == nullptr) return false;
+    name = systemDir + match->Name;
+    return true;
+}
+
 std::string TFileDialog::GetFileName()
 {
-    std::string buf = NameFromShown(FileName->Data, ShownSystemName);
+    std::string buf;
+    SystemNameOfLine(buf);
     if (buf.empty() || buf.front() != '/') buf = Directory + buf;
     buf = FExpand(buf);
     std::string dir, name, ext;
@@ -143,7 +174,7 @@ std::string TFileDialog::GetFileName()
     // system, where such a name is no directory.
     if ((name.empty() || ext.empty()) && (buf.back() == '/' || !IsDirectory(buf))) {
         std::string wildDir, wildName, wildExt;
-        FSplit(WildCard, wildDir, wildName, wildExt);
+        FSplit(TypedName(WildCard), wildDir, wildName, wildExt);
         if (name.empty() && ext.empty()) {
             buf = dir + wildName + wildExt;
         } else if (name.empty()) {
@@ -192,13 +223,18 @@ bool TFileDialog::Valid(uint16_t command)
     if (!TDialog::Valid(command)) return false;
     if (command == cmValid || command == cmCancel || command == cmFileClear) return true;
 
+    std::string unused;
+    if (!SystemNameOfLine(unused)) {
+        MessageBox(InvalidFileText, mfError | mfOKButton);
+        return false;
+    }
     const std::string name = GetFileName();
     if (IsWild(name)) {
         std::string dir, base, ext;
         FSplit(name, dir, base, ext);
         if (CheckDirectory(dir)) {
             Directory = dir;
-            WildCard = base + ext;
+            WildCard = NameForDisplay(base + ext);  // a mask is matched as names are shown
             if (command != cmFileInit) FileList->Select();
             ReadDirectory();
         }

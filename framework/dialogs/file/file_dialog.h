@@ -91,6 +91,12 @@ public:
     // name without extension gets the wildcard's (unless that has wild characters or is
     // none), an empty one the wildcard, unless the result is a directory.
     std::string GetFileName();
+    // The system's name of what the name line shows, relative or full: ShownSystemName when
+    // the line shows it; a name shown with replacement glyphs (from the history, say) the
+    // one entry of its directory shown so; any other the typed name. False (name then the
+    // typed name) when a shown name with replacement glyphs names no entry, or several:
+    // such a line names no file, and Valid refuses it rather than make one of that name.
+    bool SystemNameOfLine(std::string& name) const;
     void HandleEvent(TEvent& event) override;
     // For the closing commands: see above. cmFileInit applies a wildcard given by SetData
     // without moving the focus.
