@@ -78,8 +78,21 @@ const std::array<TUtf8Bytes, 256>& Utf8Table()
 
 void TFormScanner::Feed(std::string_view chunk)
 {
-    for (const char ch : chunk) {
-        const uint8_t b = static_cast<uint8_t>(ch);
+    for (size_t i = 0; i < chunk.size(); ++i) {
+        // A run of plain ASCII bytes (no line end) counts in one step.
+        if (!lastCr_ && need_ == 0 && scan_.Bytes >= 3) {
+            size_t end = i;
+            while (end < chunk.size()) {
+                const uint8_t c = static_cast<uint8_t>(chunk[end]);
+                if (c >= 0x80 || c == Cr || c == Lf) break;
+                ++end;
+            }
+            scan_.Bytes += end - i;
+            scan_.CodePoints += end - i;
+            i = end;
+            if (i == chunk.size()) break;
+        }
+        const uint8_t b = static_cast<uint8_t>(chunk[i]);
         if (scan_.Bytes < 3) head_[scan_.Bytes] = b;
         ++scan_.Bytes;
         if (b == Lf) {
@@ -217,7 +230,24 @@ void TTextDecoder::Broken(std::string& out)
 void TTextDecoder::Feed(std::string_view chunk, std::string& out)
 {
     out.reserve(out.size() + chunk.size() + chunk.size() / 8);
+    const bool anyByte = readAs_ == TCharset::Cp850;
     for (size_t i = 0; i < chunk.size(); ++i) {
+        // The common case in one piece: a run of bytes that stand for themselves (no line
+        // end, nothing beyond ASCII to decode) while nothing is pending.
+        if (!pendingCr_ && need_ == 0) {
+            size_t end = i;
+            while (end < chunk.size()) {
+                const uint8_t c = static_cast<uint8_t>(chunk[end]);
+                if (c == Cr || c == Lf || (c >= 0x80 && !anyByte)) break;
+                ++end;
+            }
+            if (end > i) {
+                out.append(chunk.data() + i, end - i);
+                skipBom_ = false;
+                i = end;
+                if (i == chunk.size()) break;
+            }
+        }
         const uint8_t b = static_cast<uint8_t>(chunk[i]);
         if (readAs_ != TCharset::Utf8) {
             if (b < 0x80 || readAs_ == TCharset::Cp850)
@@ -274,7 +304,22 @@ void TTextEncoder::Feed(std::string_view chunk, std::string& out)
     out.reserve(out.size() + chunk.size() + (utf8 ? chunk.size() / 4 : 0));
     const auto& table = Utf8Table();
     const bool keepCrLf = form_.LineEnd == TLineEnd::CrLf;
-    for (const char ch : chunk) {
+    for (size_t i = 0; i < chunk.size(); ++i) {
+        // A run of bytes written as they are, in one piece.
+        if (!pendingCr_) {
+            size_t end = i;
+            while (end < chunk.size()) {
+                const uint8_t c = static_cast<uint8_t>(chunk[end]);
+                if ((c == Cr && !keepCrLf) || (c >= 0x80 && utf8)) break;
+                ++end;
+            }
+            if (end > i) {
+                out.append(chunk.data() + i, end - i);
+                i = end;
+                if (i == chunk.size()) break;
+            }
+        }
+        const char ch = chunk[i];
         const uint8_t b = static_cast<uint8_t>(ch);
         if (pendingCr_) {
             pendingCr_ = false;
