@@ -119,6 +119,21 @@ uint16_t AltCodeFor(uint8_t c)
     return static_cast<uint16_t>(kAsciiScan[c & 0x7F] << 8);
 }
 
+// A character code page 850 cannot hold is never dropped silently: a typographic one
+// arrives in its plain form, any other as the refusal the status line shows.
+void PlainFormOrRefusal(char32_t code, bool pasted, std::deque<TEvent>& out)
+{
+    const std::string_view plain = PlainTypographicForm(code);
+    for (const char c : plain) {
+        const uint8_t b = static_cast<uint8_t>(c);
+        out.push_back(pasted ? PastedCharEvent(b) : KeyEventForChar(b));
+    }
+    if (!plain.empty()) return;
+    TEvent refused = TEvent::Message(evBroadcast, cmCharRefused);
+    refused.InfoLong = static_cast<int32_t>(code);
+    out.push_back(refused);
+}
+
 // A character typed with modifiers, as the extended key reports (CSI u and the
 // modifyOtherKeys form) deliver it: cp is the Unicode code point of the key.
 void EmitOtherKey(int cp, uint16_t shift, std::deque<TEvent>& out)
@@ -148,7 +163,10 @@ void EmitOtherKey(int cp, uint16_t shift, std::deque<TEvent>& out)
             }
         } else if (cp >= 0x80 && cp < 0x110000) {
             const int b = UnicodeToCp850(static_cast<char32_t>(cp));
-            if (b < 0x80) return;  // not in code page 850, or only as a control-range glyph
+            if (b < 0x80) {  // not in code page 850, or only as a control-range glyph
+                if ((shift & (kbCtrlShift | kbAltShift)) == 0) PlainFormOrRefusal(static_cast<char32_t>(cp), false, out);
+                return;
+            }
             code = static_cast<uint16_t>(b);
         } else {
             return;
@@ -357,24 +375,6 @@ TEvent KeyEventForChar(uint8_t ch)
 
 TEvent PastedCharEvent(uint8_t ch) { return TEvent::Key(ch); }
 
-namespace {
-
-// A character code page 850 cannot hold is never dropped silently: a typographic one
-// arrives in its plain form, any other as the refusal the status line shows.
-void PlainFormOrRefusal(char32_t code, bool pasted, std::deque<TEvent>& out)
-{
-    const std::string_view plain = PlainTypographicForm(code);
-    for (const char c : plain) {
-        const uint8_t b = static_cast<uint8_t>(c);
-        out.push_back(pasted ? PastedCharEvent(b) : KeyEventForChar(b));
-    }
-    if (!plain.empty()) return;
-    TEvent refused = TEvent::Message(evBroadcast, cmCharRefused);
-    refused.InfoLong = static_cast<int32_t>(code);
-    out.push_back(refused);
-}
-
-}  // namespace
 
 void TInputDecoder::Feed(const uint8_t* data, size_t n, std::deque<TEvent>& out)
 {
