@@ -523,7 +523,7 @@ TEST_F(MenuTest, StatusLineShowsARefusedCharacterUntilTheNextKey)
     TEvent refused = TEvent::Message(evBroadcast, cmCharRefused);
     refused.InfoLong = 0x65E5;
     Run({{refused}, {TEvent::Key(0x84)}, {Letter('a')}});
-    const std::string note = "U+65E5 nicht darstellbar";
+    const std::string note = "Zeichen U+65E5 kann nicht dargestellt werden";
     auto row = [](const Shot& s) { return s.Text(0, 24, 80); };
     EXPECT_NE(row(shots[0]).find(note), std::string::npos) << row(shots[0]);
     EXPECT_NE(row(shots[1]).find(note), std::string::npos) << "a character without a scan code keeps it";

@@ -1,5 +1,6 @@
 #include "framework/menus/status_line.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/views/group.h"
@@ -45,6 +46,12 @@ void TStatusLine::DrawSelect(const TStatusItem* selected)
     const TAttrPair cSelDisabled = GetColor(0x0505);
     TDrawBuffer b;
     b.MoveChar(0, ' ', static_cast<uint8_t>(cNormal), Size.X);
+    if (!note_.empty()) {
+        // A note takes the whole line for the moment it stands.
+        b.MoveStr(1, note_.substr(0, static_cast<size_t>(std::max(0, Size.X - 1))), static_cast<uint8_t>(cNormal));
+        WriteLine(0, 0, Size.X, 1, b);
+        return;
+    }
     int i = 0;
     for (const TStatusItem& item : Items()) {
         if (item.Text.empty()) continue;
@@ -62,7 +69,7 @@ void TStatusLine::DrawSelect(const TStatusItem* selected)
         i += l + 2;
     }
     if (i < Size.X - 2) {
-        std::string hint = note_.empty() ? Hint(HelpCtx) : note_;
+        std::string hint = Hint(HelpCtx);
         if (!hint.empty()) {
             b.MoveChar(i, 0xB3, static_cast<uint8_t>(cNormal), 1);
             i += 2;
@@ -91,6 +98,10 @@ void TStatusLine::HandleEvent(TEvent& event)
     TView::HandleEvent(event);
     switch (event.What) {
     case evMouseDown: {
+        if (!note_.empty()) {  // the items come back first, under the mouse
+            note_.clear();
+            DrawView();
+        }
         const TStatusItem* t = nullptr;
         bool first = true;
         do {
@@ -124,8 +135,9 @@ void TStatusLine::HandleEvent(TEvent& event)
     case evBroadcast:
         if (event.Command == cmCommandSetChanged) DrawView();
         if (event.Command == cmCharRefused) {
-            char text[48];
-            std::snprintf(text, sizeof text, "U+%04X nicht darstellbar", static_cast<unsigned>(event.InfoLong));
+            char text[64];
+            std::snprintf(text, sizeof text, "Zeichen U+%04X kann nicht dargestellt werden",
+                          static_cast<unsigned>(event.InfoLong));
             note_ = text;
             DrawView();
         }

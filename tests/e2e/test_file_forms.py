@@ -124,6 +124,22 @@ def settings_choose_the_form_of_new_texts_and_are_kept(klx):
               f"the settings kept: {written!r}", tmux)
 
 
+@suite.tmux_test
+def typed_characters_cp850_lacks_take_their_plain_form_or_a_note(klx):
+    with TmuxSession() as tmux:
+        tmux.write("brief.txt", "Grüße\n".encode("utf-8"))
+        tmux.start_app(private_program(klx), ["brief.txt"])
+        tmux.wait_for("Grüße")
+        tmux.send_keys("End")
+        tmux.send_text(" – „gut“ … 5 €")
+        tmux.wait_for('Grüße - "gut" ... 5 €')
+        tmux.send_text("日")
+        lines = tmux.wait_for("Zeichen U+65E5 kann nicht dargestellt werden")
+        check("日" not in "".join(lines[:23]), "nothing typed for it", tmux)
+        expected = 'Grüße - "gut" ... 5 €\n'.encode("utf-8")
+        check_equal(tmux.save_and_quit("brief.txt", expected), 0, "exit code", tmux)
+
+
 JAPAN = "日本.txt"
 
 
