@@ -140,6 +140,22 @@ def typed_characters_cp850_lacks_take_their_plain_form_or_a_note(klx):
         check_equal(tmux.save_and_quit("brief.txt", expected), 0, "exit code", tmux)
 
 
+@suite.tmux_test
+def dateiformat_changes_the_form_of_the_next_save(klx):
+    with TmuxSession() as tmux:
+        tmux.write("brief.txt", "Grüße\nzwei\n".encode("utf-8"))
+        tmux.start_app(private_program(klx), ["brief.txt"])
+        tmux.wait_for("Grüße")
+        tmux.send_keys("M-d")
+        tmux.wait_for("Dateiformat...")
+        tmux.send_text("f")
+        lines = tmux.wait_for("Jetzt: UTF-8, LF")
+        # CP850 and CR LF by their hot keys, then OK.
+        tmux.send_keys("M-c", "M-r", "Enter")
+        tmux.wait_for(lambda lines: not any("Jetzt:" in line for line in lines))
+        check_equal(tmux.save_and_quit("brief.txt", "Grüße\r\nzwei\r\n".encode("cp850")), 0, "exit code", tmux)
+
+
 JAPAN = "日本.txt"
 
 
