@@ -422,26 +422,24 @@ bool TFileTextEditor::SaveFile()
 TFileWriteResult TFileTextEditor::WriteTextTo(const std::string& path, TFileWriteOptions options) const
 {
     const TTextForm form = SaveForm();
-    const std::string_view before = TextBeforeGap();
-    const std::string_view after = TextAfterGap();
+    return WriteFileSafely(path, [&](const TFileContentPut& put) { return PutTextInForm(form, {}, put); }, options);
+}
+
+int TFileTextEditor::PutTextInForm(const TTextForm& form, std::string_view tail, const TFileContentPut& put) const
+{
     // Converted a chunk at a time: the file's bytes are never all in memory beside the text.
-    return WriteFileSafely(
-        path,
-        [&](const TFileContentPut& put) {
-            TTextEncoder encoder(form);
-            std::string out;
-            for (std::string_view part : {before, after}) {
-                for (size_t at = 0; at < part.size(); at += kChunk) {
-                    out.clear();
-                    encoder.Feed(part.substr(at, kChunk), out);
-                    if (const int err = put(out)) return err;
-                }
-            }
+    TTextEncoder encoder(form);
+    std::string out;
+    for (std::string_view part : {TextBeforeGap(), TextAfterGap(), tail}) {
+        for (size_t at = 0; at < part.size(); at += kChunk) {
             out.clear();
-            encoder.Finish(out);
-            return put(out);
-        },
-        options);
+            encoder.Feed(part.substr(at, kChunk), out);
+            if (const int err = put(out)) return err;
+        }
+    }
+    out.clear();
+    encoder.Finish(out);
+    return put(out);
 }
 
 // ---- view
@@ -506,13 +504,8 @@ bool TFileTextEditor::Valid(uint16_t command)
 
 void TFileTextEditor::PrintText()
 {
-    std::string bytes;
-    TTextEncoder encoder(SaveForm());
-    encoder.Feed(TextBeforeGap(), bytes);
-    encoder.Feed(TextAfterGap(), bytes);
-    encoder.Feed("\x0C\r\n", bytes);
-    encoder.Finish(bytes);
-    PrintBytes(bytes);
+    const TTextForm form = SaveForm();
+    PrintContent([&](const TFileContentPut& put) { return PutTextInForm(form, "\x0C\r\n", put); });
 }
 
 std::string TFileTextEditor::WordFileName() const

@@ -146,6 +146,8 @@ private:
     // MixedLineEndsLoaded are set and the notices told.
     bool ReadText(const std::string& name, bool createMissing, const TTextForm* latin9As = nullptr);
     bool TextHasNonAscii() const;
+    // Hands the text and then tail, converted to form, to put in chunks; 0 or put's error.
+    int PutTextInForm(const TTextForm& form, std::string_view tail, const TFileContentPut& put) const;
     void OfferEmergencySave(const struct TFoundEmergencySave& save);
 
     // The text's bytes in order: the part before the gap, then the part after it.

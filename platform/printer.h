@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/system/file_service.h"
+
 // The command that prints: the environment variable KLX_PRINTER, or "lpr" when it is
 // unset or empty. It is run by /bin/sh, so it may hold a pipeline or a redirection.
 std::string PrinterCommand();
@@ -15,3 +17,6 @@ std::string PrinterCommand();
 // or took nothing for several seconds); the editor ignores the result, as printing
 // reports nothing.
 bool PrintBytes(std::string_view bytes);
+// The same for a content made piece by piece (framework/system/file_service.h), called
+// once: a text converted while it is printed is never whole in memory a second time.
+bool PrintContent(const TFileContent& content);
