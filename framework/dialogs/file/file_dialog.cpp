@@ -129,6 +129,7 @@ void TFileDialog::SetData(const void* rec)
     // file), with the name behind it kept.
     ShownSystemName.assign(text, strnlen(text, FileDialogRecSize - 1));
     FileName->Data = NameForDisplay(ShownSystemName);
+    FileName->SelectAll(true);
     if (text[0] != '\0' && IsWild(FileName->Data)) {
         Valid(cmFileInit);
         FileName->Select();
