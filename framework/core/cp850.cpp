@@ -137,10 +137,22 @@ std::string NameForDisplay(std::string_view systemName)
         // A well-formed sequence (no overlong form, surrogate or code point beyond U+10FFFF).
         size_t len = 0;
         char32_t c = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) { len = 2; c = b & 0x1F; }
-        else if (b >= 0xE0 && b <= 0xEF) { len = 3; c = b & 0x0F; if (b == 0xE0) low = 0xA0; if (b == 0xED) high = 0x9F; }
-        else if (b >= 0xF0 && b <= 0xF4) { len = 4; c = b & 0x07; if (b == 0xF0) low = 0x90; if (b == 0xF4) high = 0x8F; }
+        unsigned char low = 0x80;  // the range of the first continuation byte
+        unsigned char high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            c = b & 0x0F;
+            if (b == 0xE0) low = 0xA0;
+            if (b == 0xED) high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            c = b & 0x07;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;
+        }
         bool ok = len > 0 && i + len <= systemName.size();
         for (size_t k = 1; ok && k < len; ++k) {
             const unsigned char cb = static_cast<unsigned char>(systemName[i + k]);
