@@ -54,6 +54,15 @@ int CheckOption(std::string_view u, int j)
     }
 }
 
+// A parameter as it is checked and shown: in code page 850, one byte a character, and at
+// most kMaxParameterLength of them.
+std::string ShownParameter(std::string_view param)
+{
+    std::string shown = NameForDisplay(param);
+    if (shown.size() > kMaxParameterLength) shown.resize(kMaxParameterLength);
+    return shown;
+}
+
 // The GNU options beside the classic ones.
 constexpr std::string_view kHelpOption = "--help";
 constexpr std::string_view kVersionOption = "--version";
@@ -119,9 +128,7 @@ std::vector<std::string> CommandLineParameters(int argc, const char* const* argv
 {
     std::vector<std::string> params;
     for (int i = 1; i < argc; ++i) {
-        std::string p = Utf8ToCp850(argv[i] != nullptr ? argv[i] : "");
-        if (p.size() > kMaxParameterLength) p.resize(kMaxParameterLength);
-        params.push_back(std::move(p));
+        params.emplace_back(argv[i] != nullptr ? argv[i] : "");
     }
     return params;
 }
@@ -140,7 +147,7 @@ std::optional<TParameterError> ValidateCommandLine(const std::vector<std::string
             optionsEnded = true;
             continue;
         }
-        if (const int position = ValidateParameter(params[i], optionsEnded)) {
+        if (const int position = ValidateParameter(ShownParameter(params[i]), optionsEnded)) {
             return TParameterError{static_cast<int>(i), position};
         }
     }
@@ -191,9 +198,9 @@ std::vector<std::string> HelpPageLines()
     // Where this copy keeps its files (see program_files.h).
     const TProgramPlaces& places = ProgramPlaces();
     lines.push_back("KLX.TXT und die Hilfe (KLXHELP.HLP) liegen in:");
-    lines.push_back("  " + places.DataDir);
+    lines.push_back("  " + NameForDisplay(places.DataDir));
     lines.push_back("Einstellungen (KLX.INI, KLX.CFG, KLX.DSK) und Notizen (NOTIZ.KLX) liegen in:");
-    lines.push_back("  " + places.UserDir);
+    lines.push_back("  " + NameForDisplay(places.UserDir));
     return lines;
 }
 
@@ -224,7 +231,7 @@ int RunConsolePhase(const std::vector<std::string>& params, std::string& text, T
 {
     int exitCode = kGoOn;
     if (const auto error = ValidateCommandLine(params)) {
-        text += ParameterErrorText(params[error->Index], error->Position, colour);
+        text += ParameterErrorText(ShownParameter(params[error->Index]), error->Position, colour);
         exitCode = 1;
     } else if (ShowCommandLineHelp(params)) {
         AppendLines(text, HelpPageLines());

@@ -13,11 +13,14 @@
 
 #include "app/program_files.h"
 
-// A parameter is at most this many characters; longer ones are cut.
+// The classic limit of a parameter. A parameter that names a file is never cut to it (a cut
+// name would open or create another file); only its check and its display use the first
+// kMaxParameterLength characters.
 constexpr std::size_t kMaxParameterLength = 255;
 
-// argv[1..argc-1], converted from UTF-8 to code page 850 (characters the code page lacks
-// are dropped) and cut to kMaxParameterLength.
+// argv[1..argc-1] as the system gave them: file names keep their bytes, whatever characters
+// they hold; they are converted to code page 850 only to be checked and shown
+// (NameForDisplay).
 std::vector<std::string> CommandLineParameters(int argc, const char* const* argv);
 
 // The parameter that ends the options: every parameter after it is a file name or mask,

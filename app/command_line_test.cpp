@@ -105,15 +105,17 @@ TEST(CommandLineTest, OptionParameterRule)
     EXPECT_FALSE(IsOptionParameter("x/B"));
 }
 
-TEST(CommandLineTest, ParametersAreConvertedAndCut)
+// File names stay as the system gave them, never cut; they are checked as shown.
+TEST(CommandLineTest, ParametersKeepTheirBytes)
 {
     const std::string longName(300, 'x');
-    const char* argv[] = {"klx", "gr\xC3\xBC\xC3\x9F" "e.txt", "a\xE2\x82\xAC" "b", longName.c_str()};
+    const char* argv[] = {"klx", "gr\xC3\xBC\xC3\x9F" "e.txt", "\xE6\x97\xA5\xE6\x9C\xAC.txt", longName.c_str()};
     const Params params = CommandLineParameters(4, argv);
     ASSERT_EQ(params.size(), 3u);
-    EXPECT_EQ(params[0], "gr\x81\xE1" "e.txt");
-    EXPECT_EQ(params[1], "ab");  // the euro sign has no place in code page 850
-    EXPECT_EQ(params[2], std::string(255, 'x'));
+    EXPECT_EQ(params[0], "gr\xC3\xBC\xC3\x9F" "e.txt");
+    EXPECT_EQ(params[1], "\xE6\x97\xA5\xE6\x9C\xAC.txt");
+    EXPECT_EQ(params[2], longName);
+    EXPECT_FALSE(ValidateCommandLine(params).has_value());
 }
 
 TEST(CommandLineTest, HelpIsAskedForOnlyByExactParameters)

@@ -1,6 +1,7 @@
 #include "app/editor_application.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/command_line.h"
 #include "app/commands.h"
@@ -128,6 +129,10 @@ TEditorApplication::TEditorApplication()
     const bool exportClipboard = IniFile->ReadBool(kSection, "SystemZwischenablage", false);
     ClipboardCopiedHook = exportClipboard ? ExportCopiedBlock : nullptr;
     UndoMemoryLimit = UndoLimitSetting(IniFile->ReadString(kSection, "UndoSpeicher", ""));
+    NewTextForm = NewTextFormFromSettings(IniFile->ReadString(kSection, "Zeichensatz", kDefaultCharsetSetting),
+                                          IniFile->ReadString(kSection, "Zeilenende", kDefaultLineEndSetting));
+    // The clipboard was made before the settings were read.
+    if (ClipWindow != nullptr) ClipWindow->Editor->Form = NewTextForm;
 }
 
 TEditorApplication::~TEditorApplication()
@@ -194,6 +199,11 @@ void TEditorApplication::SaveSettingsOnQuit()
     IniFile->WriteBool(kSection, "BackupDateien", (EditorFlags & efBackupFiles) != 0);
     IniFile->WriteBool(kSection, "UmlautKonvertierung", UmlautConversion);
     IniFile->WriteBool(kSection, "FarbEbenen", QuoteColoring);
+    // The form of new texts is the user's to set in the file: written only where it is missing.
+    for (const auto& [key, value] : {std::pair{"Zeichensatz", kDefaultCharsetSetting},
+                                     std::pair{"Zeilenende", kDefaultLineEndSetting}}) {
+        if (IniFile->ReadString(kSection, key, "").empty()) IniFile->WriteString(kSection, key, value);
+    }
 }
 
 void TEditorApplication::ShowHelp(uint16_t command)

@@ -278,7 +278,7 @@ TEST_F(EditorApplicationTest, UndoSpeicherSetsTheLimitOfEachTextsHistory)
     }
 }
 
-TEST_F(EditorApplicationTest, FreshSettingsFileHasTheNineLines)
+TEST_F(EditorApplicationTest, FreshSettingsFileHasTheClassicLinesAndTheFormOfNewTexts)
 {
     Start();
     screen.Backend.PushEvent(TEvent::Message(evCommand, cmQuit));
@@ -293,7 +293,9 @@ TEST_F(EditorApplicationTest, FreshSettingsFileHasTheNineLines)
               "AutoZeilenumbruch=True\r\n"
               "BackupDateien=False\r\n"
               "FarbEbenen=False\r\n"
-              "UmlautKonvertierung=False\r\n\r\n");
+              "UmlautKonvertierung=False\r\n"
+              "Zeichensatz=UTF-8\r\n"
+              "Zeilenende=LF\r\n\r\n");
 }
 
 TEST_F(EditorApplicationTest, OnlyTheLeftMouseButtonGetsThrough)

@@ -64,10 +64,10 @@ void OpenWildcard(std::string& mask)
     std::vector<TSearchRec> entries;
     // Devices, pipes and sockets (the system attribute here) are left out: opening one
     // would hang or read no text.
-    ListDirectory(dir, name + ext, faReadOnly | faHidden | faArchive, entries);
+    ListDirectory(dir, NameForDisplay(name + ext), faReadOnly | faHidden | faArchive, entries);
     // In the order the file dialog lists them.
     std::sort(entries.begin(), entries.end(),
-              [](const TSearchRec& a, const TSearchRec& b) { return CompareFileNames(a.Name, b.Name) < 0; });
+              [](const TSearchRec& a, const TSearchRec& b) { return CompareShownFileNames(a.Name, b.Name) < 0; });
     bool found = false;
     std::string last;
     for (const TSearchRec& entry : entries) {
@@ -79,7 +79,7 @@ void OpenWildcard(std::string& mask)
         OpenEditor(full, true);
         last = full;
     }
-    if (!found) MessageBox("Datei(en) " + mask + " nicht gefunden!", mfError | mfOKButton);
+    if (!found) MessageBox("Datei(en) " + NameForDisplay(mask) + " nicht gefunden!", mfError | mfOKButton);
 }
 
 std::string GroupNotFoundMessage(const std::string& number)
@@ -94,7 +94,8 @@ void OpenGroup(const std::string& number)
         MessageBox(GroupNotFoundMessage(number), mfError | mfOKButton);
         return;
     }
-    for (const std::string& name : SplitGroupNames(value)) OpenEditor(name, true);
+    // The settings file holds the names as typed, in code page 850.
+    for (const std::string& name : SplitGroupNames(value)) OpenEditor(TypedName(name), true);
     CascadeAll();
 }
 
@@ -112,7 +113,10 @@ void OpenSeveralDialog()
     TProgram* app = TProgram::Application;
     app->HelpCtx = hcDiverseOeffnenEingabe;
     std::string mask = "*.*";
-    if (InputBox("Diverse \x94" "ffnen", "Dateimaske:", mask, 79) != cmCancel) OpenWildcard(mask);
+    if (InputBox("Diverse \x94" "ffnen", "Dateimaske:", mask, 79) != cmCancel) {
+        mask = TypedName(mask);
+        OpenWildcard(mask);
+    }
     app->HelpCtx = hcNoContext;
 }
 

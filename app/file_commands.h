@@ -16,7 +16,8 @@ extern TEditorWindow* ClipWindow;
 // window could not be made (the file could not be loaded, memory ran out).
 TEditorWindow* OpenEditor(const std::string& fileName, bool visible);
 
-// Opens every file that matches mask, in the order the file dialog lists them (letter
+// Opens every file that matches mask (its directory as the system names it; its name part
+// is matched against the names as shown), in the order the file dialog lists them (letter
 // case folded); mask becomes the full name of the last file opened.
 // No match: the message "Datei(en) <mask> nicht gefunden!".
 void OpenWildcard(std::string& mask);

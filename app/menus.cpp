@@ -25,6 +25,7 @@ TMenuView* TEditorApplication::InitMenuBar(TRect r)
                     NewItem("Datei ein~l~esen...", "Strg-KR", kbNoKey, cmEdReadFile, hcDateiEinlesen),
                     NewItem("D~r~ucken...", "F4", kbF4, cmPrint, hcDrucken),
                     NewItem("D~a~teiinformation...", "Strg-F1", kbCtrlF1, cmFileInfo, hcDateiinformation),
+                    NewItem("Datei~f~ormat...", "", kbNoKey, cmFileForm, hcDateiformat),
                     NewLine(),
                     NewItem("Ver~z~eichnis wechseln...", "", kbNoKey, cmChangeDirectory, hcVerzeichnis),
                     NewItem("~O~S/2-Shell", "", kbNoKey, cmShell, hcShell),

@@ -131,9 +131,9 @@ std::string FindProgramDir(const char* argv0)
     char buffer[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
     if (length > 0 && static_cast<std::size_t>(length) < sizeof buffer) {
-        return Utf8ToCp850(ProgramDirOf(std::string_view(buffer, static_cast<std::size_t>(length))));
+        return ProgramDirOf(std::string_view(buffer, static_cast<std::size_t>(length)));
     }
-    return Utf8ToCp850(ProgramDirFromArgv0(argv0));
+    return ProgramDirFromArgv0(argv0);
 }
 
 void SetProgramDir(std::string dir)
@@ -162,7 +162,7 @@ TProgramPlaces FindProgramPlaces(const std::string& programDir)
     }
     // "/usr/bin/../share/klx" reads as "/usr/share/klx" in the messages and the help page.
     places.DataDir = WithoutTrailingSlashes(FExpand(share));
-    places.UserDir = WithoutTrailingSlashes(FExpand(Utf8ToCp850(ConfigHome()) + kUserDirName));
+    places.UserDir = WithoutTrailingSlashes(FExpand(ConfigHome() + kUserDirName));
     return places;
 }
 
@@ -180,16 +180,16 @@ std::string ProgramDataFile(const char* name) { return ProgramPlaces().DataDir +
 std::string PrepareUserDir()
 {
     const TProgramPlaces& places = ProgramPlaces();
-    const std::string dir = Cp850ToUtf8(places.UserDir);
+    const std::string& dir = places.UserDir;
     std::string message;
     if (places.Installed) {
         if (const int err = MakeDirectories(dir, kUserDirMode)) {
-            message = "Kann den Ordner f\x81r Einstellungen und Notizen nicht anlegen:\r" + places.UserDir + "\r" +
+            message = "Kann den Ordner f\x81r Einstellungen und Notizen nicht anlegen:\r" + NameForDisplay(dir) + "\r" +
                       Reason(err);
         }
     }
     if (message.empty() && access(dir.c_str(), W_OK | X_OK) != 0) {
-        message = "Kann im Ordner f\x81r Einstellungen und Notizen nicht schreiben:\r" + places.UserDir + "\r" +
+        message = "Kann im Ordner f\x81r Einstellungen und Notizen nicht schreiben:\r" + NameForDisplay(dir) + "\r" +
                   Reason(errno);
     }
     if (message.empty()) return message;

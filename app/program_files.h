@@ -9,13 +9,13 @@
 // ~/.config/klx/): nobody needs to write in the program's folder, and several users do not
 // share one set of settings.
 //
-// Every name here is code page 850 without a trailing "/", like every file name of the
-// program; it is converted to the file system's UTF-8 where it is used.
+// Every name here is as the system gives it, without a trailing "/", like every file name
+// of the program; it is converted to code page 850 only to be shown (NameForDisplay).
 #include <string>
 
 // The directory of the running executable (/proc/self/exe; when that cannot be read, the
-// path in argv0, looked up in PATH when it names no directory), converted to code page
-// 850, without a trailing "/". Never fails: "." when nothing else is known.
+// path in argv0, looked up in PATH when it names no directory), as the system names it,
+// without a trailing "/". Never fails: "." when nothing else is known.
 std::string FindProgramDir(const char* argv0);
 
 // The program directory of this run. Unset, it is found from /proc/self/exe on first use;

@@ -20,7 +20,7 @@ bool IsExistingFile(const std::string& path)
 {
     if (path.empty() || path.find('\0') != std::string::npos) return false;
     struct stat st;
-    return ::stat(Cp850ToUtf8(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Bounds that lie inside area: a window that was larger keeps to the area's size, one

@@ -155,7 +155,8 @@ TEST_F(ToolCommandsTest, TheNotepadOpensTwiceOnTheSameFileAndIsSavedBesideThePro
     screen.Backend.PushText("Einkaufen\r");
     screen.Backend.PushKey(kbF2);
     Pump(*app);
-    EXPECT_EQ(ReadWholeFile(dir.Path() / "NOTIZ.KLX"), "Einkaufen\r\n");
+    // A new notepad file takes the form of new texts: LF unless KLX.INI says otherwise.
+    EXPECT_EQ(ReadWholeFile(dir.Path() / "NOTIZ.KLX"), "Einkaufen\n");
 }
 
 TEST_F(ToolCommandsTest, ChangingTheDirectoryMovesTheCurrentDirectory)

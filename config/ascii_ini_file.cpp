@@ -94,7 +94,7 @@ TAsciiIniFile::~TAsciiIniFile() { Refresh(); }
 
 void TAsciiIniFile::Load()
 {
-    std::string path = Cp850ToUtf8(fileName_);
+    std::string path = fileName_;
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
         // A file that is simply not there is the normal first start.
@@ -238,7 +238,7 @@ std::string TAsciiIniFile::Text() const
 
 bool TAsciiIniFile::Fail(std::string reason)
 {
-    lastError_ = "Die Einstellungen wurden nicht gespeichert: " + fileName_ + ": " + reason;
+    lastError_ = "Die Einstellungen wurden nicht gespeichert: " + NameForDisplay(fileName_) + ": " + reason;
     return false;
 }
 

@@ -3,9 +3,8 @@
 // whole at construction into memory and written back whole by Refresh (and so by the
 // destructor) when something was written.
 //
-// All strings are code page 850 bytes, the file name too; the name is converted to the
-// system's encoding only where the file is opened, so the caller passes it as the program
-// holds every other name.
+// All strings are code page 850 bytes, except the file name, which is the file system's
+// own name (framework/system/directory.h), as the program holds every other name.
 //
 // Names (sections and keys) are compared with only the 26 ASCII letters folded; every other
 // byte counts as it is, so "\x8E" (Ä) and "\x84" (ä) are different names. A name is found in

@@ -3,7 +3,7 @@
 // back, without header or count.
 //
 //   offset 0    1 byte    length of the file name, 0..255 (0: an untitled text)
-//          1    255       the file name, code page 850; bytes after it carry no meaning
+//          1    255       the file name as the system names it; bytes after it carry no meaning
 //          256  8         reserved (written as zeros)
 //          264  2 + 2     the window's left column and top row on the desktop
 //          268  4         reserved (written as zeros)
@@ -21,20 +21,21 @@ constexpr size_t DesktopRecordSize = 277;
 constexpr size_t MaxDesktopPath = 255;
 
 struct TDesktopRecord {
-    std::string FilePath;  // code page 850; empty for an untitled text
+    std::string FilePath;  // as the system names it; empty for an untitled text
     TRect WindowBounds;
     bool WasSelected = false;
     friend bool operator==(const TDesktopRecord&, const TDesktopRecord&) = default;
 };
 
-// The file's bytes. A name longer than MaxDesktopPath cannot be kept and is written as
-// an empty one, so that no other file is reopened in its place.
+// The file's bytes. A name longer than MaxDesktopPath bytes cannot be kept and is never
+// written cut (that would reopen another file, or create one): it is written as an empty
+// one, so that the window comes back as an untitled text.
 std::string DesktopFileBytes(const std::vector<TDesktopRecord>& records);
 // The whole records of a file's bytes, in file order; an incomplete record at the end is
 // dropped. A name's length byte is taken as it is, so the name may hold any bytes.
 std::vector<TDesktopRecord> ParseDesktopFile(std::string_view bytes);
 
-// Writes the records to path (code page 850), replacing the file there only once the new
+// Writes the records to path, replacing the file there only once the new
 // one is complete. When that fails, the message 080 is shown and the old file stays as it
 // was; false then.
 bool SaveDesktopRecords(const std::string& path, const std::vector<TDesktopRecord>& records);

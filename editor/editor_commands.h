@@ -8,6 +8,8 @@ constexpr uint16_t cmFileSave = 32;
 constexpr uint16_t cmFileSaveAs = 33;
 constexpr uint16_t cmGotoLine = 85;
 constexpr uint16_t cmFileSaveClose = 86;
+// The "Dateiformat" dialog of the active text (text_form.h).
+constexpr uint16_t cmFileForm = 221;
 
 constexpr uint16_t cmEdPageEnd = 150;
 constexpr uint16_t cmEdPageStart = 151;

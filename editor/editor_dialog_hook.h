@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/editor_dialog_records.h"
+
 // Dialog kinds. The numbers are part of the interface between the editor and the
 // application's dialog function; 14 is not used. A "file name" or "string" info is a
 // std::string* holding code page 850 text; the records are those of
@@ -54,11 +56,36 @@ constexpr int dkSetMarker = 202;   // info: string, the marker's digit coming ou
 constexpr int dkGotoMarker = 203;  // info: string, the marker's digit coming out
 // Printing failed ("Drucken nicht m\x94glich: %s").
 constexpr int dkPrintFailed = 38;  // info: the reason, a std::string
+// The form of a file (framework/core/text_form.h).
+constexpr int dkMixedLineEnds = 220;      // info: TFileNotice*, Detail "<n> CR LF, <m> LF", More the form saved
+constexpr int dkForeignCharacters = 221;  // info: TFileNotice*, Detail "U+65E5", More the line
+constexpr int dkReadOnlyRefused = 222;    // info: nullptr; a change or save of a text only read
+constexpr int dkSaveReplaced = 223;       // info: file name; Save As of a text with replacement glyphs
+// info: TFileFormQuestion*. cmOK: save in the form of Rec; cmYes: load the file again read
+// as ISO 8859-15, to be saved in that form; cmCancel: nothing.
+constexpr int dkFileForm = 224;
+// Ctrl-K R of a file with characters code page 850 cannot hold: it is not read.
+constexpr int dkInsertForeign = 225;  // info: file name
 
 // The data of a question about a file and one more thing about it.
 struct TFileQuestion {
     std::string FileName;
     std::string Detail;
+};
+
+// The data of a notice about a file and two more things about it.
+struct TFileNotice {
+    std::string FileName;
+    std::string Detail;
+    std::string More;
+};
+
+// The data of the "Dateiformat" dialog: the file's name and its form now as text, and
+// the form chosen (editor_dialog_records.h), which the dialog edits.
+struct TFileFormQuestion {
+    std::string FileName;
+    std::string Current;
+    TFileFormRec Rec;
 };
 
 // Returns the command that closed the box or dialog (cmOK, cmYes, cmNo, cmCancel ...).

@@ -21,6 +21,13 @@ struct TReplaceDialogRec {
     uint16_t Options;
 };
 
+// "Dateiformat": the character set (0 UTF-8, 1 UTF-8 with byte order mark, 2 CP850) and
+// the line end (0 LF, 1 CR LF, 2 CR) the text is saved in.
+struct TFileFormRec {
+    uint16_t Charset;
+    uint16_t LineEnd;
+};
+
 // "Gehe zu": line and column as decimal text.
 struct TGotoLineRec {
     char Line[6];

@@ -10,6 +10,7 @@
 #include "dialogs/run_dialog.h"
 #include "dialogs/word_input_line.h"
 #include "editor/editor_dialog_hook.h"
+#include "framework/core/cp850.h"
 #include "framework/core/format_str.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/check_boxes.h"
@@ -18,6 +19,7 @@
 #include "framework/dialogs/input_line.h"
 #include "framework/dialogs/label.h"
 #include "framework/dialogs/message_box.h"
+#include "framework/dialogs/radio_buttons.h"
 #include "framework/dialogs/static_text.h"
 #include "framework/views/desktop.h"
 #include "framework/views/program.h"
@@ -67,6 +69,18 @@ constexpr TMessageKind kMessages[] = {
     {dkUndoImpossible, "Diese \x8E" "nderung kann nicht r\x81" "ckg\x84ngig gemacht werden. Trotzdem ausf\x81hren?",
      mfConfirmation | mfYesButton | mfNoButton},
     {dkPrintFailed, "Drucken nicht m\x94glich: %s", kErrorBox},
+    {dkMixedLineEnds, "%s hat gemischte Zeilenenden (%s).\rBeim Speichern wird \x81" "berall %s geschrieben.",
+     mfInformation | mfOKButton},
+    {dkForeignCharacters,
+     "%s enth\x84lt Zeichen, die Kalix nicht darstellen kann (erstes: %s in Zeile %s).\rDie Datei wird nur zum "
+     "Lesen ge\x94" "ffnet.",
+     mfInformation | mfOKButton},
+    {dkReadOnlyRefused, "Die Datei ist nur zum Lesen ge\x94" "ffnet.", kErrorBox},
+    {dkInsertForeign, "%s enth\x84lt Zeichen, die Kalix nicht darstellen kann.\rDie Datei wird nicht eingelesen.",
+     kErrorBox},
+    {dkSaveReplaced,
+     "%s: Zeichen, die Kalix nicht darstellen kann, werden als \xFE gespeichert.\rTrotzdem speichern?",
+     mfConfirmation | mfYesButton | mfNoButton},
 };
 
 const char* const kOpenFileNotice = "Funktion noch nicht vollst\x84ndig implementiert";
@@ -82,6 +96,9 @@ std::string StringInfo(const void* info)
 {
     return info != nullptr ? *static_cast<const std::string*>(info) : std::string();
 }
+
+// A file name of the editor (the system's name) as a message shows it.
+std::string ShownName(const void* info) { return NameForDisplay(StringInfo(info)); }
 
 TDialog* CentredDialog(int width, int height, std::string title, uint16_t helpCtx)
 {
@@ -222,6 +239,12 @@ uint16_t FileQuestionBox(std::string_view format, std::initializer_list<TFormatA
     return MessageBoxRect(r, text, options);
 }
 
+uint16_t RunFileFormDialog(TFileFormQuestion* question)
+{
+    if (question == nullptr) return cmCancel;
+    return RunDialog(MakeFileFormDialog(NameForDisplay(question->FileName), question->Current), &question->Rec);
+}
+
 uint16_t ShowReplacePrompt(const void* info)
 {
     const TPoint cursor = info != nullptr ? *static_cast<const TPoint*>(info) : TPoint{0, 0};
@@ -229,6 +252,27 @@ uint16_t ShowReplacePrompt(const void* info)
 }
 
 }  // namespace
+
+TDialog* MakeFileFormDialog(const std::string& fileName, const std::string& current)
+{
+    constexpr int kWidth = 54;
+    TDialog* d = CentredDialog(kWidth, 15, "Dateiformat", hcDateiformat);
+    constexpr size_t kNameRoom = kWidth - 12;
+    std::string name = fileName;
+    if (name.size() > kNameRoom) name = "..." + name.substr(name.size() - (kNameRoom - 3));
+    d->Insert(new TStaticText(TRect(3, 2, kWidth - 3, 3), "Datei: " + name));
+    d->Insert(new TStaticText(TRect(3, 3, kWidth - 3, 4), "Jetzt: " + current));
+    auto* charset = new TRadioButtons(TRect(3, 6, 25, 9), {"~U~TF-8", "UTF-8 mit ~B~OM", "~C~P850"});
+    d->Insert(charset);
+    d->Insert(new TLabel(TRect(2, 5, 16, 6), "~Z~eichensatz", charset));
+    auto* lineEnd = new TRadioButtons(TRect(28, 6, 44, 9), {"~L~F", "C~R~ LF", "CR"});
+    d->Insert(lineEnd);
+    d->Insert(new TLabel(TRect(27, 5, 40, 6), "Zeil~e~nende", lineEnd));
+    AddButton(d, TRect(2, 11, 12, 13), "O~K~", cmOK, bfDefault);
+    AddButton(d, TRect(13, 11, 38, 13), "~I~SO 8859-15 laden", cmYes, bfNormal);
+    AddButton(d, TRect(39, 11, 51, 13), "Abbruch", cmCancel, bfNormal);
+    return Finish(d);
+}
 
 TDialog* MakeFindDialog()
 {
@@ -315,10 +359,14 @@ uint16_t ShowEditorDialog(int kind, void* info)
     if (const TMessageKind* m = FindMessage(kind); m != nullptr) {
         if (kind == dkEmergencySave || kind == dkEditedElsewhere) {
             const TFileQuestion q = info != nullptr ? *static_cast<const TFileQuestion*>(info) : TFileQuestion{};
-            return FileQuestionBox(m->Text, {q.FileName, q.Detail}, m->Options);
+            return FileQuestionBox(m->Text, {NameForDisplay(q.FileName), q.Detail}, m->Options);
         }
-        if (kind == dkChangedOnDisk) return FileQuestionBox(m->Text, {StringInfo(info)}, m->Options);
-        if (std::strstr(m->Text, "%s") != nullptr) return MessageBox(m->Text, {StringInfo(info)}, m->Options);
+        if (kind == dkMixedLineEnds || kind == dkForeignCharacters) {
+            const TFileNotice n = info != nullptr ? *static_cast<const TFileNotice*>(info) : TFileNotice{};
+            return FileQuestionBox(m->Text, {NameForDisplay(n.FileName), n.Detail, n.More}, m->Options);
+        }
+        if (kind == dkChangedOnDisk || kind == dkSaveReplaced) return FileQuestionBox(m->Text, {ShownName(info)}, m->Options);
+        if (std::strstr(m->Text, "%s") != nullptr) return MessageBox(m->Text, {ShownName(info)}, m->Options);
         return MessageBox(m->Text, m->Options);
     }
     switch (kind) {
@@ -334,6 +382,7 @@ uint16_t ShowEditorDialog(int kind, void* info)
     case dkReadFile: return RunBlockFileDialog(static_cast<std::string*>(info), false);
     case dkSetMarker: return RunMarkerQuestion(static_cast<std::string*>(info), true);
     case dkGotoMarker: return RunMarkerQuestion(static_cast<std::string*>(info), false);
+    case dkFileForm: return RunFileFormDialog(static_cast<TFileFormQuestion*>(info));
     default: return cmCancel;
     }
 }

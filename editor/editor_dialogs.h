@@ -8,6 +8,7 @@
 // program's file dialog on a std::string file name. An unknown kind shows nothing and
 // answers cmCancel.
 #include <cstdint>
+#include <string>
 
 #include "framework/core/geometry.h"
 
@@ -25,6 +26,9 @@ TDialog* MakeCharCodeDialog();     // "Ascii-Code eingeben", 30 x 8, help contex
 // "Rechter Rand" at (27,3)-(53,10) of the desktop, moved up and left where the desktop is
 // too small for it there.
 TDialog* MakeRightMarginDialog();
+// "Dateiformat", 54 x 15, help context hcDateiformat: the file's name and its form now,
+// then TFileFormRec's two clusters; OK, "ISO 8859-15 laden" (cmYes) and Abbruch.
+TDialog* MakeFileFormDialog(const std::string& fileName, const std::string& current);
 
 // The bounds (desktop coordinates) of the replace prompt for a cursor at the global
 // screen position cursor: 40 x 7, centred across the desktop at its top, or moved down

@@ -7,6 +7,7 @@
 #include "editor/file_text_editor.h"
 #include "editor/position_indicator.h"
 #include "framework/system/shortened_path.h"
+#include "framework/core/cp850.h"
 #include "framework/views/frame.h"
 
 TEditorWindow::TEditorWindow(const TRect& bounds, const std::string& fileName, int number)
@@ -41,9 +42,11 @@ std::string TEditorWindow::GetTitle(int maxSize)
 {
     if (Editor == nullptr) return std::string();
     if (Editor->IsClipboard()) return "Zwischenablage";
-    const std::string& name = Editor->FileName;
-    if (name.empty()) return "Unbenannt";
-    return ShortenedPath(name, std::min(maxSize, MaxEditorTitle));
+    if (Editor->FileName.empty()) return "Unbenannt";
+    // A text only read says so at the end, which a long name never pushes out.
+    const std::string tail = Editor->ReadOnly ? " [nur Lesen]" : "";
+    const int room = std::min(maxSize, MaxEditorTitle) - static_cast<int>(tail.size());
+    return ShortenedPath(NameForDisplay(Editor->FileName), room) + tail;
 }
 
 void TEditorWindow::HandleEvent(TEvent& event)

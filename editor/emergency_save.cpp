@@ -37,7 +37,7 @@ std::vector<std::string> TargetDirectories(const std::string& fileName)
     std::string current;
     dirs.push_back(GetCurDir(current) ? current : std::string());
     if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
-        std::string dir = Utf8ToCp850(home);
+        std::string dir = home;
         if (dir.back() != '/') dir += '/';
         dirs.push_back(dir);
     }
@@ -110,8 +110,8 @@ std::vector<TEmergencySave> SaveChangedTexts(TGroup& root)
 
 std::string EmergencySaveLine(const TEmergencySave& save)
 {
-    if (save.Error.empty()) return "Notsicherung: " + save.Text + " -> " + save.File;
-    return "Notsicherung von " + save.Text + " nicht m\x94glich: " + save.Error;
+    if (save.Error.empty()) return "Notsicherung: " + NameForDisplay(save.Text) + " -> " + NameForDisplay(save.File);
+    return "Notsicherung von " + NameForDisplay(save.Text) + " nicht m\x94glich: " + save.Error;
 }
 
 TFoundEmergencySave FindEmergencySave(std::string_view fileName)
@@ -122,15 +122,15 @@ TFoundEmergencySave FindEmergencySave(std::string_view fileName)
     const std::string base = saveName.substr(dir.size());
     struct stat st;
     timespec newerThan{};
-    if (::stat(Cp850ToUtf8(fileName).c_str(), &st) == 0) newerThan = st.st_mtim;
+    if (::stat(std::string(fileName).c_str(), &st) == 0) newerThan = st.st_mtim;
 
     std::vector<TSearchRec> entries;
-    ListDirectory(dir, base + "*", faReadOnly | faHidden | faArchive, entries);
+    ListDirectory(dir, NameForDisplay(base) + "*", faReadOnly | faHidden | faArchive, entries);
     for (const TSearchRec& entry : entries) {
         if (entry.Name.compare(0, base.size(), base) != 0 || !AllDigits(std::string_view(entry.Name).substr(base.size())))
             continue;
         const std::string candidate = dir + entry.Name;
-        if (::stat(Cp850ToUtf8(candidate).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::stat(candidate.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (!Newer(st.st_mtim, newerThan) || (!found.File.empty() && !Newer(st.st_mtim, found.ModifiedAt))) continue;
         found.File = candidate;
         found.ModifiedAt = st.st_mtim;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <ctime>
 
 #include "editor/editor_commands.h"
@@ -21,6 +22,7 @@
 #include "platform/printer.h"
 
 TEditorOpenFile EditorOpenFileHook = nullptr;
+TTextForm NewTextForm{TCharset::Utf8, false, TLineEnd::Lf, false};
 
 namespace {
 
@@ -62,16 +64,30 @@ int OpenForLoading(const std::string& name)
     return fd;
 }
 
-bool ReadAll(int fd, uint8_t* to, uint32_t count)
+// The piece of a file read, converted or written at a time.
+constexpr size_t kChunk = 256 * 1024;
+
+// Reads the file from its start to its end in chunks, calling take with each; false on a
+// read error.
+template <typename Take>
+bool ReadChunks(int fd, std::string& chunk, Take take)
 {
-    uint32_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::read(fd, to + done, count - done);
+    if (::lseek(fd, 0, SEEK_SET) != 0) return false;
+    chunk.resize(kChunk);
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;  // an error, or the file became shorter
-        done += static_cast<uint32_t>(n);
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!take(std::string_view(chunk.data(), static_cast<size_t>(n)))) return false;
     }
-    return true;
+}
+
+std::string Hex4(char32_t c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
 }
 
 }  // namespace
@@ -81,6 +97,7 @@ TFileTextEditor::TFileTextEditor(const TRect& bounds, TScrollBar* hScrollBar, TS
     : TTextEditor(bounds, hScrollBar, vScrollBar, indicator, 0, TBufferInit::Deferred)
 {
     InitBuffer();
+    Form = NewTextForm;
     if (!fileName.empty()) {
         FileName = FExpand(fileName);
         if (BufferValid) BufferValid = LoadFile();
@@ -140,6 +157,12 @@ void TFileTextEditor::GiveFileLockBack()
 
 bool TFileTextEditor::ChangeAllowed()
 {
+    if (ReadOnly) {
+        // Told once in an event: a paste or a replacement refuses many changes.
+        if (!changeRefused_) EditorDialogHook(dkReadOnlyRefused, nullptr);
+        changeRefused_ = true;
+        return false;
+    }
     if (changesAllowed_ || FileName.empty()) return true;
     if (changeRefused_) return false;
     const TFileLockState state = lockTaken_ ? TFileLockState{true, 0} : AcquireFileLock(FileName);
@@ -170,19 +193,23 @@ void TFileTextEditor::OfferEmergencySave(const TFoundEmergencySave& save)
     RequestUpdate(ufCursor);
 }
 
-bool TFileTextEditor::ReadText(const std::string& name, bool createMissing)
+bool TFileTextEditor::ReadText(const std::string& name, bool createMissing, const TTextForm* latin9As)
 {
     // The old text goes first, so that the array can take the file whatever it held.
     ResetText(0);
-    const int fd = createMissing ? OpenForLoading(Cp850ToUtf8(name))
-                                 : ::open(Cp850ToUtf8(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = createMissing ? OpenForLoading(name)
+                                 : ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         Tell(dkReadError, name);
         return false;
     }
     bool ok = false;
-    uint32_t size = 0;
+    uint64_t length = 0;
+    TFormScan scan;
+    TTextForm form;
+    TDecodeReport report;
     struct stat st;
+    std::string chunk;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         Tell(dkReadError, name);
     } else if (st.st_size > static_cast<off_t>(MaxFileSizeForMemory)) {
@@ -190,19 +217,128 @@ bool TFileTextEditor::ReadText(const std::string& name, bool createMissing)
     } else if (st.st_size > static_cast<off_t>(MaxLoadableFileSize)) {
         EditorDialogHook(dkFileTooLarge, nullptr);
     } else {
-        size = static_cast<uint32_t>(st.st_size);
-        if (!ResizeBuffer(size)) {
-            EditorDialogHook(dkOutOfMemory, nullptr);
-        } else if (!ReadAll(fd, Buffer + Capacity - size, size)) {
+        // Two passes over the file: its form and the length it takes in memory first, so
+        // that the array is made once and the bytes are converted straight into it.
+        TFormScanner scanner;
+        const bool scanned = ReadChunks(fd, chunk, [&](std::string_view piece) {
+            scanner.Feed(piece);
+            return true;
+        });
+        scan = scanner.Finish();
+        form = RecogniseForm(scan, NewTextForm);
+        TCharset readAs = form.Charset;
+        TTextForm decodeForm = form;
+        if (latin9As != nullptr) {
+            readAs = TCharset::Latin9;
+            decodeForm.Bom = false;
+            form = *latin9As;
+            form.CharsetOpen = false;
+        }
+        length = DecodedLength(scan, readAs, decodeForm);
+        if (!scanned) {
             Tell(dkReadError, name);
+        } else if (length > MaxBufferCapacity) {
+            EditorDialogHook(dkFileTooLarge, nullptr);
+        } else if (!ResizeBuffer(static_cast<uint32_t>(length))) {
+            EditorDialogHook(dkOutOfMemory, nullptr);
         } else {
-            ok = true;
+            TTextDecoder decoder(readAs, decodeForm);
+            uint8_t* const to = Buffer + Capacity - length;
+            uint64_t done = 0;
+            std::string converted;
+            // The converted bytes go into the array; more or fewer than counted means
+            // the file changed between the passes.
+            auto place = [&]() {
+                if (converted.size() > length - done) return false;
+                std::copy(converted.begin(), converted.end(), to + done);
+                done += converted.size();
+                converted.clear();
+                return true;
+            };
+            ok = ReadChunks(fd, chunk, [&](std::string_view piece) {
+                decoder.Feed(piece, converted);
+                return place();
+            });
+            decoder.Finish(converted);
+            ok = ok && place() && done == length;
+            report = decoder.Report;
+            if (!ok) Tell(dkReadError, name);
         }
     }
     ::close(fd);
-    ResetText(ok ? size : 0);
-    if (ok && name == FileName) RememberDiskState(st);
+    ResetText(ok ? static_cast<uint32_t>(length) : 0);
+    if (ok && name == FileName) {
+        RememberDiskState(st);
+        Form = form;
+        ReadOnly = report.Replaced > 0;
+        MixedLineEndsLoaded = latin9As == nullptr && MixedLineEnds(scan);
+        if (MixedLineEndsLoaded) {
+            TFileNotice notice{name,
+                               std::to_string(scan.CrLf) + " CR LF, " + std::to_string(scan.BareLf) + " LF",
+                               LineEndName(form.LineEnd)};
+            EditorDialogHook(dkMixedLineEnds, &notice);
+        }
+        if (ReadOnly) {
+            TFileNotice notice{name, Hex4(report.FirstForeign), std::to_string(report.FirstForeignLine)};
+            EditorDialogHook(dkForeignCharacters, &notice);
+        }
+        if (Owner != nullptr) Message(Owner, evBroadcast, cmEdUpdateTitle, nullptr);
+    }
     return ok;
+}
+
+bool TFileTextEditor::ReloadAsLatin9(const TTextForm& form)
+{
+    if (FileName.empty() || IsClipboard()) return false;
+    if (Modified) {
+        const uint16_t answer = Tell(dkSaveModified, FileName);
+        if (answer == cmCancel || (answer == cmYes && !Save())) return false;
+    }
+    const TTextForm oldForm = Form;
+    if (!ReadText(FileName, false, &form)) {
+        Form = oldForm;
+        ReadText(FileName, false);  // the file as it was read before
+        return false;
+    }
+    // The text differs from the file's bytes until it is saved in its new form.
+    Modified = true;
+    RequestUpdate(ufCursor);
+    return true;
+}
+
+void TFileTextEditor::ChooseForm()
+{
+    const TTextForm now = SaveForm();
+    TFileFormQuestion question{FileName.empty() ? std::string("Unbenannt") : FileName,
+                               CharsetName(now) + ", " + LineEndName(now.LineEnd), {}};
+    question.Rec.Charset = now.Charset == TCharset::Cp850 ? 2 : now.Bom ? 1 : 0;
+    question.Rec.LineEnd = now.LineEnd == TLineEnd::Lf ? 0 : now.LineEnd == TLineEnd::CrLf ? 1 : 2;
+    const uint16_t answer = EditorDialogHook(dkFileForm, &question);
+    TTextForm chosen;
+    chosen.Charset = question.Rec.Charset == 2 ? TCharset::Cp850 : TCharset::Utf8;
+    chosen.Bom = question.Rec.Charset == 1;
+    chosen.LineEnd = question.Rec.LineEnd == 0 ? TLineEnd::Lf : question.Rec.LineEnd == 1 ? TLineEnd::CrLf : TLineEnd::Cr;
+    if (answer == cmYes) {
+        ReloadAsLatin9(chosen);
+    } else if (answer == cmOK && chosen != now) {
+        Form = chosen;
+        // The file no longer has the text's form; a text only read is never saved over.
+        if (!ReadOnly && !IsClipboard()) Modified = true;
+        RequestUpdate(ufCursor);
+    }
+}
+
+bool TFileTextEditor::TextHasNonAscii() const
+{
+    for (std::string_view part : {TextBeforeGap(), TextAfterGap()})
+        for (const char c : part)
+            if (static_cast<uint8_t>(c) >= 0x80) return true;
+    return false;
+}
+
+TTextForm TFileTextEditor::SaveForm() const
+{
+    return Form.CharsetOpen ? ResolveOpenCharset(Form, TextHasNonAscii(), NewTextForm) : Form;
 }
 
 void TFileTextEditor::RememberDiskState(const struct stat& st)
@@ -215,7 +351,7 @@ void TFileTextEditor::RememberDiskState(const struct stat& st)
 bool TFileTextEditor::ChangedOnDisk() const
 {
     struct stat st;
-    if (disk_.Name.empty() || disk_.Name != FileName || ::stat(Cp850ToUtf8(FileName).c_str(), &st) != 0) return false;
+    if (disk_.Name.empty() || disk_.Name != FileName || ::stat(FileName.c_str(), &st) != 0) return false;
     return st.st_size != disk_.Size || st.st_mtim.tv_sec != disk_.Modified.tv_sec ||
            st.st_mtim.tv_nsec != disk_.Modified.tv_nsec;
 }
@@ -228,7 +364,20 @@ bool TFileTextEditor::SaveAs()
     if (EditorDialogHook(dkSaveAs, &name) == cmCancel || name.empty()) return false;
     name = FExpand(name);
     struct stat st;
-    if (::stat(Cp850ToUtf8(name).c_str(), &st) == 0 && Tell(dkOverwrite, name) != cmYes) return false;
+    const bool exists = ::stat(name.c_str(), &st) == 0;
+    if (ReadOnly) {
+        // A text only read never goes over the file it came from, and its replacement
+        // glyphs are written only with the user's Ja.
+        struct stat own;
+        if (exists && ::stat(FileName.c_str(), &own) == 0 && own.st_dev == st.st_dev &&
+            own.st_ino == st.st_ino) {
+            EditorDialogHook(dkReadOnlyRefused, nullptr);
+            return false;
+        }
+        if (Tell(dkSaveReplaced, name) != cmYes) return false;
+    }
+    if (exists && Tell(dkOverwrite, name) != cmYes) return false;
+    ReadOnly = false;
     GiveFileLockBack();
     FileName = name;
     TakeFileLock();
@@ -241,9 +390,14 @@ bool TFileTextEditor::SaveAs()
 
 bool TFileTextEditor::SaveFile()
 {
+    if (ReadOnly) {
+        EditorDialogHook(dkReadOnlyRefused, nullptr);
+        return false;
+    }
     if (ChangedOnDisk() && Tell(dkChangedOnDisk, FileName) != cmYes) return false;
     // Written in place where replacing the file would cut its hard links or is not
     // allowed: the user's file matters more here than an all-or-nothing replacement.
+    const TTextForm form = SaveForm();
     const TFileWriteResult result =
         WriteTextTo(FileName, {.Backup = (EditorFlags & efBackupFiles) != 0, .InPlace = true});
     // Backup failures only inform: the text was saved all the same.
@@ -251,12 +405,14 @@ bool TFileTextEditor::SaveFile()
     if (result.BackupFailed) EditorDialogHook(dkBackupFailed, nullptr);
     if (result.Ok()) {
         MarkSaved();
+        Form = form;  // a character set still open is decided now
+        MixedLineEndsLoaded = false;
         RequestUpdate(ufCursor);
         // The emergency save this text came from has served its purpose.
-        if (!recoveredFrom_.empty()) ::unlink(Cp850ToUtf8(recoveredFrom_).c_str());
+        if (!recoveredFrom_.empty()) ::unlink(recoveredFrom_.c_str());
         recoveredFrom_.clear();
         struct stat st;
-        if (::stat(Cp850ToUtf8(FileName).c_str(), &st) == 0) RememberDiskState(st);
+        if (::stat(FileName.c_str(), &st) == 0) RememberDiskState(st);
         return true;
     }
     Tell(result.Failure == TFileWriteFailure::WriteFailed ? dkWriteError : dkCreateError, FileName);
@@ -265,7 +421,25 @@ bool TFileTextEditor::SaveFile()
 
 TFileWriteResult TFileTextEditor::WriteTextTo(const std::string& path, TFileWriteOptions options) const
 {
-    return WriteFileSafely(path, {TextBeforeGap(), TextAfterGap()}, options);
+    const TTextForm form = SaveForm();
+    return WriteFileSafely(path, [&](const TFileContentPut& put) { return PutTextInForm(form, {}, put); }, options);
+}
+
+int TFileTextEditor::PutTextInForm(const TTextForm& form, std::string_view tail, const TFileContentPut& put) const
+{
+    // Converted a chunk at a time: the file's bytes are never all in memory beside the text.
+    TTextEncoder encoder(form);
+    std::string out;
+    for (std::string_view part : {TextBeforeGap(), TextAfterGap(), tail}) {
+        for (size_t at = 0; at < part.size(); at += kChunk) {
+            out.clear();
+            encoder.Feed(part.substr(at, kChunk), out);
+            if (const int err = put(out)) return err;
+        }
+    }
+    out.clear();
+    encoder.Finish(out);
+    return put(out);
 }
 
 // ---- view
@@ -284,6 +458,10 @@ void TFileTextEditor::HandleEvent(TEvent& event)
         ClearEvent(event);
         SaveAs();
         break;
+    case cmFileForm:
+        ClearEvent(event);
+        ChooseForm();
+        break;
     case cmFileSaveClose:
         ClearEvent(event);
         // Posted, not sent: closing destroys the window, and with it this editor, which
@@ -298,7 +476,7 @@ void TFileTextEditor::HandleEvent(TEvent& event)
 void TFileTextEditor::UpdateCommandStates()
 {
     TTextEditor::UpdateCommandStates();
-    const TCommandSet fileCommands{cmFileSave, cmFileSaveAs, cmFileSaveClose, cmEdReadFile};
+    const TCommandSet fileCommands{cmFileSave, cmFileSaveAs, cmFileSaveClose, cmEdReadFile, cmFileForm};
     const bool active = (State & sfActive) != 0;
     if (active)
         EnableCommands(fileCommands);
@@ -337,14 +515,18 @@ void TFileTextEditor::WriteBlock()
     if (EditorDialogHook(dkWriteBlock, &name) == cmCancel || name.empty()) return;
     name = FExpand(name);
     struct stat st;
-    if (::stat(Cp850ToUtf8(name).c_str(), &st) == 0 && Tell(dkOverwrite, name) != cmYes) return;
+    if (::stat(name.c_str(), &st) == 0 && Tell(dkOverwrite, name) != cmYes) return;
     const TFileWriteResult result = WriteBytesTo(name, TextBetween(block->first, block->second));
     if (!result.Ok()) Tell(result.Failure == TFileWriteFailure::WriteFailed ? dkWriteError : dkCreateError, name);
 }
 
 TFileWriteResult TFileTextEditor::WriteBytesTo(const std::string& path, std::string_view bytes) const
 {
-    return WriteFileSafely(path, {bytes});
+    // The block takes the text's form; a character set still open is decided by the block.
+    bool nonAscii = false;
+    for (const char c : bytes) nonAscii = nonAscii || static_cast<uint8_t>(c) >= 0x80;
+    const TTextForm form = Form.CharsetOpen ? ResolveOpenCharset(Form, nonAscii, NewTextForm) : Form;
+    return WriteFileSafely(path, {EncodeText(bytes, form)});
 }
 
 void TFileTextEditor::ReadFile()
@@ -375,7 +557,7 @@ TFileTextEditor::TReadForInsert TFileTextEditor::ReadFileForInsert(const std::st
 {
     TReadForInsert read;
     // Never created, and neither a device nor a pipe is waited for.
-    const int fd = ::open(Cp850ToUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         read.FailureKind = dkReadError;
         return read;
@@ -386,9 +568,24 @@ TFileTextEditor::TReadForInsert TFileTextEditor::ReadFileForInsert(const std::st
     } else if (st.st_size > static_cast<off_t>(MaxBufferCapacity)) {
         read.FailureKind = dkOutOfMemory;  // larger than any text: not even read
     } else {
-        read.Bytes.resize(static_cast<size_t>(st.st_size));
-        if (!ReadAll(fd, reinterpret_cast<uint8_t*>(read.Bytes.data()), static_cast<uint32_t>(st.st_size))) {
-            read.FailureKind = dkReadError;
+        // Into the text's own form in memory, whatever the file's form is: one pass to
+        // recognise it, one to convert. A character the text cannot hold refuses the file
+        // whole: nothing is lost unseen.
+        std::string chunk;
+        TFormScanner scanner;
+        bool ok = ReadChunks(fd, chunk, [&](std::string_view piece) {
+            scanner.Feed(piece);
+            return true;
+        });
+        const TTextForm fileForm = RecogniseForm(scanner.Finish(), NewTextForm);
+        TTextDecoder decoder(fileForm.Charset, fileForm);
+        ok = ok && ReadChunks(fd, chunk, [&](std::string_view piece) {
+                 decoder.Feed(piece, read.Bytes);
+                 return decoder.Report.Replaced == 0;
+             });
+        decoder.Finish(read.Bytes);
+        if (!ok || decoder.Report.Replaced > 0) {
+            read.FailureKind = decoder.Report.Replaced > 0 ? dkInsertForeign : dkReadError;
             read.Bytes.clear();
         }
     }
@@ -400,13 +597,10 @@ TFileTextEditor::TReadForInsert TFileTextEditor::ReadFileForInsert(const std::st
 
 void TFileTextEditor::PrintText()
 {
-    std::string bytes;
-    bytes.reserve(TextLength + 3);
-    bytes.append(TextBeforeGap());
-    bytes.append(TextAfterGap());
-    bytes += "\x0C\r\n";
+    const TTextForm form = SaveForm();
     std::string reason;
-    if (!PrintBytes(bytes, &reason)) EditorDialogHook(dkPrintFailed, &reason);
+    if (!PrintContent([&](const TFileContentPut& put) { return PutTextInForm(form, "\x0C\r\n", put); }, &reason))
+        EditorDialogHook(dkPrintFailed, &reason);
 }
 
 std::string TFileTextEditor::WordFileName() const

@@ -5,8 +5,8 @@
 // open dialog. Every question and message goes through EditorDialogHook; file-system
 // failures are results and messages, never exceptions.
 //
-// File names are code page 850, like all text; they are converted to the file system's
-// names at each system call. Saving never truncates the old file before the new text is
+// File names are the file system's own names, bytes as the system gave them; they are
+// converted to code page 850 only to be shown (framework/system/directory.h). Saving never truncates the old file before the new text is
 // safely written (framework/system/file_service.h).
 #include <cstdint>
 #include <ctime>
@@ -14,12 +14,17 @@
 #include <string_view>
 
 #include "editor/text_editor.h"
+#include "framework/core/text_form.h"
 #include "framework/system/file_service.h"
 
 // Files above this size are refused with the out-of-memory message.
 constexpr uint32_t MaxFileSizeForMemory = 8388608;
 // Files above this size are refused with the message of kind dkFileTooLarge.
 constexpr uint32_t MaxLoadableFileSize = 61000;
+
+// The form of new texts and of files without line ends or characters beyond ASCII
+// (KLX.INI's Zeichensatz and Zeilenende); UTF-8 and LF until the settings are read.
+extern TTextForm NewTextForm;
 
 // Called by the editor with the full name of the file chosen in the open dialog of
 // Ctrl-Enter (cmEdOpenWordFile), so that it opens in a new edit window. The application
@@ -36,10 +41,21 @@ public:
                     TPositionIndicator* indicator, const std::string& fileName);
     ~TFileTextEditor() override;
 
-    // The full path (code page 850); empty for an untitled text and for the clipboard.
+    // The full path as the system names it; empty for an untitled text and for the clipboard.
     std::string FileName;
+    // The form the text is saved and printed in: the file's, as recognised when it was
+    // loaded (text_form.h), NewTextForm for an untitled text; the Dateiformat dialog
+    // changes it for the next save.
+    TTextForm Form;
+    // The file held characters code page 850 cannot hold (shown as kReplacementByte): every
+    // change is refused and the file cannot be saved over; Save As asks first.
+    bool ReadOnly = false;
+    // Whether the file had both CR LF and LF line ends when it was loaded.
+    bool MixedLineEndsLoaded = false;
 
-    // Reads FileName into the buffer. A name that does not exist is created as an empty
+    // Reads FileName into the buffer, converted from its form (text_form.h), which becomes
+    // Form; a mixed file and one with characters code page 850 cannot hold (ReadOnly) are
+    // told once through the hook. A name that does not exist is created as an empty
     // file at once. False, with an empty text and the reason told through the hook, when
     // it cannot be read or is too large. When an emergency save of the file is newer than
     // it (emergency_save.h), the hook asks (dkEmergencySave) whether to load that instead:
@@ -56,9 +72,20 @@ public:
     // file's size or modification time is no longer what this editor last read or wrote
     // (another program changed it), the hook asks first (dkChangedOnDisk): only Ja writes.
     bool SaveFile();
-    // Writes the text to path through the file service, asking and changing nothing (the
+    // Writes the text to path in Form (a character set still open decided by the text,
+    // SaveForm) through the file service, chunk by chunk, asking and changing nothing (the
     // emergency save).
     TFileWriteResult WriteTextTo(const std::string& path, TFileWriteOptions options) const;
+    // Form, with a character set still open decided by the text's bytes.
+    TTextForm SaveForm() const;
+    // Reads FileName again as ISO 8859-15, to be saved in form (the Dateiformat dialog). The
+    // text is then marked modified; false, with the old text unchanged, when the user
+    // keeps a changed text or the file cannot be read.
+    bool ReloadAsLatin9(const TTextForm& form);
+    // The "Dateiformat" dialog (cmFileForm): OK takes the form chosen for the next save
+    // (the text then counts as changed, as the file no longer matches it), "ISO 8859-15
+    // laden" reloads the file read so (ReloadAsLatin9).
+    void ChooseForm();
 
     // ---- TTextBuffer: a growing array of 4,096 bytes to start with.
     bool AllocateBuffer() override;
@@ -70,16 +97,16 @@ public:
     bool ChangeAllowed() override;
 
     // ---- TView and TTextEditor
-    // After the editor's own handling: cmFileSave, cmFileSaveAs and cmFileSaveClose (which
-    // closes the window once the text is saved).
+    // After the editor's own handling: cmFileSave, cmFileSaveAs, cmFileSaveClose (which
+    // closes the window once the text is saved) and cmFileForm.
     void HandleEvent(TEvent& event) override;
     void UpdateCommandStates() override;
     // cmValid: whether the buffer exists and the file loaded. Any other command (closing,
     // quitting): true for an unchanged text; a changed one asks whether to save it: Yes
     // saves (true when saved), No drops the changes, Cancel keeps the window open.
     bool Valid(uint16_t command) override;
-    // The text, a form feed and a line end go to the printer; a failure is told
-    // (dkPrintFailed with the reason).
+    // The text, a form feed and a line end go to the printer in the text's form; a failure
+    // is told (dkPrintFailed with the reason).
     void PrintText() override;
     // The name at the cursor (or "*.*") as the wildcard of an open dialog; the file chosen
     // there goes to EditorOpenFileHook.
@@ -98,7 +125,8 @@ public:
     // given to a written block and taken from a read file.
     TFileWriteResult WriteBytesTo(const std::string& path, std::string_view bytes) const;
     struct TReadForInsert {
-        int FailureKind = -1;  // -1 when read, else dkReadError or dkOutOfMemory
+        int FailureKind = -1;  // -1 when read, else dkReadError, dkOutOfMemory or dkInsertForeign
+        // In memory's form (code page 850, CR LF), converted from the file's.
         std::string Bytes;
     };
     TReadForInsert ReadFileForInsert(const std::string& path) const;
@@ -131,8 +159,14 @@ private:
     bool ChangedOnDisk() const;
 
     // Reads the file name into the buffer (creating it empty first if createMissing and
-    // it does not exist); false, with an empty text, after telling the reason.
-    bool ReadText(const std::string& name, bool createMissing);
+    // it does not exist); false, with an empty text, after telling the reason. The file's
+    // form is recognised and the bytes converted; with latin9As the bytes are read as
+    // ISO 8859-15 and the text takes that form. For FileName, Form, ReadOnly and
+    // MixedLineEndsLoaded are set and the notices told.
+    bool ReadText(const std::string& name, bool createMissing, const TTextForm* latin9As = nullptr);
+    bool TextHasNonAscii() const;
+    // Hands the text and then tail, converted to form, to put in chunks; 0 or put's error.
+    int PutTextInForm(const TTextForm& form, std::string_view tail, const TFileContentPut& put) const;
     void OfferEmergencySave(const struct TFoundEmergencySave& save);
 
     // The text's bytes in order: the part before the gap, then the part after it.

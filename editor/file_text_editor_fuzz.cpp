@@ -1,8 +1,11 @@
-// Fuzz target: an editor loads a file of any bytes and runs a sequence of editing commands,
+// Fuzz target: an editor loads a file of any bytes through the conversion of its form and
+// must save it unchanged byte for byte (unless the file is mixed or only read); then it
+// runs a sequence of editing commands,
 // typed characters, pastes through the terminal (their marks around characters without a
 // scan code), wheel notches, searches and replacements, undo and redo that the input
 // chooses; the buffer's invariants are checked after every step. At the end, undoing every
-// step must give back the text as loaded, and redoing every step the text as it ended.
+// step must give back the text as loaded, and redoing every step the text as it ended; the
+// edited text is then saved through the conversion.
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,6 +73,18 @@ private:
     size_t at_ = 0;
 };
 
+std::string ReadFile(const std::string& name)
+{
+    std::string bytes;
+    if (FILE* f = std::fopen(name.c_str(), "rb")) {
+        char chunk[4096];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -77,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // In memory where the system has it: a file on a disk would make every run slow.
     static const std::string path = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
                                     "/klx-fuzz-editor-" + std::to_string(::getpid()) + ".txt";
+    static const std::string copy = path + ".kopie";
     TReader in(data, size);
     // The first two bytes: how long the file is; the rest drives the editor.
     const size_t fileSize = (in.Byte() | in.Byte() << 8) % 4096;
@@ -94,6 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TFileTextEditor editor(TRect(0, 0, 1 + in.Byte() % 100, 1 + in.Byte() % 40), nullptr, nullptr, nullptr, path);
         if (!editor.BufferValid) __builtin_trap();
         CheckInvariants(editor);
+        if (!editor.ReadOnly && !editor.MixedLineEndsLoaded) {
+            if (!editor.WriteTextTo(copy, {}).Ok() || ReadFile(copy) != file) __builtin_trap();
+        }
         const std::string loaded = TextOf(editor);
         while (in.More()) {
             const uint8_t op = in.Byte();
@@ -142,8 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             CheckInvariants(editor);
         }
         if (TextOf(editor) != final) __builtin_trap();
+        if (!editor.WriteTextTo(copy, {}).Ok()) __builtin_trap();
     }
     Clipboard = nullptr;
     std::remove(path.c_str());
+    std::remove(copy.c_str());
     return 0;
 }

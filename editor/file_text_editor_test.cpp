@@ -92,7 +92,8 @@ TEST_F(FileEditorTest, AMissingFileIsCreatedEmptyAtOnceUnderItsFullPath)
 
 TEST_F(FileEditorTest, EveryByteOfTheFileBecomesTextAndIsWrittenBackUnchanged)
 {
-    std::string bytes = "Zeile 1\r\nZeile 2\rnackt\nLF\tTab \x84\x94\x81\xE1";
+    // A code page 850 file with CR LF line ends (a bare LF would make it a mixed file).
+    std::string bytes = "Zeile 1\r\nZeile 2\rnackt LF\tTab \x84\x94\x81\xE1";
     bytes += std::string("\0\x1A\xFF", 3);
     bytes += "\r\n";
     ASSERT_TRUE(WriteWholeFile(Dir / "a.txt", bytes));
@@ -169,6 +170,158 @@ TEST_F(FileEditorTest, AFileTheUserMayNotReadGivesMessage021AndIsLeftAlone)
         ::testing::ExitedWithCode(0), "");
     ASSERT_EQ(::chmod(name.c_str(), 0644), 0);
     EXPECT_EQ(ReadWholeFile(name), "geheim");
+}
+
+// ---- the form of a file
+
+// Each form loads as code page 850 lines with CR LF and saves unchanged, and a typed
+// character changes only its own bytes.
+TEST_F(FileEditorTest, EachFormLoadsAsLinesAndATypedCharacterChangesOnlyItsBytes)
+{
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        TTextForm Form;
+        std::string Expected;  // after a typed ß at the end of the first line
+    };
+    const Case cases[] = {
+        {"UTF-8 LF", "Gr\xC3\xBC\xC3\x9F" "e\nzwei\n", {TCharset::Utf8, false, TLineEnd::Lf, false},
+         "Gr\xC3\xBC\xC3\x9F" "e\xC3\x9F\nzwei\n"},
+        {"UTF-8 BOM CR LF", "\xEF\xBB\xBF\xC3\xA4\r\nzwei\r\n", {TCharset::Utf8, true, TLineEnd::CrLf, false},
+         "\xEF\xBB\xBF\xC3\xA4\xC3\x9F\r\nzwei\r\n"},
+        {"CP850 CR LF", "Gr\x81\xE1" "e\r\nzwei\r\n", {TCharset::Cp850, false, TLineEnd::CrLf, false},
+         "Gr\x81\xE1" "e\xE1\r\nzwei\r\n"},
+        {"CP850 CR", "\x84\r\x94\r", {TCharset::Cp850, false, TLineEnd::Cr, false}, "\x84\xE1\r\x94\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(WriteWholeFile(Dir / "a.txt", c.Bytes));
+        auto e = Open(Dir / "a.txt");
+        ASSERT_TRUE(e->BufferValid);
+        EXPECT_EQ(e->Form, c.Form);
+        EXPECT_FALSE(e->ReadOnly);
+        EXPECT_EQ(e->Extent.Y, 3);
+        ASSERT_TRUE(e->SaveFile());
+        EXPECT_EQ(ReadWholeFile(Dir / "a.txt"), c.Bytes);
+        const std::string text = Text(*e);
+        InsertAt(*e, static_cast<uint32_t>(text.find('\r')), "\xE1");
+        ASSERT_TRUE(e->SaveFile());
+        EXPECT_EQ(ReadWholeFile(Dir / "a.txt"), c.Expected);
+        EXPECT_TRUE(Hook.Script.Calls.empty());
+    }
+}
+
+TEST_F(FileEditorTest, AsciiFileTakesTheNewTextsCharacterSetWithItsFirstUmlaut)
+{
+    ASSERT_TRUE(WriteWholeFile(Dir / "a.txt", "eins\r\n"));
+    auto e = Open(Dir / "a.txt");
+    EXPECT_TRUE(e->Form.CharsetOpen);
+    InsertAt(*e, 4, "\x84");
+    NewTextForm = {TCharset::Utf8, false, TLineEnd::Lf, false};
+    ASSERT_TRUE(e->SaveFile());
+    // The line ends stay the file's; the character set is the new texts'.
+    EXPECT_EQ(ReadWholeFile(Dir / "a.txt"), "eins\xC3\xA4\r\n");
+    EXPECT_EQ(e->Form, (TTextForm{TCharset::Utf8, false, TLineEnd::CrLf, false}));
+}
+
+TEST_F(FileEditorTest, MixedLineEndsAreToldOnceAndSavedInOneForm)
+{
+    ASSERT_TRUE(WriteWholeFile(Dir / "m.txt", "a\r\nb\nc\nd\n"));
+    auto e = Open(Dir / "m.txt");
+    ASSERT_TRUE(e->BufferValid);
+    EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkMixedLineEnds, (Dir / "m.txt") + " | 1 CR LF, 3 LF | LF"}}));
+    EXPECT_EQ(Text(*e), "a\r\nb\r\nc\r\nd\r\n");
+    EXPECT_FALSE(e->Modified);
+    ASSERT_TRUE(e->SaveFile());
+    EXPECT_EQ(ReadWholeFile(Dir / "m.txt"), "a\nb\nc\nd\n");
+    EXPECT_EQ(Hook.Script.Calls.size(), 1u);
+}
+
+// A file with characters code page 850 cannot hold is only read: changes and saving over
+// it are refused, Save As asks before it writes the replacement glyphs.
+TEST_F(FileEditorTest, ForeignCharactersOpenTheFileOnlyForReading)
+{
+    const std::string bytes = "eins\nzwei\n\xE6\x97\xA5\xE6\x9C\xAC\n";
+    ASSERT_TRUE(WriteWholeFile(Dir / "j.txt", bytes));
+    auto e = Open(Dir / "j.txt");
+    ASSERT_TRUE(e->BufferValid);
+    EXPECT_TRUE(e->ReadOnly);
+    EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkForeignCharacters, (Dir / "j.txt") + " | U+65E5 | 3"}}));
+    EXPECT_EQ(Text(*e), "eins\r\nzwei\r\n\xFE\xFE\r\n");
+    Hook.Script.Calls.clear();
+
+    // A typed key, a paste: refused, told once per event.
+    TEvent key;
+    key.What = evKeyDown;
+    key.KeyCode = 'x';
+    e->HandleEvent(key);
+    EXPECT_FALSE(e->InsertChars("abc", false));
+    EXPECT_EQ(Text(*e), "eins\r\nzwei\r\n\xFE\xFE\r\n");
+    EXPECT_FALSE(e->Modified);
+    EXPECT_EQ(Hook.Script.Kinds(), (std::vector<int>{dkReadOnlyRefused}));
+    Hook.Script.Calls.clear();
+
+    // Never saved over, not even through Save As onto its own name.
+    EXPECT_FALSE(e->SaveFile());
+    Hook.Script.Answers = {cmOK};
+    Hook.Script.Names = {Dir / "j.txt"};
+    EXPECT_FALSE(e->SaveAs());
+    EXPECT_EQ(ReadWholeFile(Dir / "j.txt"), bytes);
+    EXPECT_EQ(Hook.Script.Kinds(), (std::vector<int>{dkReadOnlyRefused, dkSaveAs, dkReadOnlyRefused}));
+    Hook.Script.Calls.clear();
+
+    // Save As into a new file asks; only Ja writes.
+    Hook.Script.Answers = {cmOK, cmNo};
+    Hook.Script.Names = {Dir / "kopie.txt"};
+    EXPECT_FALSE(e->SaveAs());
+    EXPECT_FALSE(fs::exists(Dir / "kopie.txt"));
+    Hook.Script.Answers = {cmOK, cmYes};
+    Hook.Script.Names = {Dir / "kopie.txt"};
+    EXPECT_TRUE(e->SaveAs());
+    EXPECT_EQ(Hook.Script.Kinds(), (std::vector<int>{dkSaveAs, dkSaveReplaced, dkSaveAs, dkSaveReplaced}));
+    EXPECT_EQ(ReadWholeFile(Dir / "kopie.txt"), "eins\nzwei\n\xE2\x96\xA0\xE2\x96\xA0\n");
+    EXPECT_EQ(ReadWholeFile(Dir / "j.txt"), bytes);
+    EXPECT_FALSE(e->ReadOnly);
+}
+
+TEST_F(FileEditorTest, DateiformatChangesTheFormForTheNextSave)
+{
+    ASSERT_TRUE(WriteWholeFile(Dir / "a.txt", "\xC3\xA4\n"));
+    auto e = Open(Dir / "a.txt");
+    // Abbruch changes nothing.
+    e->ChooseForm();
+    EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkFileForm, (Dir / "a.txt") + " | UTF-8, LF"}}));
+    EXPECT_FALSE(e->Modified);
+    Hook.Script.Answers = {cmOK};
+    Hook.Script.Forms = {{2, 1}};  // CP850, CR LF
+    e->ChooseForm();
+    EXPECT_TRUE(e->Modified);
+    ASSERT_TRUE(e->SaveFile());
+    EXPECT_EQ(ReadWholeFile(Dir / "a.txt"), "\x84\r\n");
+    Hook.Script.Answers = {cmOK};
+    Hook.Script.Forms = {{1, 2}};  // UTF-8 with BOM, CR
+    e->ChooseForm();
+    ASSERT_TRUE(e->SaveFile());
+    EXPECT_EQ(ReadWholeFile(Dir / "a.txt"), "\xEF\xBB\xBF\xC3\xA4\r");
+}
+
+// An old Latin-9 file reads as code page 850 bytes; loaded again as ISO 8859-15 it shows
+// its umlauts and euro signs and is saved in the form chosen.
+TEST_F(FileEditorTest, DateiformatLoadsALatin9FileAgain)
+{
+    const std::string latin9 = "Gr\xFC\xDF" "e\n5 \xA4\n";
+    ASSERT_TRUE(WriteWholeFile(Dir / "alt.txt", latin9));
+    auto e = Open(Dir / "alt.txt");
+    EXPECT_EQ(e->Form.Charset, TCharset::Cp850);
+    Hook.Script.Answers = {cmYes};
+    Hook.Script.Forms = {{0, 0}};  // UTF-8, LF
+    e->ChooseForm();
+    EXPECT_EQ(Text(*e), "Gr\x81\xE1" "e\r\n5 \xD5\r\n");
+    EXPECT_TRUE(e->Modified);
+    EXPECT_FALSE(e->ReadOnly);
+    EXPECT_EQ(ReadWholeFile(Dir / "alt.txt"), latin9);  // nothing written yet
+    ASSERT_TRUE(e->SaveFile());
+    EXPECT_EQ(ReadWholeFile(Dir / "alt.txt"), "Gr\xC3\xBC\xC3\x9F" "e\n5 \xE2\x82\xAC\n");
 }
 
 // ---- saving
@@ -808,7 +961,8 @@ TEST_F(FileEditorTest, PrintingPipesTheTextAFormFeedAndALineEndToThePrinterComma
     else
         ::unsetenv("KLX_PRINTER");
     // The command runs on its own; give it time to finish.
-    const std::string expected = "Zeile1\r\n\x84\x94\x81\x0C\r\n";
+    // A new text's form: UTF-8 with LF line ends.
+    const std::string expected = "Zeile1\n\xC3\xA4\xC3\xB6\xC3\xBC\x0C\n";
     for (int i = 0; i < 500 && ReadWholeFile(out) != expected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(ReadWholeFile(out), expected);
     EXPECT_TRUE(Hook.Script.Calls.empty());

@@ -202,7 +202,7 @@ TEST_F(BlockKeysTest, WriteBlockToAFile)
     ASSERT_EQ(::chdir(dir.Path().c_str()), 0);  // put back by dir
     RunCases({
         {"a block of two lines", "ab[cd\nef]|gh", {kbCtrlK, "w"}, "ab[cd\nef|]gh",
-         {NameAnswer(dkWriteBlock, out)}, {{"block.txt", "cd\r\nef"}}, {dkWriteBlock}},
+         {NameAnswer(dkWriteBlock, out)}, {{"block.txt", "cd\nef"}}, {dkWriteBlock}},  // a new text's form
         {"the block marked last", "[Kopf]|\nRest", {kbCtrlPgDn, kbCtrlK, "w"}, "Kopf\nRest|",
          {NameAnswer(dkWriteBlock, dir / "kopf.txt")}, {{"kopf.txt", "Kopf"}}, {dkWriteBlock}},
         {"a relative name is the current directory's", "[rel]|", {kbCtrlK, "w"}, "[rel|]",
@@ -265,13 +265,22 @@ TEST_F(BlockKeysTest, AFileThatDoesNotFitIsRefusedWhole)
 
 TEST_F(BlockKeysTest, WriteThenReadElsewhere)
 {
-    // The round trip keeps every byte, CR LF and code page 850 characters included.
+    // The block takes the text's form on the disk (UTF-8 and LF for a new text), and reading
+    // it back converts it again: the round trip keeps every character.
     const std::string out = dir / "rund.txt";
     RunCases({{"write", "a[\x84\x94\x81 \xE1\ncd]|e", {kbCtrlK, "w"}, "a[\x84\x94\x81 \xE1\ncd|]e",
-               {NameAnswer(dkWriteBlock, out)}, {{"rund.txt", "\x84\x94\x81 \xE1\r\ncd"}}, {dkWriteBlock}}});
+               {NameAnswer(dkWriteBlock, out)}, {{"rund.txt", "\xC3\xA4\xC3\xB6\xC3\xBC \xC3\x9F\ncd"}},
+               {dkWriteBlock}}});
     Script.Answers.push_back(NameAnswer(dkReadFile, out));
     Input({kbCtrlPgDn, kbCtrlK, "r"});
     EXPECT_EQ(Marked(), "a\x84\x94\x81 \xE1\ncde[\x84\x94\x81 \xE1\ncd|]");
+}
+
+TEST_F(BlockKeysTest, ReadingAFileWithCharactersTheTextCannotHoldIsRefused)
+{
+    dir.File("fremd.txt", "a\xE6\x97\xA5" "b\n");  // U+65E5
+    RunCases({{"refused whole", "x|y", {kbCtrlK, "r"}, "x|y", {NameAnswer(dkReadFile, dir / "fremd.txt")}, {},
+               {dkReadFile, dkInsertForeign}}});
 }
 
 }  // namespace

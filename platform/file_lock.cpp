@@ -96,7 +96,7 @@ std::string FileLockName(std::string_view fileName)
 
 TFileLockState AcquireFileLock(std::string_view fileName)
 {
-    const std::string path = Cp850ToUtf8(FileLockName(fileName));
+    const std::string path = FileLockName(fileName);
     if (auto it = Taken().find(path); it != Taken().end()) {
         ++it->second;
         return {true, 0};
@@ -129,7 +129,7 @@ TFileLockState AcquireFileLock(std::string_view fileName)
 
 void ReleaseFileLock(std::string_view fileName)
 {
-    const std::string path = Cp850ToUtf8(FileLockName(fileName));
+    const std::string path = FileLockName(fileName);
     auto it = Taken().find(path);
     if (it == Taken().end() || --it->second > 0) return;
     Taken().erase(it);

@@ -10,7 +10,7 @@
 // no mark, a file of that name that is no mark of ours is left alone, and reading a file
 // never needs one.
 //
-// Names are code page 850, converted to the file system's UTF-8 here.
+// Names are the file system's own names (framework/system/directory.h).
 #include <string>
 #include <string_view>
 

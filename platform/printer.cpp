@@ -63,6 +63,11 @@ std::string PrinterCommand()
 
 bool PrintBytes(std::string_view bytes, std::string* reason)
 {
+    return PrintContent([bytes](const TFileContentPut& put) { return put(bytes); }, reason);
+}
+
+bool PrintContent(const TFileContent& content, std::string* reason)
+{
     const std::string command = PrinterCommand();
     const char* const argv[] = {"sh", "-c", command.c_str(), nullptr};
 
@@ -116,7 +121,8 @@ bool PrintBytes(std::string_view bytes, std::string* reason)
     const int flags = ::fcntl(writeEnd, F_GETFL);
     ::fcntl(writeEnd, F_SETFL, flags | O_NONBLOCK);
     // The pipe is non-blocking: a command that stops reading ends the printing.
-    const bool written = WriteAll(writeEnd, bytes, kStallTimeoutMs) == 0;
+    const bool written =
+        content([writeEnd](std::string_view piece) { return WriteAll(writeEnd, piece, kStallTimeoutMs); }) == 0;
     CloseFd(writeEnd);
     ::sigaction(SIGPIPE, &previous, nullptr);
     int status = 0;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/system/file_service.h"
+
 // The command that prints: the environment variable KLX_PRINTER, or "lpr" when it is
 // unset or empty. It is run by /bin/sh, so it may hold a pipeline or a redirection.
 std::string PrinterCommand();
@@ -20,3 +22,6 @@ bool PrintBytes(std::string_view bytes, std::string* reason = nullptr);
 
 // How long a printer command may fail and still be told about it.
 constexpr int kEarlyEndMs = 500;
+// The same for a content made piece by piece (framework/system/file_service.h), called
+// once: a text converted while it is printed is never whole in memory a second time.
+bool PrintContent(const TFileContent& content, std::string* reason = nullptr);

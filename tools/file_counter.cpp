@@ -31,9 +31,22 @@ bool TByteSource::Refill()
     } while (n < 0 && errno == EINTR);
     if (n <= 0) {
         fd_ = -1;  // the end, or an error: nothing more comes
-        return false;
+        if (decoder_ == nullptr) return false;
+        decoded_.clear();
+        decoder_->Finish(decoded_);  // a CR left waiting at the end
+        decoder_.reset();
+        data_ = decoded_;
+        pos_ = 0;
+        return !data_.empty();
     }
     data_ = std::string_view(buffer_.data(), static_cast<size_t>(n));
+    if (decoder_ != nullptr) {
+        decoded_.clear();
+        decoder_->Feed(data_, decoded_);
+        data_ = decoded_;
+        // A chunk may give nothing yet (a cut UTF-8 sequence, a lone CR): read on.
+        if (data_.empty()) return Refill();
+    }
     pos_ = 0;
     return true;
 }

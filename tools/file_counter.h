@@ -1,6 +1,9 @@
 #pragma once
 // The counting rules of the file information: a file's lines, pages and words, each read
-// in a pass of its own from a byte source (a file, or bytes in memory for tests).
+// in a pass of its own from a byte source (a file, or bytes in memory for tests). A file is
+// counted as the editor holds it: converted from its form (framework/core/text_form.h) to
+// code page 850 with CR LF, so that an LF file's lines end at its LFs and a UTF-8
+// character counts as one character.
 //
 // Lines end with a carriage return (13); a line feed right after it belongs to the line
 // end, elsewhere a line feed is an ordinary character (as in the editor). A last line
@@ -19,7 +22,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <vector>
+
+#include "framework/core/text_form.h"
 
 // The bytes of one pass, read front to back.
 class TByteSource {
@@ -28,6 +34,8 @@ public:
     explicit TByteSource(std::string_view bytes) : data_(bytes) {}
     // An open file descriptor, read from its current position (not closed here).
     explicit TByteSource(int fd) : fd_(fd) {}
+    // The same, its bytes converted from form to the text in memory as they are read.
+    TByteSource(int fd, const TTextForm& form) : fd_(fd), decoder_(std::make_unique<TTextDecoder>(form.Charset, form)) {}
 
     // The next byte, or -1 at the end (or after a read error).
     int Next()
@@ -49,6 +57,8 @@ private:
     size_t pos_ = 0;
     int fd_ = -1;
     std::vector<char> buffer_;
+    std::unique_ptr<TTextDecoder> decoder_;
+    std::string decoded_;
 };
 
 // The longest part of a line the page pass looks at.

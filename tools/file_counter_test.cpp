@@ -94,6 +94,38 @@ TEST(FileCounter, CountFileReadsTheFileOnDiskInLargeBlocks)
     EXPECT_EQ(c.Pages, (20000u + 65) / 66);
 }
 
+// Files are counted as the editor holds them: an LF file's lines end at its LFs, and a
+// UTF-8 character is one character (a word of umlauts is cut at them as in code page 850).
+TEST(FileCounter, CountFileFollowsTheFormOfTheFile)
+{
+    TTempDirectory dir;
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        const char* Form;
+        uint64_t Lines;
+        uint64_t Words;
+    };
+    std::string many;
+    for (int i = 0; i < 30000; ++i) many += "Gr\xC3\xBC\xC3\x9F" "e Welt\n";  // over one read block
+    const Case cases[] = {
+        {"UTF-8 LF", "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln\nzwei\n", "UTF-8, LF", 2, 6},
+        {"UTF-8 BOM CR LF", "\xEF\xBB\xBF" "eins\r\nzwei", "UTF-8 mit BOM, CR LF", 2, 2},
+        {"CP850 CR", "a\x84" "b\rc\r", "CP850, CR", 2, 3},
+        {"ASCII without line end", "eins zwei", "ASCII, ohne Zeilenende", 1, 2},
+        {"long UTF-8 LF", many, "UTF-8, LF", 30000, 90000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dir.File("f.txt", c.Bytes);
+        const TFileCounts counts = CountFile(dir / "f.txt");
+        EXPECT_EQ(counts.Size, c.Bytes.size());
+        EXPECT_EQ(counts.Form, c.Form);
+        EXPECT_EQ(counts.Lines, c.Lines);
+        EXPECT_EQ(counts.Words, c.Words);
+    }
+}
+
 TEST(FileCounter, WhatCannotBeReadCountsZero)
 {
     TTempDirectory dir;
@@ -105,6 +137,7 @@ TEST(FileCounter, WhatCannotBeReadCountsZero)
         EXPECT_EQ(c.Lines, 0u);
         EXPECT_EQ(c.Pages, 0u);
         EXPECT_EQ(c.Words, 0u);
+        EXPECT_EQ(c.Form, "");
     }
 }
 

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string_view>
 
 #include "dialogs/file_dialog_runner.h"
 #include "dialogs/history_ids.h"
 #include "framework/core/cp850.h"
+#include "framework/core/text_form.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/file/file_dialog.h"
@@ -26,7 +28,7 @@ class TOpenFile {
 public:
     explicit TOpenFile(const std::string& fileName)
     {
-        fd_ = ::open(Cp850ToUtf8(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        fd_ = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         struct stat st {};
         // Devices and pipes are not counted: reading them may never end.
         if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) Close();
@@ -50,12 +52,13 @@ private:
 };
 
 // One counting pass over the file with its notice; 0 when the file cannot be opened.
-uint64_t CountingPass(const std::string& fileName, std::string_view notice, uint64_t (*count)(TByteSource&))
+uint64_t CountingPass(const std::string& fileName, const TTextForm& form, std::string_view notice,
+                      uint64_t (*count)(TByteSource&))
 {
     TOpenFile file(fileName);
     if (file.Fd() < 0) return 0;
     ShowNotice(30, 5, notice);
-    TByteSource source(file.Fd());
+    TByteSource source(file.Fd(), form);
     const uint64_t n = count(source);
     HideNotice();
     return n;
@@ -66,13 +69,27 @@ uint64_t CountingPass(const std::string& fileName, std::string_view notice, uint
 TFileCounts CountFile(const std::string& fileName)
 {
     TFileCounts counts;
+    TTextForm form;
     {
         TOpenFile file(fileName);
-        if (file.Fd() >= 0) counts.Size = file.Size();
+        if (file.Fd() >= 0) {
+            counts.Size = file.Size();
+            // The file's form, as the editor would recognise it.
+            TFormScanner scanner;
+            char chunk[65536];
+            ssize_t n;
+            while ((n = ::read(file.Fd(), chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+                if (n > 0) scanner.Feed(std::string_view(chunk, static_cast<size_t>(n)));
+            const TFormScan scan = scanner.Finish();
+            form = RecogniseForm(scan, TTextForm{TCharset::Cp850, false, TLineEnd::CrLf, false});
+            const bool lineEnds = scan.CrLf + scan.BareLf + scan.BareCr > 0;
+            counts.Form = (form.CharsetOpen ? std::string("ASCII") : CharsetName(form)) + ", " +
+                          (lineEnds ? LineEndName(form.LineEnd) : "ohne Zeilenende");
+        }
     }
-    counts.Pages = CountingPass(fileName, "\r   Moment, z\x84hle Seiten...", CountPages);
-    counts.Lines = CountingPass(fileName, "\r   Moment, z\x84hle Zeilen...", CountLines);
-    counts.Words = CountingPass(fileName, "\r   Moment, z\x84hle W\x94rter...", CountWords);
+    counts.Pages = CountingPass(fileName, form, "\r   Moment, z\x84hle Seiten...", CountPages);
+    counts.Lines = CountingPass(fileName, form, "\r   Moment, z\x84hle Zeilen...", CountLines);
+    counts.Words = CountingPass(fileName, form, "\r   Moment, z\x84hle W\x94rter...", CountWords);
     return counts;
 }
 
@@ -80,8 +97,9 @@ std::string FileInfoText(const std::string& fileName, const TFileCounts& counts)
 {
     // The name keeps to its one line of the box (58 cells), or the lines of the counts
     // would be pushed out of it.
-    return "\r\x03 Dateiname: " + ShortenedPath(fileName, 46) +                  //
+    return "\r\x03 Dateiname: " + ShortenedPath(NameForDisplay(fileName), 46) +                  //
            "\r\x03 Dateigr\x94\xE1" "e: " + GroupThousands(counts.Size) + " Bytes" +  //
+           "\r\x03 Format: " + (counts.Form.empty() ? std::string("-") : counts.Form) +   //
            "\r\x03 Anzahl W\x94rter: " + GroupThousands(counts.Words) +             //
            "\r\x03 Anzahl Seiten: " + GroupThousands(counts.Pages) +                //
            "\r\x03 Anzahl Zeilen: " + GroupThousands(counts.Lines);
@@ -94,11 +112,11 @@ void ShowFileInfo()
     std::string fileName = "*.*";
     if (ExecuteFileDialog(fileName, "*.*", "\x99" "ffnen", fdOpenButton, hiOpenFile, hcDateiinformation) == cmCancel) return;
 
-    auto* dialog = new TDialog(TRect(0, 0, 60, 11), "Dateiinformation");
+    auto* dialog = new TDialog(TRect(0, 0, 60, 12), "Dateiinformation");
     dialog->HelpCtx = hcDateiinformationDialog;
     dialog->Options |= ofCentered;
     const TFileCounts counts = CountFile(fileName);
-    dialog->Insert(new TStaticText(TRect(1, 1, 59, 7), FileInfoText(fileName, counts)));
-    dialog->Insert(new TButton(TRect(25, 8, 35, 10), "~O~K", cmOK, bfDefault));
+    dialog->Insert(new TStaticText(TRect(1, 1, 59, 8), FileInfoText(fileName, counts)));
+    dialog->Insert(new TButton(TRect(25, 9, 35, 11), "~O~K", cmOK, bfDefault));
     app->ExecuteDialog(dialog, nullptr);
 }

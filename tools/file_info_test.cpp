@@ -58,7 +58,7 @@ TEST_F(FileInfoTest, ChosenFileIsCountedAndShownWithDots)
         .Keys({kbEnter})
         .Then([&] {
             noticeLeft = NoticeShown;
-            for (int y = 7; y <= 13; ++y) seen += ScreenRow(y) + "\n";
+            for (int y = 6; y <= 14; ++y) seen += ScreenRow(y) + "\n";
         })
         .Keys({kbEnter});
     ShowFileInfo();
@@ -67,6 +67,7 @@ TEST_F(FileInfoTest, ChosenFileIsCountedAndShownWithDots)
     EXPECT_NE(seen.find("Dateiinformation"), std::string::npos) << seen;
     EXPECT_NE(seen.find(" Dateiname: " + (dir / "brief.txt")), std::string::npos) << seen;
     EXPECT_NE(seen.find(" Dateigr\x94\xE1" "e: 1.100 Bytes"), std::string::npos) << seen;
+    EXPECT_NE(seen.find(" Format: ASCII, CR LF"), std::string::npos) << seen;
     EXPECT_NE(seen.find(" Anzahl W\x94rter: 200"), std::string::npos) << seen;
     EXPECT_NE(seen.find(" Anzahl Seiten: 2"), std::string::npos) << seen;
     EXPECT_NE(seen.find(" Anzahl Zeilen: 100"), std::string::npos) << seen;
@@ -106,7 +107,7 @@ TEST_F(FileInfoTest, AFileThatVanishedShowsZeros)
         .Keys({kbEnter})
         .Then([&] {
             help = TProgram::Application->GetHelpCtx();
-            for (int y = 7; y <= 13; ++y) seen += ScreenRow(y) + "\n";
+            for (int y = 6; y <= 14; ++y) seen += ScreenRow(y) + "\n";
         })
         .Keys({kbEsc});
     ShowFileInfo();

@@ -16,7 +16,8 @@ TEditorGlobalsGuard::TEditorGlobalsGuard()
       clipboardCopiedHook_(ClipboardCopiedHook),
       searchText_(SearchText),
       replacementText_(ReplacementText),
-      undoMemoryLimit_(UndoMemoryLimit)
+      undoMemoryLimit_(UndoMemoryLimit),
+      newTextForm_(NewTextForm)
 {
 }
 
@@ -34,4 +35,5 @@ TEditorGlobalsGuard::~TEditorGlobalsGuard()
     SearchText = searchText_;
     ReplacementText = replacementText_;
     UndoMemoryLimit = undoMemoryLimit_;
+    NewTextForm = newTextForm_;
 }

@@ -32,4 +32,5 @@ private:
     std::string searchText_;
     std::string replacementText_;
     uint64_t undoMemoryLimit_;
+    TTextForm newTextForm_;
 };

@@ -15,7 +15,7 @@ bool CarriesString(int kind)
 {
     switch (kind) {
     case dkReadError: case dkWriteError: case dkCreateError: case dkSaveModified: case dkSaveAs:
-    case dkOverwrite: case dkOpenFile: case dkChangedOnDisk:
+    case dkOverwrite: case dkOpenFile: case dkChangedOnDisk: case dkSaveReplaced:
         return true;
     default:
         return false;
@@ -25,7 +25,8 @@ bool CarriesString(int kind)
 bool IsQuestion(int kind)
 {
     return kind == dkSaveModified || kind == dkSaveUntitled || kind == dkSaveAs || kind == dkOverwrite ||
-           kind == dkOpenFile || kind == dkEmergencySave || kind == dkEditedElsewhere || kind == dkChangedOnDisk;
+           kind == dkOpenFile || kind == dkEmergencySave || kind == dkEditedElsewhere || kind == dkChangedOnDisk ||
+           kind == dkSaveReplaced || kind == dkFileForm;
 }
 
 uint16_t ScriptedDialog(int kind, void* info)
@@ -35,6 +36,12 @@ uint16_t ScriptedDialog(int kind, void* info)
     if (kind == dkEmergencySave || kind == dkEditedElsewhere) {
         const auto* q = static_cast<const TFileQuestion*>(info);
         s->Calls.push_back({kind, q->FileName + " | " + q->Detail});
+    } else if (kind == dkFileForm) {
+        const auto* q = static_cast<const TFileFormQuestion*>(info);
+        s->Calls.push_back({kind, q->FileName + " | " + q->Current});
+    } else if (kind == dkMixedLineEnds || kind == dkForeignCharacters) {
+        const auto* n = static_cast<const TFileNotice*>(info);
+        s->Calls.push_back({kind, n->FileName + " | " + n->Detail + " | " + n->More});
     } else {
         s->Calls.push_back({kind, text != nullptr ? *text : std::string()});
     }
@@ -43,6 +50,10 @@ uint16_t ScriptedDialog(int kind, void* info)
     if (!s->Answers.empty()) {
         answer = s->Answers.front();
         s->Answers.pop_front();
+    }
+    if (kind == dkFileForm && answer != cmCancel && !s->Forms.empty()) {
+        static_cast<TFileFormQuestion*>(info)->Rec = s->Forms.front();
+        s->Forms.pop_front();
     }
     if ((kind == dkSaveAs || kind == dkOpenFile) && answer != cmCancel && text != nullptr && !s->Names.empty()) {
         *text = s->Names.front();

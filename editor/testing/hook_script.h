@@ -13,7 +13,8 @@
 namespace hooktest {
 
 // One request the editor made through the hook: its kind and, for the kinds that carry
-// a file name or wildcard, that string as it came in ("name | detail" for a TFileQuestion).
+// a file name or wildcard, that string as it came in ("name | detail" for a TFileQuestion,
+// "name | detail | more" for a TFileNotice).
 struct THookCall {
     int Kind;
     std::string Text;
@@ -29,6 +30,9 @@ struct THookScript {
     std::vector<THookCall> Calls;
     std::deque<uint16_t> Answers;
     std::deque<std::string> Names;
+    // The forms an answered dkFileForm chooses, in its record; what the dialog came with
+    // is recorded as the call's text ("name | current").
+    std::deque<TFileFormRec> Forms;
 
     std::vector<int> Kinds() const;
 };

@@ -53,6 +53,10 @@ constexpr uint16_t cmSearchAgain = 84;
 // a paste that nothing took.
 constexpr uint16_t cmPasteStart = 300;
 constexpr uint16_t cmPasteEnd = 301;
+// Broadcast by the input for a typed or pasted character that code page 850 cannot hold
+// and that has no plain form (PlainTypographicForm): InfoLong is its code point. The
+// status line shows a note.
+constexpr uint16_t cmCharRefused = 220;
 
 // File and directory dialogs.
 constexpr uint16_t cmFileOpen = 800;

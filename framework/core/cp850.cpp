@@ -26,6 +26,17 @@ const std::array<int, 0x10000>& ReverseMap()
     }();
     return map;
 }
+// The text characters alone (the inverse of kCp850Text, which holds 256 different ones).
+const std::array<int16_t, 0x10000>& TextReverseMap()
+{
+    static const std::array<int16_t, 0x10000> map = [] {
+        std::array<int16_t, 0x10000> m{};
+        m.fill(-1);
+        for (int b = 0; b < 256; ++b) m[kCp850Text[b]] = static_cast<int16_t>(b);
+        return m;
+    }();
+    return map;
+}
 }  // namespace
 
 char32_t Cp850Glyph(uint8_t b) { return kCp850Glyph[b]; }
@@ -36,6 +47,23 @@ int UnicodeToCp850(char32_t c)
 {
     if (c >= 0x10000) return -1;
     return ReverseMap()[c];
+}
+
+int UnicodeTextToCp850(char32_t c)
+{
+    if (c >= 0x10000) return -1;
+    return TextReverseMap()[c];
+}
+
+std::string_view PlainTypographicForm(char32_t c)
+{
+    switch (c) {
+    case 0x2013: case 0x2014: return "-";
+    case 0x201C: case 0x201D: case 0x201E: return "\"";
+    case 0x2018: case 0x2019: case 0x201A: return "'";
+    case 0x2026: return "...";
+    default: return {};
+    }
 }
 
 void AppendUtf8(std::string& out, char32_t c)
@@ -92,6 +120,61 @@ std::string Utf8ToCp850(std::string_view utf8)
         if (m >= 0) out += static_cast<char>(m);
     }
     return out;
+}
+
+std::string NameForDisplay(std::string_view systemName)
+{
+    std::string out;
+    out.reserve(systemName.size());
+    size_t i = 0;
+    while (i < systemName.size()) {
+        const unsigned char b = static_cast<unsigned char>(systemName[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        // A well-formed sequence (no overlong form, surrogate or code point beyond U+10FFFF).
+        size_t len = 0;
+        char32_t c = 0;
+        unsigned char low = 0x80;  // the range of the first continuation byte
+        unsigned char high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            c = b & 0x0F;
+            if (b == 0xE0) low = 0xA0;
+            if (b == 0xED) high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            c = b & 0x07;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;
+        }
+        bool ok = len > 0 && i + len <= systemName.size();
+        for (size_t k = 1; ok && k < len; ++k) {
+            const unsigned char cb = static_cast<unsigned char>(systemName[i + k]);
+            if (cb < (k == 1 ? low : 0x80) || cb > (k == 1 ? high : 0xBF)) ok = false;
+            c = (c << 6) | (cb & 0x3F);
+        }
+        if (!ok) {
+            out += '\xFE';
+            ++i;
+            continue;
+        }
+        const int m = UnicodeTextToCp850(c);
+        out += static_cast<char>(m >= 0 ? m : 0xFE);
+        i += len;
+    }
+    return out;
+}
+
+std::string NameFromShown(std::string_view shown, std::string_view systemName)
+{
+    if (!systemName.empty() && NameForDisplay(systemName) == shown) return std::string(systemName);
+    return TypedName(shown);
 }
 
 uint8_t UpCaseUmlaut(uint8_t b)

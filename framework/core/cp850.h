@@ -16,11 +16,35 @@ char32_t Cp850ToUnicode(uint8_t b);
 // The byte for a Unicode character, or -1 when code page 850 has none. The PC glyphs of
 // the control range are accepted as well (U+263C gives 0x0F).
 int UnicodeToCp850(char32_t c);
+// The byte that stands for a Unicode character in text, or -1: the exact inverse of
+// Cp850ToUnicode, without the glyphs of the control range (U+263C gives -1, U+000F 0x0F),
+// so that text read through it and written back through Cp850ToUnicode keeps every
+// character.
+int UnicodeTextToCp850(char32_t c);
+
+// The plain form of a typographic character code page 850 lacks, for typed and pasted
+// text: the dashes U+2013 U+2014 give "-", the quotation marks U+201C U+201D U+201E give
+// '"', U+2018 U+2019 U+201A give "'", the ellipsis U+2026 gives "..."; empty for any
+// other character.
+std::string_view PlainTypographicForm(char32_t c);
 
 // Text conversion at the system boundary.
 std::string Cp850ToUtf8(std::string_view cp850);
 // Characters that code page 850 lacks are dropped; malformed UTF-8 bytes are dropped too.
 std::string Utf8ToCp850(std::string_view utf8);
+
+// File names are kept as the system gives them (bytes, mostly UTF-8) and converted only to
+// be shown or when the user types one.
+// The code page 850 form of a system name for showing it: each UTF-8 character as its
+// byte, a character code page 850 cannot hold or a byte that is no UTF-8 as one 0xFE (the
+// small black square). Only for showing: the result may name no file.
+std::string NameForDisplay(std::string_view systemName);
+// The system name of a name the user typed in code page 850 (its UTF-8 form).
+inline std::string TypedName(std::string_view cp850) { return Cp850ToUtf8(cp850); }
+// The system name of a name shown as shown: systemName itself when shown is its display
+// form (so that a name shown with replacement glyphs still names its file), else the
+// typed name.
+std::string NameFromShown(std::string_view shown, std::string_view systemName);
 
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t c);

@@ -122,7 +122,7 @@ TDosStream::TDosStream(std::string_view name, uint16_t mode)
     case stOpen: flags = O_RDWR; break;
     default: Error(stInitError, EINVAL); return;
     }
-    const std::string path = Cp850ToUtf8(name);
+    const std::string path(name);
     if (path.empty()) {
         Error(stInitError, ENOENT);
         return;

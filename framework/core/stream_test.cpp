@@ -150,10 +150,10 @@ TEST_F(StreamFileTest, MissingFileAndDirectoryGiveInitError)
     EXPECT_EQ(badMode.Status, stInitError);
 }
 
-TEST_F(StreamFileTest, NameIsCodePage850)
+TEST_F(StreamFileTest, NameIsTheSystemsName)
 {
     {
-        TDosStream s(Name("\x84rger.txt"), stCreate);  // "ärger.txt"
+        TDosStream s(Name("\xC3\xA4rger.txt"), stCreate);  // "ärger.txt"
         s.Write("ok", 2);
         ASSERT_EQ(s.Status, stOk);
     }

@@ -116,7 +116,7 @@ TEST(HelpCompiler, FaultySourcesGiveMessagesWithLineNumbers)
         {".topic A = 1\nx {:A}\n", "2: a cross reference without text"},
         {".topic A = 1\nx {Text:}\n", "2: a cross reference without a target after ':'"},
         {".topic A = 1\nx {zwei Worte}\n", "2: 'zwei Worte' is no valid topic name; write {text:NAME}"},
-        {".topic A = 1\nPreis 5 \xE2\x82\xAC\n", "2: character U+20AC '\xE2\x82\xAC' has no code page 850 form"},
+        {".topic A = 1\nNihon \xE6\x97\xA5\n", "2: character U+65E5 '\xE6\x97\xA5' has no code page 850 form"},
         {".topic A = 1\nkaputt \xC3\n", "2: the line is not valid UTF-8"},
         {".topic A = 1\nGlocke \x07\n", "2: control character U+0007 in the text"},
         {".topic A = 1\nC:\\temp\n", "2: unknown escape '\\t' (write \\\\ for a backslash)"},

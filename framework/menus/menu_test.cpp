@@ -516,6 +516,20 @@ TEST_F(MenuTest, StatusLineTurnsItsKeysIntoCommandsBeforeTheBar)
     EXPECT_EQ(Commands(), std::vector<uint16_t>{cmCascade});
 }
 
+// A character code page 850 cannot hold is told on the status line until the next key.
+TEST_F(MenuTest, StatusLineShowsARefusedCharacterUntilTheNextKey)
+{
+    Start();
+    TEvent refused = TEvent::Message(evBroadcast, cmCharRefused);
+    refused.InfoLong = 0x65E5;
+    Run({{refused}, {TEvent::Key(0x84)}, {Letter('a')}});
+    const std::string note = "Zeichen U+65E5 kann nicht dargestellt werden";
+    auto row = [](const Shot& s) { return s.Text(0, 24, 80); };
+    EXPECT_NE(row(shots[0]).find(note), std::string::npos) << row(shots[0]);
+    EXPECT_NE(row(shots[1]).find(note), std::string::npos) << "a character without a scan code keeps it";
+    EXPECT_EQ(row(shots[2]).find(note), std::string::npos) << row(shots[2]);
+}
+
 // However a key became a command (a hot key of the bar, of the status line, an item
 // chosen in an open box), the command carries the keyboard's shift state of that key.
 TEST_F(MenuTest, CommandsCarryTheKeyboardsShiftState)

@@ -1,4 +1,8 @@
 #include "framework/menus/status_line.h"
+
+#include <algorithm>
+#include <cstdio>
+
 #include "framework/views/group.h"
 
 TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> defs) : TView(bounds), Defs(std::move(defs))
@@ -42,6 +46,12 @@ void TStatusLine::DrawSelect(const TStatusItem* selected)
     const TAttrPair cSelDisabled = GetColor(0x0505);
     TDrawBuffer b;
     b.MoveChar(0, ' ', static_cast<uint8_t>(cNormal), Size.X);
+    if (!note_.empty()) {
+        // A note takes the whole line for the moment it stands.
+        b.MoveStr(1, note_.substr(0, static_cast<size_t>(std::max(0, Size.X - 1))), static_cast<uint8_t>(cNormal));
+        WriteLine(0, 0, Size.X, 1, b);
+        return;
+    }
     int i = 0;
     for (const TStatusItem& item : Items()) {
         if (item.Text.empty()) continue;
@@ -88,6 +98,10 @@ void TStatusLine::HandleEvent(TEvent& event)
     TView::HandleEvent(event);
     switch (event.What) {
     case evMouseDown: {
+        if (!note_.empty()) {  // the items come back first, under the mouse
+            note_.clear();
+            DrawView();
+        }
         const TStatusItem* t = nullptr;
         bool first = true;
         do {
@@ -107,6 +121,10 @@ void TStatusLine::HandleEvent(TEvent& event)
         break;
     }
     case evKeyDown:
+        if (!note_.empty() && (event.KeyCode >> 8) != 0) {
+            note_.clear();
+            DrawView();
+        }
         for (const TStatusItem& item : Items()) {
             if (event.KeyCode == item.KeyCode && CommandEnabled(item.Command)) {
                 event = TEvent::Message(evCommand, item.Command);
@@ -116,6 +134,13 @@ void TStatusLine::HandleEvent(TEvent& event)
         break;
     case evBroadcast:
         if (event.Command == cmCommandSetChanged) DrawView();
+        if (event.Command == cmCharRefused) {
+            char text[64];
+            std::snprintf(text, sizeof text, "Zeichen U+%04X kann nicht dargestellt werden",
+                          static_cast<unsigned>(event.InfoLong));
+            note_ = text;
+            DrawView();
+        }
         break;
     default:
         break;

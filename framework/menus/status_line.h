@@ -36,7 +36,13 @@ public:
 
     const std::vector<TStatusItem>& Items() const;
 
+    // A short note shown in place of the items until the next key with a scan code (a
+    // typed letter, a function or cursor key): the broadcast cmCharRefused sets "Zeichen
+    // U+XXXX kann nicht dargestellt werden" for a character code page 850 cannot hold.
+    const std::string& Note() const { return note_; }
+
 private:
+    std::string note_;
     std::vector<TStatusDef> Defs;
     int ActiveDef = -1;
 

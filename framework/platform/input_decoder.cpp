@@ -119,6 +119,21 @@ uint16_t AltCodeFor(uint8_t c)
     return static_cast<uint16_t>(kAsciiScan[c & 0x7F] << 8);
 }
 
+// A character code page 850 cannot hold is never dropped silently: a typographic one
+// arrives in its plain form, any other as the refusal the status line shows.
+void PlainFormOrRefusal(char32_t code, bool pasted, std::deque<TEvent>& out)
+{
+    const std::string_view plain = PlainTypographicForm(code);
+    for (const char c : plain) {
+        const uint8_t b = static_cast<uint8_t>(c);
+        out.push_back(pasted ? PastedCharEvent(b) : KeyEventForChar(b));
+    }
+    if (!plain.empty()) return;
+    TEvent refused = TEvent::Message(evBroadcast, cmCharRefused);
+    refused.InfoLong = static_cast<int32_t>(code);
+    out.push_back(refused);
+}
+
 // A character typed with modifiers, as the extended key reports (CSI u and the
 // modifyOtherKeys form) deliver it: cp is the Unicode code point of the key.
 void EmitOtherKey(int cp, uint16_t shift, std::deque<TEvent>& out)
@@ -148,7 +163,10 @@ void EmitOtherKey(int cp, uint16_t shift, std::deque<TEvent>& out)
             }
         } else if (cp >= 0x80 && cp < 0x110000) {
             const int b = UnicodeToCp850(static_cast<char32_t>(cp));
-            if (b < 0x80) return;  // not in code page 850, or only as a control-range glyph
+            if (b < 0x80) {  // not in code page 850, or only as a control-range glyph
+                if ((shift & (kbCtrlShift | kbAltShift)) == 0) PlainFormOrRefusal(static_cast<char32_t>(cp), false, out);
+                return;
+            }
             code = static_cast<uint16_t>(b);
         } else {
             return;
@@ -357,6 +375,7 @@ TEvent KeyEventForChar(uint8_t ch)
 
 TEvent PastedCharEvent(uint8_t ch) { return TEvent::Key(ch); }
 
+
 void TInputDecoder::Feed(const uint8_t* data, size_t n, std::deque<TEvent>& out)
 {
     pending_.append(reinterpret_cast<const char*>(data), n);
@@ -409,7 +428,10 @@ TInputDecoder::Step TInputDecoder::DecodeOne(const uint8_t* p, size_t n, bool at
     const int ch = code == 0 ? -1 : UnicodeToCp850(code);
     // The PC glyphs of the control range are accepted by the table but would arrive as
     // Ctrl keys here; they are no typed characters.
-    if (ch >= 0x80) out.push_back(TEvent::Key(static_cast<uint16_t>(ch)));
+    if (ch >= 0x80)
+        out.push_back(TEvent::Key(static_cast<uint16_t>(ch)));
+    else if (code != 0)
+        PlainFormOrRefusal(code, false, out);
     return Step::Done;
 }
 
@@ -435,7 +457,10 @@ TInputDecoder::Step TInputDecoder::DecodePasted(const uint8_t* p, size_t n, bool
     char32_t code = 0;
     if (DecodeUtf8(p, n, atEnd, consumed, code) == Step::NeedMore) return Step::NeedMore;
     const int ch = code == 0 ? -1 : UnicodeToCp850(code);
-    if (ch >= 0x80) out.push_back(PastedCharEvent(static_cast<uint8_t>(ch)));
+    if (ch >= 0x80)
+        out.push_back(PastedCharEvent(static_cast<uint8_t>(ch)));
+    else if (code != 0)
+        PlainFormOrRefusal(code, true, out);
     return Step::Done;
 }
 

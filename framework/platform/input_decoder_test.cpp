@@ -214,6 +214,7 @@ TEST(InputDecoder, SeveralKeysInOneRead)
 
 TEST(InputDecoder, Utf8SplitAcrossFeedsAndInvalidBytes)
 {
+    constexpr uint16_t kRefused = 0xFFFF;  // the broadcast cmCharRefused
     TInputDecoder d;
     std::deque<TEvent> out;
     d.Feed("\xe2", out);
@@ -229,10 +230,17 @@ TEST(InputDecoder, Utf8SplitAcrossFeedsAndInvalidBytes)
         std::vector<uint16_t> want;
     };
     const std::vector<Case> cases = {
-        {"\xe2\x82\xac", {}},                   // the euro sign: not in code page 850
-        {"\xe3\x81\x82", {}},                   // a kana
-        {"\xf0\x9f\x98\x80", {}},               // an emoji
-        {"\xe2\x98\xbc", {}},                   // the sun glyph would be the control byte 0x0F
+        {"\xe2\x82\xac", {0x00D5}},             // the euro sign: byte 0xD5
+        {"\xe3\x81\x82", {kRefused}},            // a kana: refused, never dropped silently
+        {"\xf0\x9f\x98\x80", {kRefused}},        // an emoji
+        {"\xe2\x98\xbc", {kRefused}},            // the sun glyph would be the control byte 0x0F
+        // Typographic characters in their plain form.
+        {"\xe2\x80\x93\xe2\x80\x94", {KeyEventForChar('-').KeyCode, KeyEventForChar('-').KeyCode}},
+        {"\xe2\x80\x9e\xe2\x80\x9c\xe2\x80\x9d", {KeyEventForChar('"').KeyCode, KeyEventForChar('"').KeyCode,
+                                           KeyEventForChar('"').KeyCode}},
+        {"\xe2\x80\x9a\xe2\x80\x98\xe2\x80\x99", {KeyEventForChar('\'').KeyCode, KeyEventForChar('\'').KeyCode,
+                                           KeyEventForChar('\'').KeyCode}},
+        {"\xe2\x80\xa6", {KeyEventForChar('.').KeyCode, KeyEventForChar('.').KeyCode, KeyEventForChar('.').KeyCode}},
         {"\xff\x80x", {0x2D78}},                // stray bytes are dropped
         {"\xc3(", {0x0A28}},                    // a broken start: the next byte still counts
         {"\xc0\xaf", {}},                       // overlong
@@ -244,7 +252,10 @@ TEST(InputDecoder, Utf8SplitAcrossFeedsAndInvalidBytes)
         SCOPED_TRACE(Hex(c.bytes));
         const auto ev = DecodeAll(c.bytes);
         ASSERT_EQ(ev.size(), c.want.size());
-        for (size_t i = 0; i < ev.size(); ++i) EXPECT_EQ(ev[i].KeyCode, c.want[i]);
+        for (size_t i = 0; i < ev.size(); ++i) {
+            const bool refused = ev[i].What == evBroadcast && ev[i].Command == cmCharRefused;
+            EXPECT_EQ(refused ? kRefused : ev[i].KeyCode, c.want[i]);
+        }
     }
 }
 
@@ -400,6 +411,9 @@ std::string Describe(const std::vector<TEvent>& events)
         } else if (e.What == evKeyDown) {
             snprintf(buf, sizeof buf, "%04X ", e.KeyCode);
             s += buf;
+        } else if (e.What == evBroadcast && e.Command == cmCharRefused) {
+            snprintf(buf, sizeof buf, "[U+%04X]", static_cast<unsigned>(e.InfoLong));
+            s += buf;
         } else {
             s += "? ";
         }
@@ -420,8 +434,10 @@ TEST(InputDecoder, BracketedPaste)
         {ESC "[200~\r\n\t\x01\x7f" ESC "[201~", "[start]000D 000A 0009 0001 007F [end]"},
         // Nothing inside is a key: sequences and a lone ESC come as their bytes.
         {ESC "[200~" ESC "[A" ESC "OP" ESC ESC "[200~" ESC "[201~", "[start]001B 005B 0041 001B 004F 0050 001B 001B 005B 0032 0030 0030 007E [end]"},
-        // UTF-8 as code page 850; what it lacks (the sun's glyph, an emoji) and NUL dropped.
-        {ESC "[200~\xc3\xa4\xe2\x98\xbc\x00\xf0\x9f\x98\x80\xc3\x9f" ESC "[201~"s, "[start]0084 00E1 [end]"},
+        // UTF-8 as code page 850; what it lacks (the sun's glyph, an emoji) refused, NUL dropped,
+        // a typographic character in its plain form.
+        {ESC "[200~\xc3\xa4\xe2\x98\xbc\x00\xf0\x9f\x98\x80\xc3\x9f\xe2\x80\xa6" ESC "[201~"s,
+         "[start]0084 [U+263C][U+1F600]00E1 002E 002E 002E [end]"},
         {ESC "[200~" ESC "[201~", "[start][end]"},
         // After the end, keys are keys again.
         {ESC "[200~a" ESC "[201~" ESC "[A", "[start]0061 [end]4800 "},
@@ -533,6 +549,9 @@ TEST(InputDecoder, RandomBytesFuzz)
                 ASSERT_TRUE(e.Command == cmPasteStart || e.Command == cmPasteEnd) << Hex(buf);
                 openPastes += e.Command == cmPasteStart ? 1 : -1;
                 ASSERT_TRUE(openPastes == 0 || openPastes == 1) << Hex(buf);
+            } else if (e.What == evBroadcast) {
+                EXPECT_EQ(e.Command, cmCharRefused);
+                EXPECT_GE(e.InfoLong, 0x80);
             } else {
                 ASSERT_TRUE(e.What == evMouseDown || e.What == evMouseUp || e.What == evMouseMove ||
                             e.What == evMouseWheel)

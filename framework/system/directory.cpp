@@ -42,15 +42,8 @@ bool Glob(std::string_view name, std::string_view mask)
     return m == mask.size();
 }
 
-// The file system's name for a code page 850 path ("" stands for the current directory).
-std::string Native(std::string_view cp850) { return cp850.empty() ? std::string(".") : Cp850ToUtf8(cp850); }
-
-// The code page 850 form of a file system name, when it converts without loss.
-bool ToCp850(std::string_view utf8, std::string& out)
-{
-    out = Utf8ToCp850(utf8);
-    return Cp850ToUtf8(out) == utf8;
-}
+// The path for a system call ("" stands for the current directory).
+std::string Native(std::string_view path) { return path.empty() ? std::string(".") : std::string(path); }
 
 TFileDateTime LocalDateTime(time_t t)
 {
@@ -148,7 +141,9 @@ int ListDirectory(std::string_view dir, std::string_view mask, uint8_t attr, std
             }
             if (root && IsDotOrDotDot(entry->d_name)) continue;
             TSearchRec rec;
-            if (!ToCp850(entry->d_name, rec.Name) || !MatchesMask(rec.Name, mask)) continue;
+            rec.Name = entry->d_name;
+            // The mask is typed in code page 850: it is matched against the name as shown.
+            if (!MatchesMask(NameForDisplay(rec.Name), mask)) continue;
             if (!Describe(dirfd(d), entry, rec)) continue;
             if ((rec.Attr & restricted & ~attr) != 0) continue;
             out.push_back(std::move(rec));
@@ -213,10 +208,8 @@ bool GetCurDir(std::string& dir)
     const std::string native = NativeCwd();
     // A deleted current directory reads as "(unreachable)..." or with " (deleted)"; only a
     // real absolute path counts.
-    if (native.empty() || native.front() != '/' || !ToCp850(native, dir)) {
-        dir.clear();
-        return false;
-    }
+    if (native.empty() || native.front() != '/') return false;
+    dir = native;
     if (dir.back() != '/') dir += '/';
     return true;
 }
@@ -250,7 +243,7 @@ bool IsValidFileName(std::string_view path)
     if (last.empty() || last == "." || last == "..") return false;
     if (dir.find_first_of(kIllegalNameChars) != std::string::npos) return false;
     if (last.find_first_of(kIllegalNameChars) != std::string::npos) return false;
-    if (Cp850ToUtf8(last).size() > NAME_MAX) return false;
+    if (last.size() > NAME_MAX) return false;
     return dir.empty() || PathValid(dir);
 }
 

@@ -2,13 +2,13 @@
 // The directory-search service: directory listings with DOS masks and attributes, path
 // names, the current directory, creating and removing directories and deleting files.
 //
-// Every name that crosses this interface is code page 850; it is converted from and to the
-// file system's UTF-8 here and nowhere else. Paths use "/" and there are no drives: "/" is
-// the one root. Failures are results (false, or an errno value), never exceptions.
-//
-// Names that code page 850 cannot hold (characters it lacks, decomposed umlauts, bytes
-// that are no UTF-8) are left out of every listing: a name shown would have to be opened
-// again by that name, and a lossy one would name another file or none.
+// Every name that crosses this interface is the file system's own name, bytes as the
+// system gives them (mostly UTF-8, but any bytes but "/" and NUL); a name is converted to
+// code page 850 only to be shown (NameForDisplay, framework/core/cp850.h), and a name the
+// user typed is converted to the system's form (TypedName) before it comes here. So every
+// name listed can be opened again by that name, whatever characters it holds. Paths use
+// "/" and there are no drives: "/" is the one root. Failures are results (false, or an
+// errno value), never exceptions.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,7 +42,7 @@ struct TSearchRec {
     uint8_t Attr = 0;
     int64_t Size = 0;  // bytes
     TFileDateTime Time;  // last modification
-    std::string Name;  // code page 850, without a directory
+    std::string Name;  // the system's name, without a directory
 };
 
 // Whether name matches mask with DOS semantics: "*" any run of characters (dots
@@ -55,8 +55,8 @@ bool MatchesMask(std::string_view name, std::string_view mask);
 // Whether s holds "*" or "?".
 bool IsWild(std::string_view s);
 
-// Appends the entries of directory dir (code page 850; "" is the current directory) whose
-// names match mask to out, in the order the file system gives them. As the classic
+// Appends the entries of directory dir ("" is the current directory) whose names, as
+// shown, match mask (code page 850) to out, in the order the file system gives them. As the classic
 // directory search does, entries with the hidden, system or directory attribute are
 // listed only when attr asks for that attribute; ordinary files always are, and an attr
 // of just faVolumeID lists nothing (there are no volume labels). "." and ".." count as
@@ -76,7 +76,7 @@ std::string FExpand(std::string_view path);
 void FSplit(std::string_view path, std::string& dir, std::string& name, std::string& ext);
 
 // The current directory with a trailing "/" ("/" for the root). False, with dir empty,
-// when it cannot be determined or its name cannot be written in code page 850.
+// when it cannot be determined.
 bool GetCurDir(std::string& dir);
 // Makes dir the current directory. Returns 0 or an errno value.
 int SetCurDir(std::string_view dir);
@@ -97,8 +97,7 @@ int MakeDirectory(std::string_view path);
 int RemoveDirectory(std::string_view path);
 int DeleteFile(std::string_view path);
 
-// Remembers the current directory when constructed (even one whose name code page 850
-// cannot hold, or that cannot be read) so that it can be made current again later.
+// Remembers the current directory when constructed (even one that cannot be read) so that it can be made current again later.
 class TSavedCurrentDirectory {
 public:
     TSavedCurrentDirectory();

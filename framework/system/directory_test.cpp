@@ -1,6 +1,8 @@
 // Tests of the directory-search service, in temporary directories.
 #include "framework/system/directory.h"
 
+#include "framework/core/cp850.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -162,23 +164,34 @@ TEST(ListDirectory, GivesSizeAndLocalTime)
     EXPECT_EQ(r.Time.Minute, 7);
 }
 
-TEST(ListDirectory, ConvertsNamesAndLeavesOutThoseCodePage850CannotHold)
+// Names are listed as the system gives them, whatever they hold, and each one opens its
+// file again; a typed mask matches them as they are shown.
+TEST(ListDirectory, KeepsEveryNameAsTheSystemGivesIt)
 {
     TTempDirectory tmp;
-    tmp.File("Gr\xC3\xBC\xC3\x9F" "e.txt");           // Grüße: precomposed
-    tmp.File("\xC3\x84rger");                          // Ärger
-    tmp.File("\xE6\x97\xA5\xE6\x9C\xAC.txt");          // 日本: not in code page 850
-    tmp.File("a\xCC\x88.txt");                         // a + combining diaeresis
-    tmp.File("\xFF\xFE.txt");                          // no UTF-8 at all
-    tmp.File("\xE2\x98\xBC.txt");                      // ☼: only a glyph of a control byte
+    const std::vector<std::string> names = {
+        "Gr\xC3\xBC\xC3\x9F" "e.txt",  // Grüße: precomposed
+        "\xC3\x84rger",                  // Ärger
+        "\xE6\x97\xA5\xE6\x9C\xAC.txt",  // 日本: not in code page 850
+        "a\xCC\x88.txt",                 // a + combining diaeresis
+        "\xFF\xFE.txt",                  // no UTF-8 at all
+    };
+    for (const std::string& name : names) tmp.File(name);
+    std::vector<std::string> listed = Names(Listing(tmp.Dir(), "*.*", 0));
+    std::vector<std::string> expected = names;
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(NameForDisplay(name));
+        EXPECT_EQ(DeleteFile(tmp.Dir() + name), 0);
+    }
     using V = std::vector<std::string>;
-    EXPECT_EQ(Names(Listing(tmp.Dir(), "*.*", 0)), (V{"Gr\x81\xE1" "e.txt", "\x8Erger"}));
+    EXPECT_TRUE(Names(Listing(tmp.Dir(), "*.*", 0)).empty());
 
-    // The converted names lead back to the files.
-    EXPECT_EQ(DeleteFile(tmp.Dir() + "Gr\x81\xE1" "e.txt"), 0);
-    EXPECT_FALSE(fs::exists(tmp.Path() / "Gr\xC3\xBC\xC3\x9F" "e.txt"));
-    // Typed "ärger" finds it by mask regardless of case.
-    EXPECT_EQ(Names(Listing(tmp.Dir(), "\x84rger", 0)), (V{"\x8Erger"}));
+    // Typed "ärger" (code page 850) finds "Ärger" by mask regardless of case.
+    tmp.File("\xC3\x84rger");
+    EXPECT_EQ(Names(Listing(tmp.Dir(), "\x84rger", 0)), (V{"\xC3\x84rger"}));
 }
 
 TEST(ListDirectory, ReportsErrorsAsResults)
@@ -192,7 +205,7 @@ TEST(ListDirectory, ReportsErrorsAsResults)
     EXPECT_EQ(error, ENOTDIR);
 }
 
-TEST(CurrentDirectory, IsCodePage850AtTheBoundaryAndRestorable)
+TEST(CurrentDirectory, IsTheSystemsNameAndRestorable)
 {
     TTempDirectory tmp;
     tmp.Directory("\xC3\x84rger");
@@ -204,17 +217,16 @@ TEST(CurrentDirectory, IsCodePage850AtTheBoundaryAndRestorable)
     }();
     {
         TSavedCurrentDirectory saved;
-        ASSERT_EQ(SetCurDir(tmp.Dir() + "\x8Erger"), 0);
+        ASSERT_EQ(SetCurDir(tmp.Dir() + "\xC3\x84rger"), 0);
         std::string dir;
         ASSERT_TRUE(GetCurDir(dir));
-        EXPECT_EQ(dir, tmp.Dir() + "\x8Erger/");
-        EXPECT_EQ(FExpand("x.txt"), tmp.Dir() + "\x8Erger/x.txt");
+        EXPECT_EQ(dir, tmp.Dir() + "\xC3\x84rger/");
+        EXPECT_EQ(FExpand("x.txt"), tmp.Dir() + "\xC3\x84rger/x.txt");
 
-        // A directory whose name has no code page 850 form cannot be shown, but can still
-        // be left and returned to.
-        ASSERT_EQ(chdir((tmp.Path() / "\xE6\x97\xA5").c_str()), 0);
-        EXPECT_FALSE(GetCurDir(dir));
-        EXPECT_EQ(dir, "");
+        // A directory whose name code page 850 cannot show is still the current one.
+        ASSERT_EQ(SetCurDir(tmp.Dir() + "\xE6\x97\xA5"), 0);
+        ASSERT_TRUE(GetCurDir(dir));
+        EXPECT_EQ(dir, tmp.Dir() + "\xE6\x97\xA5/");
         {
             TSavedCurrentDirectory inside;
             ASSERT_EQ(SetCurDir("/"), 0);
@@ -235,7 +247,7 @@ TEST(CurrentDirectory, IsCodePage850AtTheBoundaryAndRestorable)
 TEST(DirectoriesAndFiles, AreCreatedRemovedAndDeletedWithErrorResults)
 {
     TTempDirectory tmp;
-    const std::string neu = tmp.Dir() + "Neu\x84";  // "Neuä"
+    const std::string neu = tmp.Dir() + "Neu\xC3\xA4";  // "Neuä", as the system names it
     EXPECT_EQ(MakeDirectory(neu), 0);
     EXPECT_TRUE(IsDirectory(neu));
     EXPECT_TRUE(fs::is_directory(tmp.Path() / "Neu\xC3\xA4"));

@@ -35,11 +35,9 @@ private:
     int fd_;
 };
 
-int WriteParts(int fd, std::initializer_list<std::string_view> parts)
+int WriteContent(int fd, const TFileContent& content)
 {
-    for (std::string_view part : parts)
-        if (const int err = WriteAll(fd, part)) return err;
-    return 0;
+    return content([fd](std::string_view piece) { return WriteAll(fd, piece); });
 }
 
 int PWriteAll(int fd, std::string_view bytes, off_t& offset)
@@ -135,10 +133,9 @@ bool CopyFile(const std::string& from, const std::string& to, mode_t mode)
     return err == 0;
 }
 
-// Writes parts over the existing file target from its start (see the header, step 5): a
+// Writes the content over the existing file target from its start (see the header, step 5): a
 // regular file gets its blocks reserved first and is cut to the new length.
-void WriteInPlace(const std::string& target, std::initializer_list<std::string_view> parts, bool regular,
-                  TFileWriteResult& result)
+void WriteInPlace(const std::string& target, const TFileContent& content, bool regular, TFileWriteResult& result)
 {
     TFd fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (!fd.Valid()) {
@@ -148,19 +145,21 @@ void WriteInPlace(const std::string& target, std::initializer_list<std::string_v
     }
     int err = 0;
     if (!regular) {
-        err = WriteParts(fd.Get(), parts);
+        err = WriteContent(fd.Get(), content);
         const int closeErr = fd.Close();
         if (err == 0) err = closeErr;
     } else {
         off_t length = 0;
-        for (std::string_view part : parts) length += static_cast<off_t>(part.size());
-        if (length > 0 && ::fallocate(fd.Get(), FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP &&
+        err = content([&length](std::string_view piece) {
+            length += static_cast<off_t>(piece.size());
+            return 0;
+        });
+        if (err == 0 && length > 0 && ::fallocate(fd.Get(), FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP &&
             errno != ENOSYS) {
             err = errno;  // the disk has no room: nothing is changed yet
-        } else {
+        } else if (err == 0) {
             off_t offset = 0;
-            for (std::string_view part : parts)
-                if (err == 0) err = PWriteAll(fd.Get(), part, offset);
+            err = content([&](std::string_view piece) { return PWriteAll(fd.Get(), piece, offset); });
             if (err == 0 && ::ftruncate(fd.Get(), length) != 0) err = errno;
             if (err == 0) err = SyncAndClose(fd);
         }
@@ -195,15 +194,27 @@ int RenameWithoutReplacing(const std::string& temp, const std::string& target)
 TFileWriteResult WriteFileSafely(std::string_view path, std::initializer_list<std::string_view> parts,
                                  TFileWriteOptions options)
 {
+    return WriteFileSafely(
+        path,
+        [parts](const TFileContentPut& put) {
+            for (std::string_view part : parts)
+                if (const int err = put(part)) return err;
+            return 0;
+        },
+        options);
+}
+
+TFileWriteResult WriteFileSafely(std::string_view path, const TFileContent& content, TFileWriteOptions options)
+{
     TFileWriteResult result;
     std::string target;
     if (options.NewOnly) {
         options.Backup = options.InPlace = false;
         struct stat st;
-        if (::lstat(Cp850ToUtf8(path).c_str(), &st) == 0) return Fail(result, TFileWriteFailure::Exists, EEXIST);
+        if (::lstat(std::string(path).c_str(), &st) == 0) return Fail(result, TFileWriteFailure::Exists, EEXIST);
         if (errno != ENOENT) return Fail(result, TFileWriteFailure::Unreachable, errno);
     }
-    if (const int err = ResolveLinks(Cp850ToUtf8(path), target)) return Fail(result, TFileWriteFailure::Unreachable, err);
+    if (const int err = ResolveLinks(std::string(path), target)) return Fail(result, TFileWriteFailure::Unreachable, err);
     const std::string dir = DirectoryOf(target);
 
     // 1. What is there now.
@@ -213,7 +224,7 @@ TFileWriteResult WriteFileSafely(std::string_view path, std::initializer_list<st
     if (exists) {
         if (S_ISDIR(old.st_mode)) return Fail(result, TFileWriteFailure::IsDirectory, EISDIR);
         if (S_ISCHR(old.st_mode) && options.InPlace) {
-            WriteInPlace(target, parts, false, result);
+            WriteInPlace(target, content, false, result);
             return result;
         }
         if (!S_ISREG(old.st_mode)) return Fail(result, TFileWriteFailure::NotAFile, 0);
@@ -236,7 +247,7 @@ TFileWriteResult WriteFileSafely(std::string_view path, std::initializer_list<st
         // Owner first (in CreateTempFile): a change of owner clears the set-id bits.
         if (exists && ::fchmod(fd.Get(), old.st_mode & 07777) != 0) {
             Fail(result, TFileWriteFailure::ModeNotKept, errno);
-        } else if (int err = WriteParts(fd.Get(), parts); err != 0 || (err = SyncAndClose(fd)) != 0) {
+        } else if (int err = WriteContent(fd.Get(), content); err != 0 || (err = SyncAndClose(fd)) != 0) {
             Fail(result, TFileWriteFailure::WriteFailed, err);
         }
         if (!result.Ok()) {
@@ -264,7 +275,7 @@ TFileWriteResult WriteFileSafely(std::string_view path, std::initializer_list<st
 
     // 5. Over the old file, keeping it.
     if (inPlace && exists) {
-        WriteInPlace(target, parts, true, result);
+        WriteInPlace(target, content, true, result);
         if (!temp.empty()) ::unlink(temp.c_str());
         return result;
     }

@@ -4,8 +4,8 @@
 // go through WriteFileSafely. Also the two small pieces of file handling that every writer
 // needs (the directory of a name, writing a whole buffer to a descriptor).
 //
-// Names that cross this interface are code page 850, as in directory.h; they are converted
-// to the file system's UTF-8 here. Failures are results, never exceptions.
+// Names that cross this interface are the file system's own names, as in directory.h.
+// Failures are results, never exceptions.
 //
 // WriteFileSafely(path, parts, options) for a path P:
 //  1. P is followed through symbolic links (at most kMaxLinkHops) to the file T they end at
@@ -37,6 +37,7 @@
 //     still free (an atomic rename that does not replace), steps 3 and 5 do not apply.
 //     With options.OwnerOnly the new file is readable and writable by its owner alone.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -76,6 +77,15 @@ struct TFileWriteOptions {
 // above). The parts let a caller hand over a gap buffer's two halves without joining them.
 TFileWriteResult WriteFileSafely(std::string_view path, std::initializer_list<std::string_view> parts,
                                  TFileWriteOptions options = {});
+
+// A content made piece by piece, for texts converted while they are written: it calls put
+// with each piece in order and returns 0, or the first non-zero result of put (an errno
+// value), or an errno value of its own. It may be called more than once in one write (the
+// new file, then the old one written over in place, after a pass that only counts) and
+// must give the same bytes each time.
+using TFileContentPut = std::function<int(std::string_view piece)>;
+using TFileContent = std::function<int(const TFileContentPut& put)>;
+TFileWriteResult WriteFileSafely(std::string_view path, const TFileContent& content, TFileWriteOptions options = {});
 
 // Why a write failed, in German (code page 850) and without the file's name, for a message
 // that names the file itself: "ist ein Verzeichnis", "Schreibfehler: <system text>" ...

@@ -51,7 +51,7 @@ def a_missing_name_opens_an_empty_window_and_creates_the_file(klx):
 
 
 @suite.tmux_test
-def typing_and_saving_writes_cr_lf(klx):
+def typing_and_saving_writes_the_new_texts_line_end(klx):
     with TmuxSession() as tmux:
         tmux.write("text.txt", b"")
         tmux.start_app(private_program(klx), ["text.txt"])
@@ -60,19 +60,20 @@ def typing_and_saving_writes_cr_lf(klx):
         tmux.send_keys("Enter")
         tmux.send_text("zweite Zeile")
         tmux.wait_for("zweite Zeile")
-        saved = tmux.save_and_quit("text.txt", b"Hallo Welt\r\nzweite Zeile")
+        # An empty file takes the form of new texts: LF unless KLX.INI says otherwise.
+        saved = tmux.save_and_quit("text.txt", b"Hallo Welt\nzweite Zeile")
         check_equal(saved, 0, "no question after saving", tmux)
 
 
 @suite.tmux_test
-def typed_umlauts_are_stored_in_code_page_850(klx):
+def typed_umlauts_are_stored_in_the_new_texts_character_set(klx):
     with TmuxSession() as tmux:
         tmux.write("gruss.txt", b"")
         tmux.start_app(private_program(klx), ["gruss.txt"])
         tmux.wait_for(tmux.path("gruss.txt"))
         tmux.send_text("Grüße, Ärger")
         tmux.wait_for("Grüße, Ärger")
-        check_equal(tmux.save_and_quit("gruss.txt", "Grüße, Ärger".encode("cp850")), 0, "exit code", tmux)
+        check_equal(tmux.save_and_quit("gruss.txt", "Grüße, Ärger".encode("utf-8")), 0, "exit code", tmux)
 
 
 @suite.tmux_test

@@ -74,7 +74,7 @@ def typing_and_a_menu_command_play_back_into_another_window(klx):
         count = int.from_bytes(index[53:55], "little")
         check_equal(len(tmux.read("KLX.MAC")), count * EVENT_RECORD, "Count events in the data file", tmux)
         tmux.send_keys("F2")
-        recorded = tmux.wait_file("b.txt", b"XHallo Welt\r\nzweite Zeile")
+        recorded = tmux.wait_file("b.txt", b"XHallo Welt\nzweite Zeile")
 
         tmux.send_keys("M-2")
         tmux.wait_for(lambda lines: tmux.path("a.txt") in lines[1] and "XHallo" not in lines[2])

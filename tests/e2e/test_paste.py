@@ -40,15 +40,11 @@ def indented_text(lines=200):
     return "\n".join(rows) + "\n"
 
 
-def cp850_crlf(text):
-    return text.replace("\n", "\r\n").encode("cp850")
-
-
 @suite.tmux_test
 def a_paste_arrives_as_it_stood_undoes_in_one_step_and_plays_back_from_a_macro(klx):
     text = indented_text()
     check(9000 < len(text.encode("utf-8")) < 10500, f"a text of about 9.7 KB ({len(text)})")
-    expected = cp850_crlf(text)
+    expected = text.encode("utf-8")  # the form of new texts: UTF-8 and LF
     with TmuxSession() as tmux:
         tmux.write("a.txt", b"")
         tmux.write("b.txt", b"")

@@ -88,7 +88,7 @@ def typing_past_the_margin_wraps_the_word(klx):
         lines = tmux.wait_for(lambda l: l[3].startswith("║umbruch") or l[3].startswith("║wort"))
         tmux.send_keys("F2")
         data = tmux.wait_file("text.txt", lambda d: d.endswith(b"umbruch"))
-        first, _, second = data.partition(b"\r\n")
+        first, _, second = data.partition(b"\n")
         check(len(first) <= 76, f"the first line ends at the margin: {first!r}", tmux)
         check(second.endswith(b"umbruch"), f"the rest on the next line: {second!r}", tmux)
         check_equal(first.replace(b" ", b"") + second.replace(b" ", b""),

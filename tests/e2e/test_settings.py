@@ -10,13 +10,15 @@ from klxtest import check, check_equal, TmuxSession, private_program  # noqa: E4
 
 suite = klxtest.Suite(__doc__)
 
-NINE_LINES = ("[Konfiguration]\r\n\r\n"
+FRESH_FILE = ("[Konfiguration]\r\n\r\n"
               "ArbeitsoberflächeSichern=False\r\n"
               "AutoEinrücken=True\r\n"
               "AutoZeilenumbruch=True\r\n"
               "BackupDateien=False\r\n"
               "FarbEbenen=False\r\n"
-              "UmlautKonvertierung=False\r\n\r\n").encode("cp850")
+              "UmlautKonvertierung=False\r\n"
+              "Zeichensatz=UTF-8\r\n"
+              "Zeilenende=LF\r\n\r\n").encode("cp850")
 
 
 def ini_of(klx):
@@ -25,14 +27,14 @@ def ini_of(klx):
 
 
 @suite.tmux_test
-def first_quit_writes_the_nine_lines(klx):
+def first_quit_writes_the_fresh_file(klx):
     with TmuxSession() as tmux:
         program = private_program(klx)
         tmux.start_app(program)
         check(not os.path.exists(os.path.join(os.path.dirname(program), "KLX.INI")), "no file before", tmux)
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "exit code", tmux)
-        check_equal(ini_of(program), NINE_LINES, "KLX.INI after the first quit", tmux)
+        check_equal(ini_of(program), FRESH_FILE, "KLX.INI after the first quit", tmux)
 
 
 @suite.tmux_test

@@ -1,5 +1,6 @@
 #include "framework/dialogs/file/chdir_dialog.h"
 
+#include "framework/core/cp850.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/file/dir_list_box.h"
 #include "framework/dialogs/history.h"
@@ -78,7 +79,8 @@ void TChDirDialog::SetUpDialog()
     const std::string dir = CurrentDirectory();
     DirList->NewDirectory(dir);
     if (DirInput != nullptr) {
-        DirInput->Data = Trimmed(dir);
+        ShownSystemDir = Trimmed(dir);
+        DirInput->Data = NameForDisplay(ShownSystemDir);
         DirInput->SelectAll(false);
     }
 }
@@ -86,7 +88,8 @@ void TChDirDialog::SetUpDialog()
 void TChDirDialog::ShowDirectory(const std::string& dir)
 {
     DirList->NewDirectory(dir);
-    DirInput->Data = Trimmed(dir);
+    ShownSystemDir = Trimmed(dir);
+    DirInput->Data = NameForDisplay(ShownSystemDir);
     DirInput->SelectAll(false);
     DirList->Select();
 }
@@ -124,7 +127,8 @@ bool TChDirDialog::Valid(uint16_t command)
 {
     if (command != cmOK) return TDialog::Valid(command);
     if (!TDialog::Valid(command)) return false;
-    const std::string path = Trimmed(FExpand(DirInput != nullptr ? DirInput->Data : std::string()));
+    const std::string path =
+        Trimmed(FExpand(DirInput != nullptr ? NameFromShown(DirInput->Data, ShownSystemDir) : std::string()));
     if (SetCurDir(path) != 0) {
         MessageBox(InvalidText, mfError | mfOKButton);
         return false;

@@ -36,6 +36,9 @@ public:
     TDirListBox* DirList = nullptr;
     TButton* OkButton = nullptr;
     TButton* ChDirButton = nullptr;
+    // The system's name of the directory the name line shows in code page 850, so that a
+    // directory shown with replacement glyphs can still be entered.
+    std::string ShownSystemDir;
 
     // The dialog's texts (code page 850; the program may set them before construction).
     static std::string TitleText;    // "Verzeichnis wechseln"

@@ -191,6 +191,37 @@ TEST_F(ChDirDialogTest, OkMakesTheNamedDirectoryCurrentOrComplains)
     Destroy(d);
 }
 
+// A directory whose name code page 850 cannot show is in the tree with replacement glyphs,
+// its last line closed right, and the dialog enters it by the name behind what it shows.
+TEST_F(ChDirDialogTest, ADirectoryNamedInCharactersCp850LacksCanBeEntered)
+{
+    Tmp.Directory("a/zz/\xE6\x97\xA5\xE6\x9C\xAC");  // 日本
+    auto* d = new TChDirDialog(cdNormal, 0);
+    TProgram::DeskTop->Insert(d);
+    Pump(App);
+    d->DirList->NewDirectory(A + "/zz/");
+    V expected = PathLines(A + "/zz", kPath);
+    expected.push_back(std::string(expected.back().size() - kPath.size() - 2 + 2, ' ') + kEnd + "\xFE\xFE");
+    EXPECT_EQ(Texts(d->DirList), expected);
+    Destroy(d);
+
+    ASSERT_EQ(SetCurDir(A + "/zz"), 0);
+    auto* ok = new TChDirDialog(cdNormal, 0);
+    TInputScript script(Backend);
+    script.Then([&](THeadlessBackend& b) {
+        ok->DirList->Select();
+        ok->DirList->FocusItem(ok->DirList->Range - 1);
+        b.PushText("\r");  // Wechsel: the tree and the name line show it
+    });
+    script.Then([&](THeadlessBackend& b) {
+        EXPECT_EQ(ok->DirInput->Data, A + "/zz/\xFE\xFE");
+        b.PushEvent(TEvent::Message(evCommand, cmOK));
+    });
+    EXPECT_EQ(ExecOnDesktop(ok), cmOK);
+    EXPECT_EQ(Cwd(), A + "/zz/\xE6\x97\xA5\xE6\x9C\xAC/");
+    Destroy(ok);
+}
+
 TEST_F(ChDirDialogTest, LayoutIsTheClassicOne)
 {
     auto* d = new TChDirDialog(cdHelpButton | cdNoLoadDir, 7);

@@ -99,7 +99,7 @@ void TDirListBox::NewDirectory(const std::string& dir)
             if (slash == std::string::npos) slash = path.size();
             const std::string name = path.substr(start, slash - start);
             sofar += '/' + name;
-            entries->Insert(new TDirEntry{indent + kPathDir + name, sofar});
+            entries->Insert(new TDirEntry{indent + kPathDir + NameForDisplay(name), sofar});
             indent.append(kIndentSize, ' ');
             start = slash + 1;
         }
@@ -113,13 +113,15 @@ void TDirListBox::NewDirectory(const std::string& dir)
         std::sort(names.begin(), names.end(), FoldedLess);
         const std::string base = path == "/" ? std::string() : path;
         for (size_t i = 0; i < names.size(); ++i)
-            entries->Insert(new TDirEntry{indent + (i == 0 ? kFirstDir : kMiddleDir) + names[i], base + '/' + names[i]});
+            entries->Insert(new TDirEntry{indent + (i == 0 ? kFirstDir : kMiddleDir) + NameForDisplay(names[i]),
+                                          base + '/' + names[i]});
 
         // The last entry closes the tree: its corner loses the branch down, or its tee
         // becomes a corner. Only the line characters before the name are looked at.
         TDirEntry* last = entries->At(entries->Count() - 1);
         std::string& text = last->DisplayText;
-        const size_t prefix = std::min(text.size(), text.size() - (last->Directory.size() - last->Directory.rfind('/') - 1));
+        const size_t shownName = NameForDisplay(last->Directory.substr(last->Directory.rfind('/') + 1)).size();
+        const size_t prefix = std::min(text.size(), text.size() - shownName);
         const size_t corner = text.find(kCorner);
         if (corner != std::string::npos && corner + 2 < prefix) {
             text[corner + 1] = kLine;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "framework/core/cp850.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/file/file_info_pane.h"
 #include "framework/dialogs/file/file_input_line.h"
@@ -34,6 +36,8 @@ TFileDialogParts TFileDialogParts::Standard()
 }
 
 namespace {
+// The byte NameForDisplay shows for what code page 850 cannot hold.
+constexpr char kShownReplacement = '\xFE';
 // The wildcard's extension without its wild characters, as a name completion adds it.
 std::string NoWildChars(const std::string& s)
 {
@@ -62,7 +66,7 @@ TFileDialog::TFileDialog(const TFileDialogParts& parts, const std::string& wildC
     FSplit(wildCard, dir, name, ext);
     WildCard = name + ext;
     if (!dir.empty())
-        Directory = FExpand(dir);
+        Directory = FExpand(TypedName(dir));  // the wildcard is typed in code page 850
     else if (!GetCurDir(Directory))
         Directory.assign(1, '/');
 
@@ -121,15 +125,48 @@ void TFileDialog::SetData(const void* rec)
 {
     FileName->SetData(rec);
     const auto* text = static_cast<const char*>(rec);
+    // A system name: shown whole in code page 850 (never cut, which would name another
+    // file), with the name behind it kept.
+    ShownSystemName.assign(text, strnlen(text, FileDialogRecSize - 1));
+    FileName->Data = NameForDisplay(ShownSystemName);
+    FileName->SelectAll(true);
     if (text[0] != '\0' && IsWild(FileName->Data)) {
         Valid(cmFileInit);
         FileName->Select();
     }
 }
 
+bool TFileDialog::SystemNameOfLine(std::string& name) const
+{
+    const std::string& shown = FileName->Data;
+    if (!ShownSystemName.empty() && NameForDisplay(ShownSystemName) == shown) {
+        name = ShownSystemName;
+        return true;
+    }
+    name = TypedName(shown);
+    if (shown.find(kShownReplacement) == std::string::npos) return true;
+    std::string dir, base, ext;
+    FSplit(shown, dir, base, ext);
+    if (dir.find(kShownReplacement) != std::string::npos || IsWild(base + ext)) return false;
+    const std::string systemDir = TypedName(dir);
+    std::vector<TSearchRec> found;
+    ListDirectory(systemDir.empty() || systemDir.front() != '/' ? Directory + systemDir : systemDir, base + ext,
+                  faReadOnly | faHidden | faArchive | faDirectory, found);
+    const TSearchRec* match = nullptr;
+    for (const TSearchRec& rec : found) {
+        if (NameForDisplay(rec.Name) != base + ext) continue;
+        if (match != nullptr) return false;
+        match = &rec;
+    }
+    if (match == nullptr) return false;
+    name = systemDir + match->Name;
+    return true;
+}
+
 std::string TFileDialog::GetFileName()
 {
-    std::string buf = FileName->Data;
+    std::string buf;
+    SystemNameOfLine(buf);
     if (buf.empty() || buf.front() != '/') buf = Directory + buf;
     buf = FExpand(buf);
     std::string dir, name, ext;
@@ -138,7 +175,7 @@ std::string TFileDialog::GetFileName()
     // system, where such a name is no directory.
     if ((name.empty() || ext.empty()) && (buf.back() == '/' || !IsDirectory(buf))) {
         std::string wildDir, wildName, wildExt;
-        FSplit(WildCard, wildDir, wildName, wildExt);
+        FSplit(TypedName(WildCard), wildDir, wildName, wildExt);
         if (name.empty() && ext.empty()) {
             buf = dir + wildName + wildExt;
         } else if (name.empty()) {
@@ -187,13 +224,18 @@ bool TFileDialog::Valid(uint16_t command)
     if (!TDialog::Valid(command)) return false;
     if (command == cmValid || command == cmCancel || command == cmFileClear) return true;
 
+    std::string unused;
+    if (!SystemNameOfLine(unused)) {
+        MessageBox(InvalidFileText, mfError | mfOKButton);
+        return false;
+    }
     const std::string name = GetFileName();
     if (IsWild(name)) {
         std::string dir, base, ext;
         FSplit(name, dir, base, ext);
         if (CheckDirectory(dir)) {
             Directory = dir;
-            WildCard = base + ext;
+            WildCard = NameForDisplay(base + ext);  // a mask is matched as names are shown
             if (command != cmFileInit) FileList->Select();
             ReadDirectory();
         }

@@ -38,7 +38,7 @@ constexpr uint16_t fdHelpButton = 0x0010;
 constexpr uint16_t fdNoLoadDir = 0x0100;
 
 // The data record of a file dialog (GetData/SetData, DataSize bytes): a NUL-terminated
-// code page 850 file name. SetData takes a name or wildcard for the name line (a wildcard
+// file name as the system names it (shown in code page 850, framework/core/cp850.h). SetData takes a name or wildcard for the name line (a wildcard
 // is applied at once); GetData gives the full name as GetFileName forms it.
 constexpr size_t FileDialogRecSize = 4096;
 
@@ -58,6 +58,10 @@ class TFileDialog : public TDialog {
 public:
     // The name line takes up to 79 typed characters.
     static constexpr int NameLength = 79;
+    // The system's name of what the name line shows (a focused entry, or the name set),
+    // so that a name shown with replacement glyphs still names its file; a name typed
+    // instead is taken as typed (TypedName).
+    std::string ShownSystemName;
 
     TFileDialog(const std::string& wildCard, std::string title, const std::string& inputName, uint16_t options,
                 uint8_t historyId);
@@ -87,6 +91,12 @@ public:
     // name without extension gets the wildcard's (unless that has wild characters or is
     // none), an empty one the wildcard, unless the result is a directory.
     std::string GetFileName();
+    // The system's name of what the name line shows, relative or full: ShownSystemName when
+    // the line shows it; a name shown with replacement glyphs (from the history, say) the
+    // one entry of its directory shown so; any other the typed name. False (name then the
+    // typed name) when a shown name with replacement glyphs names no entry, or several:
+    // such a line names no file, and Valid refuses it rather than make one of that name.
+    bool SystemNameOfLine(std::string& name) const;
     void HandleEvent(TEvent& event) override;
     // For the closing commands: see above. cmFileInit applies a wildcard given by SetData
     // without moving the focus.

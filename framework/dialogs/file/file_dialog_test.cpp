@@ -273,6 +273,53 @@ TEST_F(FileDialogTest, SetDataAppliesAWildcardAndGetDataGivesTheFullName)
     Destroy(d);
 }
 
+// Names code page 850 cannot show are listed with replacement glyphs and still name their
+// files: focused in the list, given by SetData, or typed back as shown (from the history)
+// when just one entry is shown so. A shown name that names no entry, or several, is refused:
+// no file is ever made under the name of the glyphs.
+TEST_F(FileDialogTest, NamesShownWithReplacementGlyphsStillNameTheirFiles)
+{
+    const std::string japan = "\xE6\x97\xA5\xE6\x9C\xAC.txt";  // 日本.txt
+    Tmp.File(japan);
+    Tmp.File("\xFF.txt");  // no UTF-8
+    TFileDialog* d = Show(Tmp.Dir() + "*.*", fdOKButton);
+    EXPECT_EQ(Texts(d->FileList), (V{"\xFE.txt", "\xFE\xFE.txt", "../"}));
+    // Focused in the list.
+    d->FileList->Select();
+    d->FileList->FocusItem(1);
+    EXPECT_EQ(d->FileName->Data, "\xFE\xFE.txt");
+    EXPECT_EQ(d->GetFileName(), Tmp.Dir() + japan);
+    // Given by SetData, and given back by GetData.
+    std::vector<char> rec(d->DataSize(), '\0');
+    std::strcpy(rec.data(), (Tmp.Dir() + japan).c_str());
+    d->SetData(rec.data());
+    EXPECT_EQ(d->FileName->Data, Tmp.Dir() + "\xFE\xFE.txt");
+    std::fill(rec.begin(), rec.end(), '\0');
+    d->GetData(rec.data());
+    EXPECT_STREQ(rec.data(), (Tmp.Dir() + japan).c_str());
+    // Typed as shown, with nothing behind it: the one entry shown so.
+    d->ShownSystemName.clear();
+    d->FileName->Data = "\xFE\xFE.txt";
+    std::string name;
+    EXPECT_TRUE(d->SystemNameOfLine(name));
+    EXPECT_EQ(name, japan);
+    EXPECT_TRUE(d->Valid(cmFileOpen));
+    // Two entries shown alike, or none: refused.
+    Tmp.File("\xE4\xB8\xAD\xE5\x9B\xBD.txt");  // 中国.txt
+    EXPECT_FALSE(d->SystemNameOfLine(name));
+    d->FileName->Data = "neu\xFE.txt";
+    EXPECT_FALSE(d->SystemNameOfLine(name));
+    TInputScript script(Backend);
+    script.Then([](THeadlessBackend& b) {
+        EXPECT_TRUE(ScreenContains("Ung\x81ltiger Dateiname!"));
+        b.PushKey(kbEnter);
+    });
+    EXPECT_FALSE(d->Valid(cmFileOpen));
+    EXPECT_EQ(script.Left(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(Tmp.Path() / "neu\xE2\x96\xA0.txt"));
+    Destroy(d);
+}
+
 TEST_F(FileDialogTest, LayoutAndButtonsFollowTheOptions)
 {
     struct Case {

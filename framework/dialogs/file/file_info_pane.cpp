@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/core/cp850.h"
 #include "framework/core/format_str.h"
 #include "framework/dialogs/file/file_dialog.h"
 
@@ -38,11 +39,12 @@ const TPalette& TFileInfoPane::GetPalette() const
 std::string TFileInfoPane::EntryLine(const TSearchRec& rec, int width)
 {
     if (rec.Name.empty()) return {};
-    std::string line = Format(rec, rec.Name);
+    const std::string shown = NameForDisplay(rec.Name);
+    std::string line = Format(rec, shown);
     const int excess = static_cast<int>(line.size()) - width;
-    if (excess > 0 && static_cast<int>(rec.Name.size()) > kNameColumns) {
-        const int keep = std::max(kNameColumns, static_cast<int>(rec.Name.size()) - excess);
-        std::string name = rec.Name.substr(0, static_cast<size_t>(keep - 1));
+    if (excess > 0 && static_cast<int>(shown.size()) > kNameColumns) {
+        const int keep = std::max(kNameColumns, static_cast<int>(shown.size()) - excess);
+        std::string name = shown.substr(0, static_cast<size_t>(keep - 1));
         name += static_cast<char>(kCutMark);
         line = Format(rec, name);
     }
@@ -56,7 +58,7 @@ void TFileInfoPane::Draw()
 
     std::string path;
     if (const auto* dialog = dynamic_cast<const TFileDialog*>(Owner))
-        path = FExpand(dialog->Directory + dialog->WildCard);
+        path = NameForDisplay(FExpand(dialog->Directory)) + dialog->WildCard;
     const int room = std::max(0, Size.X - 1);
     if (static_cast<int>(path.size()) > room && room > 0)
         path = static_cast<char>(kLeftMark) + path.substr(path.size() - static_cast<size_t>(room - 1));

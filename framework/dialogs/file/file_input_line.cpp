@@ -1,5 +1,6 @@
 #include "framework/dialogs/file/file_input_line.h"
 
+#include "framework/core/cp850.h"
 #include "framework/dialogs/file/file_dialog.h"
 #include "framework/system/directory.h"
 
@@ -20,11 +21,15 @@ void TFileInputLine::FollowFocusedFile(TInputLine& line, const TEvent& event)
         (line.State & sfSelected) != 0)
         return;
     const auto* rec = static_cast<const TSearchRec*>(event.InfoPtr);
-    line.Data = rec->Name;
+    std::string name = rec->Name;
+    auto* dialog = dynamic_cast<TFileDialog*>(line.Owner);
     if ((rec->Attr & faDirectory) != 0) {
-        line.Data += '/';
-        if (const auto* dialog = dynamic_cast<const TFileDialog*>(line.Owner)) line.Data += dialog->WildCard;
+        name += '/';
+        if (dialog != nullptr) name += TypedName(dialog->WildCard);
     }
+    // Shown in code page 850; the dialog keeps the system's name behind it.
+    line.Data = NameForDisplay(name);
+    if (dialog != nullptr) dialog->ShownSystemName = name;
     line.CurPos = line.FirstPos = line.SelStart = line.SelEnd = 0;
     line.DrawView();
 }

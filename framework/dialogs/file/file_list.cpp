@@ -32,13 +32,19 @@ int CompareFileNames(std::string_view a, std::string_view b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+int CompareShownFileNames(std::string_view a, std::string_view b)
+{
+    const int shown = CompareFileNames(NameForDisplay(a), NameForDisplay(b));
+    return shown != 0 ? shown : CompareFileNames(a, b);
+}
+
 int TFileCollection::Compare(const TSearchRec* const& key1, const TSearchRec* const& key2) const
 {
     if (key1->Name == key2->Name) return 0;
     if (key1->Name == "..") return 1;
     if (key2->Name == "..") return -1;
     if (IsDir(*key1) != IsDir(*key2)) return IsDir(*key1) ? 1 : -1;
-    return CompareFileNames(key1->Name, key2->Name);
+    return CompareShownFileNames(key1->Name, key2->Name);
 }
 
 TFileList::TFileList(const TRect& bounds, TScrollBar* scrollBar) : TSortedListBox(bounds, 2, scrollBar) {}
@@ -72,7 +78,7 @@ std::string TFileList::GetText(int item, int maxLen)
 {
     const TSearchRec* rec = Entry(item);
     if (rec == nullptr) return {};
-    std::string text = rec->Name;
+    std::string text = NameForDisplay(rec->Name);
     if (IsDir(*rec)) text += '/';
     if (maxLen >= 0 && static_cast<int>(text.size()) > maxLen) text.resize(static_cast<size_t>(maxLen));
     return text;
@@ -95,7 +101,7 @@ bool TFileList::SearchList(const std::string& key, int& index)
         return false;
     }
     TSearchRec probe;
-    probe.Name = key;
+    probe.Name = TypedName(key);  // typed in code page 850
     // Shift at the start of the search, or a leading dot (".."), looks among directories.
     probe.Attr = HandleDir || (!key.empty() && key.front() == '.') ? faDirectory : 0;
     return files->Search(&probe, index);

@@ -23,9 +23,11 @@
 // names that differ in case alone (names on this system come in both cases, and the
 // list's search looks for upper-cased text). Negative, 0 or positive as a before b.
 int CompareFileNames(std::string_view a, std::string_view b);
+// The same for two system names (framework/system/directory.h), compared as they are shown.
+int CompareShownFileNames(std::string_view a, std::string_view b);
 
 // Directory entries sorted for the file list: files before directories, ".." last, and
-// within each group by name (CompareFileNames).
+// within each group by name as shown (CompareShownFileNames).
 class TFileCollection : public TSortedCollection<TSearchRec, const TSearchRec*> {
 public:
     using TSortedCollection::TSortedCollection;
