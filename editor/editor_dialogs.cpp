@@ -56,7 +56,6 @@ constexpr TMessageKind kMessages[] = {
      kErrorBox},
     {dkMarginTooSmall,
      "Seitenrand mu\xE1 gr\x94\xE1" "er als 9 sein! Verwende Standardeinstellung. Fehler Nummer 072", kErrorBox},
-    {dkFileTooLarge, "Dateien > 64 kB k\x94nnen noch nicht geladen werden.", kErrorBox},
     {dkBackupDeleteFailed, "L\x94schen der alten .BAK Datei nicht m\x94glich.", kErrorBox},
     {dkBackupFailed, "Erstellen einer Sicherheitskopie der Datei nicht m\x94glich.", kErrorBox},
     {dkEmergencySave, "F\x81r %s gibt es eine Notsicherung vom %s.\rNotsicherung laden?", kConfirmationBox},

@@ -157,7 +157,6 @@ TEST_F(EditorDialogsTest, EachMessageKindShowsItsTextTitleAndButtons)
          ok},
         {dkMarginTooSmall,
          "Seitenrand mu\xE1 gr\x94\xE1" "er als 9 sein! Verwende Standardeinstellung. Fehler Nummer 072", error, ok},
-        {dkFileTooLarge, "Dateien > 64 kB k\x94nnen noch nicht geladen werden.", error, ok},
         {dkBackupDeleteFailed, "L\x94schen der alten .BAK Datei nicht m\x94glich.", error, ok},
         {dkBackupFailed, "Erstellen einer Sicherheitskopie der Datei nicht m\x94glich.", error, ok},
         {dkChangedOnDisk, "/d/a.txt wurde inzwischen von einem anderen Programm ge\x84ndert.\rTrotzdem speichern?",

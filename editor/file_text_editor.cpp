@@ -185,10 +185,8 @@ bool TFileTextEditor::ReadText(const std::string& name, bool createMissing)
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         Tell(dkReadError, name);
-    } else if (st.st_size > static_cast<off_t>(MaxFileSizeForMemory)) {
+    } else if (st.st_size > static_cast<off_t>(MaxTextLength)) {
         EditorDialogHook(dkOutOfMemory, nullptr);
-    } else if (st.st_size > static_cast<off_t>(MaxLoadableFileSize)) {
-        EditorDialogHook(dkFileTooLarge, nullptr);
     } else {
         size = static_cast<uint32_t>(st.st_size);
         if (!ResizeBuffer(size)) {
@@ -200,7 +198,12 @@ bool TFileTextEditor::ReadText(const std::string& name, bool createMissing)
         }
     }
     ::close(fd);
-    ResetText(ok ? size : 0);
+    if (!ResetText(ok ? size : 0)) {
+        EditorDialogHook(dkOutOfMemory, nullptr);  // more lines than can be counted
+        ok = false;
+    }
+    // A refused or failed load keeps no array the size of the file.
+    if (!ok) ResizeBuffer(0);
     if (ok && name == FileName) RememberDiskState(st);
     return ok;
 }

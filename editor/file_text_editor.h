@@ -16,11 +16,6 @@
 #include "editor/text_editor.h"
 #include "framework/system/file_service.h"
 
-// Files above this size are refused with the out-of-memory message.
-constexpr uint32_t MaxFileSizeForMemory = 8388608;
-// Files above this size are refused with the message of kind dkFileTooLarge.
-constexpr uint32_t MaxLoadableFileSize = 61000;
-
 // Called by the editor with the full name of the file chosen in the open dialog of
 // Ctrl-Enter (cmEdOpenWordFile), so that it opens in a new edit window. The application
 // installs it; while it is nullptr the choice is not acted upon.
@@ -41,8 +36,8 @@ public:
 
     // Reads FileName into the buffer. A name that does not exist is created as an empty
     // file at once. False, with an empty text and the reason told through the hook, when
-    // it cannot be read or is too large. When an emergency save of the file is newer than
-    // it (emergency_save.h), the hook asks (dkEmergencySave) whether to load that instead:
+    // it cannot be read or the memory for it cannot be had. When an emergency save of the
+    // file is newer than it (emergency_save.h), the hook asks (dkEmergencySave) whether to load that instead:
     // the text is then the saved one, marked modified, and the emergency save is deleted
     // once the text has been saved.
     bool LoadFile();
@@ -60,7 +55,7 @@ public:
     // emergency save).
     TFileWriteResult WriteTextTo(const std::string& path, TFileWriteOptions options) const;
 
-    // ---- TTextBuffer: a growing array of 4,096 bytes to start with.
+    // ---- TTextBuffer: a growing array of 4,096 bytes to start with (GrowingResize).
     bool AllocateBuffer() override;
     bool ResizeBuffer(uint32_t newSize) override;
     // While another running program of ours edits the file (platform/file_lock.h), the

@@ -1,7 +1,9 @@
 #include "editor/text_buffer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -46,12 +48,18 @@ void TTextBuffer::InitBuffer()
 
 uint8_t* TTextBuffer::NewArray(uint32_t size)
 {
-    return new (std::nothrow) uint8_t[size];
+    // malloc(0) may answer nullptr: an empty array is one byte that is never used.
+    return static_cast<uint8_t*>(std::malloc(std::max<size_t>(size, 1)));
+}
+
+uint8_t* TTextBuffer::ResizeArray(uint8_t* array, uint32_t size)
+{
+    return static_cast<uint8_t*>(std::realloc(array, std::max<size_t>(size, 1)));
 }
 
 void TTextBuffer::FreeArray(uint8_t* array)
 {
-    delete[] array;
+    std::free(array);
 }
 
 bool TTextBuffer::AllocateBuffer()
@@ -81,28 +89,42 @@ bool TTextBuffer::ResizeBuffer(uint32_t newSize)
     return newSize <= Capacity;
 }
 
+uint32_t TTextBuffer::GrowthFor(uint32_t need)
+{
+    const uint64_t size = uint64_t{need} + need / 8;
+    const uint64_t rounded = (size + BufferStep - 1) / BufferStep * BufferStep;
+    return static_cast<uint32_t>(std::clamp<uint64_t>(rounded, BufferStep, MaxTextLength));
+}
+
 bool TTextBuffer::GrowingResize(uint32_t request)
 {
-    if (request > MaxBufferCapacity) return false;
-    const uint32_t newSize =
-        request == 0 ? BufferStep : (request + BufferStep - 1) / BufferStep * BufferStep;
-    if (newSize == Capacity) return true;
+    if (request > MaxTextLength) return false;
     // Shrinking below the text and its saved undo bytes would cut them off.
-    if (newSize < TextLength + UndoDeleted) return false;
+    if (request < TextLength + UndoDeleted) return false;
+    if (request <= Capacity && uint64_t{Capacity} - request <= request / 4 + 2 * BufferStep) return true;
+    const uint32_t newSize = GrowthFor(request);
+    if (newSize == Capacity) return true;
     const uint32_t tail = TextLength - CursorOfs + UndoDeleted;
-    // The new array is taken first in both directions, so that a failed allocation leaves
-    // the old array exactly as it was.
-    uint8_t* array = NewArray(newSize);
-    if (array == nullptr) return false;
-    if (newSize > Capacity) {
-        if (Capacity > 0) std::memcpy(array, Buffer, Capacity);
+    if (TextLength + UndoDeleted == 0 || Buffer == nullptr) {
+        // Nothing to keep (a text about to be loaded): a fresh array, and the old one goes
+        // only once the new one is there.
+        uint8_t* array = NewArray(newSize);
+        if (array == nullptr) return false;
         FreeArray(Buffer);
+        Buffer = array;
+    } else if (newSize > Capacity) {
+        uint8_t* array = ResizeArray(Buffer, newSize);
+        if (array == nullptr) return false;
         Buffer = array;
         MoveBytes(Buffer + newSize - tail, Buffer + Capacity - tail, tail);
     } else {
         MoveBytes(Buffer + newSize - tail, Buffer + Capacity - tail, tail);
-        std::memcpy(array, Buffer, newSize);
-        FreeArray(Buffer);
+        uint8_t* array = ResizeArray(Buffer, newSize);
+        if (array == nullptr) {
+            // The large array stays, with its tail where it was.
+            MoveBytes(Buffer + Capacity - tail, Buffer + newSize - tail, tail);
+            return false;
+        }
         Buffer = array;
     }
     Capacity = newSize;
@@ -179,7 +201,7 @@ int TTextBuffer::ColumnOf(uint32_t s, uint32_t p) const
 {
     p = std::min(p, TextLength);
     int column = 0;
-    for (uint32_t i = s; i < p; ++i) {
+    for (uint32_t i = s; i < p && column < MaxColumn; ++i) {
         if (CharAt(i) == Tab) column |= 7;
         ++column;
     }
@@ -241,22 +263,26 @@ uint32_t TTextBuffer::PrevWordPos(uint32_t p) const
 
 // ---- changing operations
 
-void TTextBuffer::ResetText(uint32_t length)
+bool TTextBuffer::ResetText(uint32_t length)
 {
     length = std::min(length, Capacity);
+    uint32_t breaks = length > 0 ? CountLineBreaks(Buffer + Capacity - length, length) : 0;
+    // Lines are counted in an int: a text of more line ends is not taken.
+    const bool counted = breaks < INT32_MAX;
+    if (!counted) length = breaks = 0;
     TextLength = length;
     GapLength = Capacity - length;
     SelStart = SelEnd = CursorOfs = 0;
     CursorPos = {0, 0};
     ScrollPos = {0, 0};
-    const uint32_t breaks = length > 0 ? CountLineBreaks(Buffer + GapLength, length) : 0;
-    Extent = {MaxScrollColumns, static_cast<int>(breaks) + 1};
+    Extent = {MinScrollColumns, static_cast<int>(breaks) + 1};
     TopLine = 0;
     TopLineOfs = 0;
     UndoDeleted = 0;
     UndoInserted = 0;
     Modified = false;
     RequestUpdate(ufView);
+    return counted;
 }
 
 bool TTextBuffer::RefuseInsert(uint32_t selLen)
@@ -314,8 +340,13 @@ bool TTextBuffer::InsertBytes(const uint8_t* source, uint32_t offset, uint32_t l
         }
     }
 
+    // Lines are counted in an int: a text must not get more line ends than it can count.
+    if (uint64_t{static_cast<uint32_t>(Extent.Y)} + length >= INT32_MAX &&
+        uint64_t{static_cast<uint32_t>(Extent.Y)} + CountLineBreaks(src, length) >= INT32_MAX)
+        return RefuseInsert(selLen);
+
     if (newSize > uint64_t{TextLength} + UndoDeleted && !inPlace) {
-        const bool room = newSize <= UINT32_MAX && ResizeBuffer(static_cast<uint32_t>(newSize)) &&
+        const bool room = newSize <= MaxTextLength && ResizeBuffer(static_cast<uint32_t>(newSize)) &&
                           newSize <= Capacity;
         if (!room) return RefuseInsert(selLen);
     }
@@ -331,6 +362,16 @@ bool TTextBuffer::InsertBytes(const uint8_t* source, uint32_t offset, uint32_t l
     const uint32_t selLines =
         CursorOfs == SelEnd ? CountLineBreaks(Buffer + SelStart, selLen)
                             : CountLineBreaks(Buffer + SelStart + GapLength, selLen);
+    // The cursor's column follows from its old one where no line end, LF or TAB goes
+    // before it: typing at the end of a long line must not count the whole line again.
+    int64_t column = CursorPos.X;
+    const bool lineStartCached = TopLine == CursorPos.Y && TopLineOfs <= SelStart;
+    bool columnKnown = selLines == 0 && CursorPos.X < MaxColumn;
+    if (columnKnown && CursorOfs == SelEnd && selLen > 0) {
+        columnKnown = std::memchr(Buffer + SelStart, Lf, selLen) == nullptr &&
+                      std::memchr(Buffer + SelStart, Tab, selLen) == nullptr;
+        column -= selLen;
+    }
 
     // Remove the selection. Before the gap: save the part that reaches further back than
     // this edit's own insertion just below the saved bytes, and move the gap start down.
@@ -354,9 +395,20 @@ bool TTextBuffer::InsertBytes(const uint8_t* source, uint32_t offset, uint32_t l
     TextLength += length;
     GapLength -= length;
     CursorPos.Y += static_cast<int>(lines);
-    TopLine = CursorPos.Y;
-    TopLineOfs = LineStartOf(CursorOfs);
-    CursorPos.X = ColumnOf(TopLineOfs, CursorOfs);
+    if (columnKnown && lines == 0 && column >= 0 && std::memchr(Buffer + CursorOfs - length, Lf, length) == nullptr) {
+        // Nor has the line's start moved: no line end came or went before the cursor.
+        if (!lineStartCached) TopLineOfs = LineStartOf(CursorOfs);
+        TopLine = CursorPos.Y;
+        for (uint32_t i = CursorOfs - length; i < CursorOfs && column < MaxColumn; ++i) {
+            if (Buffer[i] == Tab) column |= 7;
+            ++column;
+        }
+        CursorPos.X = static_cast<int>(column);
+    } else {
+        TopLine = CursorPos.Y;
+        TopLineOfs = LineStartOf(CursorOfs);
+        CursorPos.X = ColumnOf(TopLineOfs, CursorOfs);
+    }
     if (!selectNew) SelStart = CursorOfs;
     SelEnd = CursorOfs;
 
