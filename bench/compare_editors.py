@@ -10,8 +10,18 @@ typed characters, 10 s of idling, then quit without saving (one question, answer
 Every key is sent alone and its answer read until the output pauses. The table shows the
 medians of the runs (default 3).
 
+With --big, a second kind of run: generated texts of 1 MB, 10 MB and 100 MB (German
+words in lines of 60 bytes, one line of 1 MB in the middle of the 10 MB text, a word found
+only in the last line), by default in UTF-8 with LF line ends as Linux programs write them
+(--form cp850-crlf writes the same words in code page 850 with CR LF). Each editor opens
+each text once and does: wait for the first screen, go to the end of the text (Ctrl-Q C or
+its equivalent), type 50 characters there, PgUp, go back to the start, search for the word
+of the last line, save. The table shows per text the time each step takes until its answer
+is complete, and the peak memory; vim is measured beside the others.
+
 Usage: bench/compare_editors.py [--runs N] [--klx build/klx] [--editors klx,nano,...]
                                 [--idle SECONDS] [--no-install]
+       bench/compare_editors.py --big [--sizes 1,10,100] [--form utf8-lf|cp850-crlf] ...
 Missing editors are installed from Debian (apt-get, as root or through sudo) unless
 --no-install is given; an editor that cannot be had is left out of the table.
 """
@@ -54,20 +64,44 @@ TYPED_TEXT = ("Der schnelle braune Fuchs springt ueber den faulen Hund. " * 8)[:
 
 
 class Editor:
-    def __init__(self, name, package, argv, quit_keys, answer):
+    def __init__(self, name, package, argv, quit_keys, answer, big=None):
         self.name = name
         self.package = package  # the Debian package that brings it
         self.argv = argv        # the command, the text's name is appended
         self.quit_keys = quit_keys
         self.answer = answer    # the answer to "save the changes?" that quits without saving
+        self.big = big          # the keys of the big-text run (BigKeys), or None
+
+
+class BigKeys:
+    """The keys of one editor for the big-text run. Each step is a list of key strings sent
+    one after the other, each answer read to its pause; the last one is timed."""
+
+    def __init__(self, to_end, to_start, find, save, typing=(b"", b"")):
+        self.to_end = to_end
+        self.to_start = to_start
+        self.find = find        # a function of the word
+        self.save = save
+        self.typing = typing    # sent before and after the typed characters (vim's modes)
+
+
+KEY_PGUP = b"\x1b[5~"
+KEY_F2 = b"\x1bOQ"
+KEY_CTRL_HOME, KEY_CTRL_END = b"\x1b[1;5H", b"\x1b[1;5F"
 
 
 def editors(klx):
     return [
-        Editor("klx", None, [klx], b"\x1bx", b"n"),                       # Alt-X, "Nein"
-        Editor("nano", "nano", ["nano"], b"\x18", b"n"),                  # Ctrl-X, "No"
-        Editor("jstar", "joe", ["jstar"], b"\x0bq", b"y"),                # Ctrl-K Q, "lose changes: yes"
-        Editor("mcedit", "mc", ["mcedit"], b"\x1b[21~", b"n"),            # F10, "No"
+        Editor("klx", None, [klx], b"\x1bx", b"n",                        # Alt-X, "Nein"
+               BigKeys([b"\x11c"], [b"\x11r"], lambda w: [b"\x11f", w, b"\r"], [KEY_F2])),
+        Editor("nano", "nano", ["nano"], b"\x18", b"n",                   # Ctrl-X, "No"
+               BigKeys([b"\x1b/"], [b"\x1b\\"], lambda w: [b"\x17", w, b"\r"], [b"\x0f", b"\r"])),
+        Editor("jstar", "joe", ["jstar"], b"\x0bq", b"y",                 # Ctrl-K Q, "lose changes: yes"
+               BigKeys([b"\x11c"], [b"\x11r"], lambda w: [b"\x11f", w, b"\r", b"\r"], [b"\x0bd", b"\r"])),
+        Editor("mcedit", "mc", ["mcedit"], b"\x1b[21~", b"n",             # F10, "No"
+               BigKeys([KEY_CTRL_END], [KEY_CTRL_HOME], lambda w: [b"\x1b[18~", w, b"\r"], [KEY_F2])),
+        Editor("vim", "vim", ["vim", "-u", "DEFAULTS", "-i", "NONE", "-n"], b"\x1b:q!\r", b"",
+               BigKeys([b"G$"], [b"gg"], lambda w: [b"/" + w, b"\r"], [b":w", b"\r"], (b"A", b"\x1b"))),
     ]
 
 
@@ -346,19 +380,27 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--klx", default=os.path.join(top, "build", "klx"))
-    ap.add_argument("--editors", default="klx,nano,jstar,mcedit")
+    ap.add_argument("--editors", default=None, help="klx,nano,jstar,mcedit (with --big also vim)")
     ap.add_argument("--idle", type=float, default=10.0, help="seconds of idling measured")
     ap.add_argument("--no-install", action="store_true")
+
+    ap.add_argument("--big", action="store_true", help="the big-text run")
+    ap.add_argument("--sizes", default="1,10,100", help="sizes of the big texts in MB")
+    ap.add_argument("--form", default="utf8-lf", choices=sorted(FORMS), help="the big texts' form")
     args = ap.parse_args()
 
     klx = os.path.abspath(args.klx)
-    names = args.editors.split(",")
+    default_editors = "klx,nano,jstar,mcedit,vim" if args.big else "klx,nano,jstar,mcedit"
+    names = (args.editors or default_editors).split(",")
     wanted = [e for e in editors(klx) if e.name in names]
     if any(e.name == "klx" for e in wanted) and not os.access(klx, os.X_OK):
         sys.exit(f"{klx} not found: build it first (./scripts/setup.sh build)")
     chosen = ensure_installed(wanted, not args.no_install)
     if not chosen:
         sys.exit("no editor to measure")
+    if args.big:
+        big_main(args, klx, chosen)
+        return
 
     results = {e.name: [] for e in chosen}
     for run in range(args.runs):
@@ -388,6 +430,175 @@ def main():
     for title, show in ROWS_SHOWN:
         cells = [show(merged[name]) for name in merged]
         print(f"| {title.format(idle=f'{args.idle:g}')} | " + " | ".join(cells) + " |")
+
+
+# ---- big texts ---------------------------------------------------------------------------
+
+BIG_LINE = 60            # bytes per line, line end included
+LONG_LINE = 1_000_000    # the long line of the 10 MB text
+FIND_WORD = "Zauberwort"
+TYPED_AT_END = ("Grüße aus dem großen Text, schnell getippt am Ende. " * 2)[:50]
+BIG_WORDS = ("Haus Garten Straße Fenster Tür Baum Wiese Brücke Himmel Wasser Bäcker Schule "
+             "Zeitung Größe Licht Abend Morgen Wärme Kälte Überfahrt Mädchen Jäger").split()
+# The forms of the big texts: character set and line end.
+FORMS = {"utf8-lf": ("utf-8", "\n"), "cp850-crlf": ("cp850", "\r\n")}
+BIG_LIMIT_S = 120.0  # the longest a step of the big run may take
+
+
+def big_line(rng, length, charset):
+    """Words up to length bytes in charset, filled up with blanks."""
+    words = []
+    size = 0
+    while True:
+        word = rng.choice(BIG_WORDS)
+        n = len(word.encode(charset)) + (1 if words else 0)
+        if size + n > length:
+            break
+        words.append(word)
+        size += n
+    line = " ".join(words)
+    return line + " " * (length - len(line.encode(charset)))
+
+
+def make_big_text(path, megabytes, form):
+    """About megabytes * 10^6 bytes in lines of BIG_LINE bytes (a line of LONG_LINE bytes in
+    the middle of the 10 MB text), FIND_WORD only in the last line; written in the form.
+    Returns the number of lines."""
+    charset, line_end = FORMS[form]
+    rng = random.Random(megabytes)
+    width = BIG_LINE - len(line_end)
+    # A cycle of different lines, repeated: the text is made in a moment at any size.
+    cycle = "".join(big_line(rng, width, charset) + line_end for _ in range(997)).encode(charset)
+    size = megabytes * 1_000_000
+    last = ("Ende mit dem " + FIND_WORD).encode(charset) + line_end.encode(charset)
+    with open(path, "wb") as f:
+        written = 0
+        lines = 0
+        long_done = megabytes != 10
+        while written + len(cycle) + len(last) <= size:
+            if not long_done and written >= size // 2:
+                long = big_line(rng, LONG_LINE - len(line_end), charset) + line_end
+                f.write(long.encode(charset))
+                written += len(long.encode(charset))
+                lines += 1
+                long_done = True
+                continue
+            f.write(cycle)
+            written += len(cycle)
+            lines += 997
+        rest = (size - written - len(last)) // BIG_LINE
+        f.write(cycle[:rest * BIG_LINE])
+        f.write(last)
+        lines += rest + 1
+    return lines
+
+
+def timed_keys(s, steps):
+    """Sends the steps (the last one timed); returns the seconds to its complete answer."""
+    for keys in steps[:-1]:
+        os.write(s.fd, keys)
+        s.read_until_pause(limit=BIG_LIMIT_S, first_limit=1.0)
+    sent = time.perf_counter()
+    os.write(s.fd, steps[-1])
+    _, first, last = s.read_until_pause(limit=BIG_LIMIT_S, first_limit=BIG_LIMIT_S)
+    return (last - sent) if last is not None else None
+
+
+def run_big(editor, workdir, megabytes, form):
+    """One editor on one big text; returns a dict of the row values."""
+    env = {
+        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+        "HOME": workdir,
+        "TERM": "xterm-256color",
+        "LANG": "C.UTF-8",
+        "LC_ALL": "C.UTF-8",
+    }
+    charset, _ = FORMS[form]
+    text = os.path.join(workdir, "text.txt")
+    make_big_text(text, megabytes, form)
+    keys = editor.big
+    s = Session(editor.argv + ["text.txt"], workdir, env)
+    try:
+        data, _, last = s.read_until_pause(pause=STARTUP_PAUSE_S, limit=BIG_LIMIT_S, first_limit=BIG_LIMIT_S)
+        if s.closed or last is None:
+            raise RuntimeError(f"{editor.name} ended or showed nothing at start: {data[-300:]!r}")
+        r = {"first_screen": last - s.start}
+        r["to_end"] = timed_keys(s, keys.to_end)
+        if keys.typing[0]:
+            timed_keys(s, [keys.typing[0]])
+        typed = []
+        for c in TYPED_AT_END:
+            sent = time.perf_counter()
+            os.write(s.fd, c.encode("utf-8"))  # the terminal sends UTF-8
+            _, _, done = s.read_until_pause(limit=BIG_LIMIT_S)
+            typed.append((done - sent) if done is not None else None)
+        if keys.typing[1]:
+            timed_keys(s, [keys.typing[1]])
+        done = [t for t in typed if t is not None]
+        r["typed_median"] = median(done)
+        r["typed_max"] = max(done) if done else None
+        r["pgup"] = timed_keys(s, [KEY_PGUP])
+        timed_keys(s, keys.to_start)
+        r["find"] = timed_keys(s, keys.find(FIND_WORD.encode()))
+        size_before = os.path.getsize(text)
+        r["save"] = timed_keys(s, keys.save)
+        r["saved"] = os.path.getsize(text) != size_before
+        r["peak_kib"] = s.peak_kib()
+        return r
+    finally:
+        s.close()
+
+
+BIG_ROWS = [
+    ("time to a complete first screen", lambda r: fmt_s(r["first_screen"])),
+    ("to the end of the text (Ctrl-Q C)", lambda r: fmt_s(r["to_end"])),
+    ("50 typed characters there, median / slowest", lambda r: f"{fmt_s(r['typed_median'])} / {fmt_s(r['typed_max'])}"),
+    ("PgUp there", lambda r: fmt_s(r["pgup"])),
+    ("search for a word found only at the end", lambda r: fmt_s(r["find"])),
+    ("save (F2)", lambda r: fmt_s(r["save"]) + ("" if r.get("saved") else " (not saved)")),
+    ("peak memory (VmHWM)", lambda r: fmt_mib(r["peak_kib"])),
+]
+
+
+def fmt_s(v):
+    if v is None:
+        return "-"
+    return f"{v * 1000:.1f} ms" if v < 1 else f"{v:.2f} s"
+
+
+def big_main(args, klx, chosen):
+    sizes = [int(x) for x in args.sizes.split(",")]
+    results = {size: {e.name: [] for e in chosen if e.big} for size in sizes}
+    for run in range(args.runs):
+        for size in sizes:
+            for e in chosen:
+                if e.big is None:
+                    continue
+                workdir = tempfile.mkdtemp(prefix=f"bench-{e.name}-")
+                try:
+                    if e.name == "klx":
+                        e.argv = [os.path.join(workdir, "klx")]
+                        shutil.copy2(klx, e.argv[0])
+                    results[size][e.name].append(run_big(e, workdir, size, args.form))
+                except Exception as error:  # a broken session leaves its column empty
+                    print(f"run {run + 1}, {size} MB, {e.name}: {error}", file=sys.stderr)
+                finally:
+                    shutil.rmtree(workdir, ignore_errors=True)
+                print(f"run {run + 1}/{args.runs}: {size} MB, {e.name} done", file=sys.stderr)
+    keys = ["first_screen", "to_end", "typed_median", "typed_max", "pgup", "find", "save", "peak_kib"]
+    for size in sizes:
+        merged = {}
+        for name, rs in results[size].items():
+            if rs:
+                merged[name] = {k: median([r.get(k) for r in rs]) for k in keys}
+                merged[name]["saved"] = all(r.get("saved") for r in rs)
+        if not merged:
+            continue
+        print(f"\n{size} MB ({args.form}):\n")
+        print("| | " + " | ".join(merged) + " |")
+        print("|---" * (len(merged) + 1) + "|")
+        for title, show in BIG_ROWS:
+            print(f"| {title} | " + " | ".join(show(merged[name]) for name in merged) + " |")
 
 
 if __name__ == "__main__":

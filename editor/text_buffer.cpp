@@ -495,16 +495,25 @@ void TTextBuffer::SelectRange(uint32_t newStart, uint32_t newEnd, bool cursorAtS
     if (changes && (SelStart != SelEnd || newStart != newEnd)) update = ufView;
 
     if (target != CursorOfs) {
+        // The cursor's line is counted over the bytes it crosses or over the shorter rest
+        // of the text (Extent.Y knows all line ends): a jump to either end counts nothing.
         if (target > CursorOfs) {
             const uint32_t n = target - CursorOfs;
             const uint8_t* from = Buffer + CursorOfs + GapLength;
-            CursorPos.Y += static_cast<int>(CountLineBreaks(from, n));
+            const uint32_t after = TextLength - target;
+            if (n <= after)
+                CursorPos.Y += static_cast<int>(CountLineBreaks(from, n));
+            else
+                CursorPos.Y = Extent.Y - 1 - static_cast<int>(CountLineBreaks(from + n, after));
             MoveBytes(Buffer + CursorOfs, from, n);
             CursorOfs = target;
         } else {
             const uint32_t n = CursorOfs - target;
             CursorOfs = target;
-            CursorPos.Y -= static_cast<int>(CountLineBreaks(Buffer + target, n));
+            if (n <= target)
+                CursorPos.Y -= static_cast<int>(CountLineBreaks(Buffer + target, n));
+            else
+                CursorPos.Y = static_cast<int>(CountLineBreaks(Buffer, target));
             MoveBytes(Buffer + target + GapLength, Buffer + target, n);
         }
         TopLine = CursorPos.Y;
