@@ -77,7 +77,8 @@ class BigKeys:
     """The keys of one editor for the big-text run. Each step is a list of key strings sent
     one after the other, each answer read to its pause; the last one is timed."""
 
-    def __init__(self, to_end, to_start, find, save, typing=(b"", b"")):
+    def __init__(self, to_end, to_start, find, save, typing=(b"", b""), open_answer=b""):
+        self.open_answer = open_answer  # the answer to a question before a large file opens
         self.to_end = to_end
         self.to_start = to_start
         self.find = find        # a function of the word
@@ -99,9 +100,10 @@ def editors(klx):
         Editor("jstar", "joe", ["jstar"], b"\x0bq", b"y",                 # Ctrl-K Q, "lose changes: yes"
                BigKeys([b"\x11c"], [b"\x11r"], lambda w: [b"\x11f", w, b"\r", b"\r"], [b"\x0bd", b"\r"])),
         Editor("mcedit", "mc", ["mcedit"], b"\x1b[21~", b"n",             # F10, "No"
-               BigKeys([KEY_CTRL_END], [KEY_CTRL_HOME], lambda w: [b"\x1b[18~", w, b"\r"], [KEY_F2])),
+               BigKeys([KEY_CTRL_END], [KEY_CTRL_HOME], lambda w: [b"\x1b[18~", w, b"\r"], [KEY_F2, b"\r"],
+                       open_answer=b"\r")),
         Editor("vim", "vim", ["vim", "-u", "DEFAULTS", "-i", "NONE", "-n"], b"\x1b:q!\r", b"",
-               BigKeys([b"G$"], [b"gg"], lambda w: [b"/" + w, b"\r"], [b":w", b"\r"], (b"A", b"\x1b"))),
+               BigKeys([b"G$"], [b"gg"], lambda w: [b"/", w, b"\r"], [b":w", b"\r"], (b"A", b"\x1b"))),
     ]
 
 
@@ -437,6 +439,10 @@ def main():
 BIG_LINE = 60            # bytes per line, line end included
 LONG_LINE = 1_000_000    # the long line of the 10 MB text
 FIND_WORD = "Zauberwort"
+# The first and the last line begin with these: a step that shows the start or the end of
+# the text is complete once its marker has come and the output has paused. (A pause alone
+# would end a step early in an editor that shows part of a screen and then works on.)
+FIRST_MARK, LAST_MARK = "Anfang des Textes", "Ende mit dem"
 TYPED_AT_END = ("Grüße aus dem großen Text, schnell getippt am Ende. " * 2)[:50]
 BIG_WORDS = ("Haus Garten Straße Fenster Tür Baum Wiese Brücke Himmel Wasser Bäcker Schule "
              "Zeitung Größe Licht Abend Morgen Wärme Kälte Überfahrt Mädchen Jäger").split()
@@ -470,10 +476,12 @@ def make_big_text(path, megabytes, form):
     # A cycle of different lines, repeated: the text is made in a moment at any size.
     cycle = "".join(big_line(rng, width, charset) + line_end for _ in range(997)).encode(charset)
     size = megabytes * 1_000_000
-    last = ("Ende mit dem " + FIND_WORD).encode(charset) + line_end.encode(charset)
+    last = (LAST_MARK + " " + FIND_WORD).encode(charset) + line_end.encode(charset)
     with open(path, "wb") as f:
-        written = 0
-        lines = 0
+        first = (FIRST_MARK + line_end).encode(charset)
+        f.write(first)
+        written = len(first)
+        lines = 1
         long_done = megabytes != 10
         while written + len(cycle) + len(last) <= size:
             if not long_done and written >= size // 2:
@@ -493,15 +501,80 @@ def make_big_text(path, megabytes, form):
     return lines
 
 
-def timed_keys(s, steps):
-    """Sends the steps (the last one timed); returns the seconds to its complete answer."""
+def read_until_mark(s, mark, since, limit=BIG_LIMIT_S):
+    """Reads until the output since the call holds mark (bytes) and then pauses; returns
+    the seconds from since to the last byte, or None when the mark did not come."""
+    got = bytearray()
+    deadline = time.perf_counter() + limit
+    while mark not in got:
+        if s.closed or time.perf_counter() >= deadline:
+            return None
+        data = s.read_some(deadline - time.perf_counter())
+        if data:
+            got += data
+    _, _, last = s.read_until_pause(first_limit=QUIET_S)
+    return (last if last is not None else time.perf_counter()) - since
+
+
+def marked_keys(s, steps, mark, timed_from=-1):
+    """Sends the steps like timed_keys; the timed ones are complete once mark has come."""
+    first_timed = timed_from % len(steps)
+    for keys in steps[:first_timed]:
+        os.write(s.fd, keys)
+        s.read_until_pause(limit=BIG_LIMIT_S, first_limit=1.0)
+    sent = time.perf_counter()
+    os.write(s.fd, b"".join(steps[first_timed:]))
+    return read_until_mark(s, mark, sent)
+
+
+def timed_keys(s, steps, timed_from=-1):
+    """Sends the steps; returns the seconds from sending steps[timed_from] (the last one
+    unless said otherwise) to the complete answer of the last."""
+    first_timed = timed_from % len(steps)
+    for keys in steps[:first_timed]:
+        os.write(s.fd, keys)
+        s.read_until_pause(limit=BIG_LIMIT_S, first_limit=1.0)
+    # The timed keys go in one write, as typed ahead: waiting for a pause between them
+    # would add the pause to the time.
+    sent = time.perf_counter()
+    os.write(s.fd, b"".join(steps[first_timed:]))
+    _, first, last = s.read_until_pause(limit=BIG_LIMIT_S, first_limit=BIG_LIMIT_S)
+    if s.closed:
+        raise RuntimeError("the editor ended")
+    return (last - sent) if last is not None else None
+
+
+def file_state(path):
+    try:
+        st = os.stat(path)
+        return st.st_ino, st.st_size, st.st_mtime_ns
+    except OSError:
+        return None
+
+
+def timed_save(s, steps, path):
+    """Sends the steps of a save (the last one timed); returns the seconds until the file
+    has changed and stays as it is, and the output has paused (None when it never changed)."""
+    before = file_state(path)
     for keys in steps[:-1]:
         os.write(s.fd, keys)
         s.read_until_pause(limit=BIG_LIMIT_S, first_limit=1.0)
     sent = time.perf_counter()
     os.write(s.fd, steps[-1])
-    _, first, last = s.read_until_pause(limit=BIG_LIMIT_S, first_limit=BIG_LIMIT_S)
-    return (last - sent) if last is not None else None
+    deadline = sent + BIG_LIMIT_S
+    done = None
+    seen = before
+    while time.perf_counter() < deadline and not s.closed:
+        data, _, last = s.read_until_pause(limit=BIG_LIMIT_S, first_limit=0.05)
+        state = file_state(path)
+        if state is not None and state != before and state == seen and not data:
+            return (done or time.perf_counter()) - sent
+        if state != seen:
+            seen = state
+            done = time.perf_counter()
+        if last is not None:
+            done = max(done or last, last)
+    return None
 
 
 def run_big(editor, workdir, megabytes, form):
@@ -519,30 +592,34 @@ def run_big(editor, workdir, megabytes, form):
     keys = editor.big
     s = Session(editor.argv + ["text.txt"], workdir, env)
     try:
-        data, _, last = s.read_until_pause(pause=STARTUP_PAUSE_S, limit=BIG_LIMIT_S, first_limit=BIG_LIMIT_S)
-        if s.closed or last is None:
-            raise RuntimeError(f"{editor.name} ended or showed nothing at start: {data[-300:]!r}")
-        r = {"first_screen": last - s.start}
-        r["to_end"] = timed_keys(s, keys.to_end)
+        first_mark, last_mark = FIRST_MARK.encode(), LAST_MARK.encode()
+        r = {"first_screen": read_until_mark(s, first_mark, s.start)}
+        if keys.open_answer and r["first_screen"] is None:
+            # The editor asks before it opens a text this large: the answer that opens it.
+            r["first_screen"] = marked_keys(s, [keys.open_answer], first_mark)
+            if r["first_screen"] is not None:
+                r["first_screen"] = None  # the time of the answer is not the editor's
+                r["asked"] = True
+        if s.closed or (r["first_screen"] is None and not r.get("asked")):
+            raise RuntimeError(f"{editor.name} ended or did not show the text")
+        r["to_end"] = marked_keys(s, keys.to_end, last_mark)
         if keys.typing[0]:
             timed_keys(s, [keys.typing[0]])
-        typed = []
-        for c in TYPED_AT_END:
-            sent = time.perf_counter()
-            os.write(s.fd, c.encode("utf-8"))  # the terminal sends UTF-8
-            _, _, done = s.read_until_pause(limit=BIG_LIMIT_S)
-            typed.append((done - sent) if done is not None else None)
+        # A typed key counts to the first byte of its answer: the answers are short, and
+        # a clock redrawn meanwhile would lengthen the complete ones at random.
+        typed = [s.key(c.encode("utf-8"))[1] for c in TYPED_AT_END]  # the terminal sends UTF-8
         if keys.typing[1]:
             timed_keys(s, [keys.typing[1]])
         done = [t for t in typed if t is not None]
         r["typed_median"] = median(done)
         r["typed_max"] = max(done) if done else None
         r["pgup"] = timed_keys(s, [KEY_PGUP])
-        timed_keys(s, keys.to_start)
-        r["find"] = timed_keys(s, keys.find(FIND_WORD.encode()))
-        size_before = os.path.getsize(text)
-        r["save"] = timed_keys(s, keys.save)
-        r["saved"] = os.path.getsize(text) != size_before
+        marked_keys(s, keys.to_start, first_mark)
+        # From the word on: an editor may search while the word is typed (vim's incsearch).
+        find = keys.find(FIND_WORD.encode())
+        r["find"] = marked_keys(s, find, last_mark, find.index(FIND_WORD.encode()))
+        r["save"] = timed_save(s, keys.save, text)
+        r["saved"] = r["save"] is not None
         r["peak_kib"] = s.peak_kib()
         return r
     finally:
@@ -550,12 +627,14 @@ def run_big(editor, workdir, megabytes, form):
 
 
 BIG_ROWS = [
-    ("time to a complete first screen", lambda r: fmt_s(r["first_screen"])),
+    ("time to a complete first screen",
+     lambda r: "asks first" if r.get("asked") else fmt_s(r["first_screen"])),
     ("to the end of the text (Ctrl-Q C)", lambda r: fmt_s(r["to_end"])),
-    ("50 typed characters there, median / slowest", lambda r: f"{fmt_s(r['typed_median'])} / {fmt_s(r['typed_max'])}"),
+    ("50 typed characters there (first byte), median / slowest",
+     lambda r: f"{fmt_s(r['typed_median'])} / {fmt_s(r['typed_max'])}"),
     ("PgUp there", lambda r: fmt_s(r["pgup"])),
     ("search for a word found only at the end", lambda r: fmt_s(r["find"])),
-    ("save (F2)", lambda r: fmt_s(r["save"]) + ("" if r.get("saved") else " (not saved)")),
+    ("save (F2) until the file is written", lambda r: fmt_s(r["save"]) if r.get("saved") else "not saved"),
     ("peak memory (VmHWM)", lambda r: fmt_mib(r["peak_kib"])),
 ]
 
@@ -586,12 +665,14 @@ def big_main(args, klx, chosen):
                     shutil.rmtree(workdir, ignore_errors=True)
                 print(f"run {run + 1}/{args.runs}: {size} MB, {e.name} done", file=sys.stderr)
     keys = ["first_screen", "to_end", "typed_median", "typed_max", "pgup", "find", "save", "peak_kib"]
+    flags = ["saved", "asked"]
     for size in sizes:
         merged = {}
         for name, rs in results[size].items():
             if rs:
                 merged[name] = {k: median([r.get(k) for r in rs]) for k in keys}
-                merged[name]["saved"] = all(r.get("saved") for r in rs)
+                for flag in flags:
+                    merged[name][flag] = all(r.get(flag) for r in rs)
         if not merged:
             continue
         print(f"\n{size} MB ({args.form}):\n")
