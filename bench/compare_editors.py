@@ -506,14 +506,17 @@ def read_until_mark(s, mark, since, limit=BIG_LIMIT_S):
     the seconds from since to the last byte, or None when the mark did not come."""
     got = bytearray()
     deadline = time.perf_counter() + limit
+    arrived = None
     while mark not in got:
         if s.closed or time.perf_counter() >= deadline:
             return None
         data = s.read_some(deadline - time.perf_counter())
         if data:
             got += data
+            arrived = time.perf_counter()
+    # The rest of the answer, if any: the wait for the pause itself is not counted.
     _, _, last = s.read_until_pause(first_limit=QUIET_S)
-    return (last if last is not None else time.perf_counter()) - since
+    return (last if last is not None else arrived) - since
 
 
 def marked_keys(s, steps, mark, timed_from=-1):

@@ -728,6 +728,18 @@ TEST_F(EditorTest, ALineOfAMillionCharactersIsDrawnScrolledEditedAndWrapped)
     EXPECT_TRUE(AskedKinds.empty());
 }
 
+// A row scrolled to the right starts at its column, inside a TAB too.
+TEST_F(EditorTest, ARowScrolledRightStartsAtItsColumnInsideATab)
+{
+    Load("|ab\tcd\tef\nx");
+    hBar->SetValue(4);
+    EXPECT_EQ(editor->ScrollPos.X, 4);
+    EXPECT_EQ(EditorRow(0, 14), "    cd      ef");
+    EXPECT_EQ(EditorRow(1, 3), "   ");
+    hBar->SetValue(9);
+    EXPECT_EQ(EditorRow(0, 9), "d      ef");
+}
+
 TEST_F(EditorTest, HorizontalScrollingFollowsTheCursor)
 {
     Load("|" + std::string(70, 'x') + "END");
