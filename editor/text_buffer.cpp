@@ -200,12 +200,25 @@ uint32_t TTextBuffer::PrevCharPos(uint32_t p) const
 int TTextBuffer::ColumnOf(uint32_t s, uint32_t p) const
 {
     p = std::min(p, TextLength);
-    int column = 0;
-    for (uint32_t i = s; i < p && column < MaxColumn; ++i) {
-        if (CharAt(i) == Tab) column |= 7;
-        ++column;
-    }
-    return column;
+    if (s >= p) return 0;
+    // Runs without a TAB count one column a byte: they are crossed at memchr's pace, so
+    // the cursor's column in a long line costs little more than finding its TABs.
+    int64_t column = 0;
+    auto run = [&column](const uint8_t* from, const uint8_t* to) {
+        while (from < to && column < MaxColumn) {
+            const auto* tab = static_cast<const uint8_t*>(std::memchr(from, Tab, static_cast<size_t>(to - from)));
+            const uint8_t* upto = tab != nullptr ? tab : to;
+            column += upto - from;
+            from = upto;
+            if (tab != nullptr) {
+                column = (column | 7) + 1;
+                ++from;
+            }
+        }
+    };
+    if (s < CursorOfs) run(Buffer + s, Buffer + std::min(p, CursorOfs));
+    if (p > CursorOfs) run(Buffer + GapLength + std::max(s, CursorOfs), Buffer + GapLength + p);
+    return static_cast<int>(std::min<int64_t>(column, MaxColumn));
 }
 
 uint32_t TTextBuffer::OffsetAtColumn(uint32_t s, int col) const
@@ -461,11 +474,19 @@ bool TTextBuffer::InsertFromEditor(const TTextBuffer& other)
 
 std::string TTextBuffer::SelectedText() const
 {
-    std::string text;
     const uint32_t end = std::min(SelEnd, TextLength);
-    text.reserve(end > SelStart ? end - SelStart : 0);
-    for (uint32_t p = SelStart; p < end; ++p) text += static_cast<char>(CharAt(p));
-    return text;
+    if (end <= SelStart) return {};
+    // The two runs around the gap; a selection too large for the memory left gives nothing.
+    try {
+        std::string text;
+        text.reserve(end - SelStart);
+        const uint32_t split = std::clamp(CursorOfs, SelStart, end);
+        text.append(reinterpret_cast<const char*>(Buffer) + SelStart, split - SelStart);
+        text.append(reinterpret_cast<const char*>(Buffer) + GapLength + split, end - split);
+        return text;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
 
 void TTextBuffer::DeleteSpan(uint32_t start, uint32_t end, bool useSelection)

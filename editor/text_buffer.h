@@ -170,7 +170,7 @@ public:
     // selected. Not itself undoable.
     void UndoLastEdit();
     bool HasSelection() const { return SelStart != SelEnd; }
-    // The bytes of the selection.
+    // The bytes of the selection (nothing when the memory for a copy cannot be had).
     std::string SelectedText() const;
 
     // ---- what the buffer needs from its view

@@ -235,6 +235,20 @@ int TTextEditor::FormatRow(TScreenCell* cells, uint32_t lineOfs, int left, int w
     auto walk = [&](const uint8_t* base, uint32_t from, uint32_t to) {
         uint32_t ofs = from;
         for (; ofs < to && col < right; ++ofs) {
+            if (col < left) {
+                // Left of the view, the bytes up to the next TAB or CR are crossed at once.
+                const auto span = static_cast<uint32_t>(std::min<int64_t>(to - ofs, left - col));
+                const uint8_t* p = base + ofs;
+                const auto* tab = static_cast<const uint8_t*>(std::memchr(p, Tab, span));
+                const uint32_t upto = tab != nullptr ? static_cast<uint32_t>(tab - p) : span;
+                const auto* cr = static_cast<const uint8_t*>(std::memchr(p, Cr, upto));
+                const uint32_t skip = cr != nullptr ? static_cast<uint32_t>(cr - p) : upto;
+                if (skip > 0) {
+                    ofs += skip - 1;  // the loop's step takes the last one
+                    col += skip;
+                    continue;
+                }
+            }
             const uint8_t c = base[ofs];
             const uint8_t attr = ofs >= SelStart && ofs < SelEnd ? selectedAttr : normalAttr;
             if (c == Cr) {
