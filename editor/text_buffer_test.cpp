@@ -270,6 +270,25 @@ TEST(EditorDialogHook, AnswersCancelUntilReplaced)
 
 // ---- primitives
 
+// The line ends are counted eight bytes at a time: every count, every start and length,
+// and runs long enough that the per-byte sums must be taken before they overflow.
+TEST(TextBufferPrimitives, CountLineBreaksCountsEveryCr)
+{
+    std::mt19937 rng(7);
+    std::string bytes(6000, 'x');
+    for (char& c : bytes) c = "\r\r\nx\x8D\x0D"[rng() % 6];
+    for (const std::string& text : {bytes, std::string(6000, '\r'), std::string(6000, '\x8D')}) {
+        for (uint32_t from = 0; from < 9; ++from) {
+            for (uint32_t n : {0u, 1u, 7u, 8u, 9u, 2040u, 2041u, 5000u}) {
+                const auto* p = reinterpret_cast<const uint8_t*>(text.data()) + from;
+                ASSERT_EQ(TTextBuffer::CountLineBreaks(p, n),
+                          static_cast<uint32_t>(std::count(text.begin() + from, text.begin() + from + n, '\r')))
+                    << from << " " << n;
+            }
+        }
+    }
+}
+
 TEST(TextBufferPrimitives, CrLfIsOneCharacterAndPartOfTheLineEnd)
 {
     ForEachGap("ab\r\ncd", [](TestBuffer& b) {
