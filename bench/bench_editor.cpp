@@ -11,7 +11,7 @@ TBenchEditor::TBenchEditor()
     auto* window = new TWindow(r, "Bench", 1);
     r = window->GetExtent();
     r.Grow(-1, -1);
-    editor = new TTextEditor(r, nullptr, nullptr, nullptr, MaxBufferCapacity);
+    editor = new TTextEditor(r, nullptr, nullptr, nullptr, 15 * BufferStep);
     window->Insert(editor);
     TProgram::DeskTop->Insert(window);
 }

@@ -37,8 +37,7 @@ constexpr int dkWrapNoBlank = 19;     // info: nullptr
 constexpr int dkRightMargin = 20;     // info: TRightMarginRec*
 constexpr int dkMarginTooSmall = 21;  // info: nullptr
 // The file editor's plain messages (no "Fehler Nummer" line), kinds too so that the
-// editor never shows a box itself.
-constexpr int dkFileTooLarge = 22;        // info: nullptr; a file over 61,000 bytes
+// editor never shows a box itself. (22 was the refusal of files over 61,000 bytes.)
 constexpr int dkBackupDeleteFailed = 23;  // info: nullptr; the old .BAK could not be deleted
 constexpr int dkBackupFailed = 24;        // info: nullptr; the backup copy could not be made
 // Questions about a file that others have had their hands on.

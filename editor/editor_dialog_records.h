@@ -30,8 +30,8 @@ struct TFileFormRec {
 
 // "Gehe zu": line and column as decimal text.
 struct TGotoLineRec {
-    char Line[6];
-    char Column[6];
+    char Line[11];
+    char Column[11];
 };
 
 // "Ascii-Code eingeben": the code as text ("65" or "$41").

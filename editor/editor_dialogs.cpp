@@ -28,7 +28,8 @@
 namespace {
 
 constexpr int kTextLength = 80;  // find and replacement texts
-constexpr int kNumberLength = 5;  // line, column and character code
+constexpr int kNumberLength = 5;       // the character code
+constexpr int kLineNumberLength = 10;  // line and column: every digit a text can reach
 constexpr int kMarginLength = 3;
 
 constexpr uint16_t kErrorBox = mfError | mfOKButton;
@@ -58,7 +59,6 @@ constexpr TMessageKind kMessages[] = {
      kErrorBox},
     {dkMarginTooSmall,
      "Seitenrand mu\xE1 gr\x94\xE1" "er als 9 sein! Verwende Standardeinstellung. Fehler Nummer 072", kErrorBox},
-    {dkFileTooLarge, "Dateien > 64 kB k\x94nnen noch nicht geladen werden.", kErrorBox},
     {dkBackupDeleteFailed, "L\x94schen der alten .BAK Datei nicht m\x94glich.", kErrorBox},
     {dkBackupFailed, "Erstellen einer Sicherheitskopie der Datei nicht m\x94glich.", kErrorBox},
     {dkEmergencySave, "F\x81r %s gibt es eine Notsicherung vom %s.\rNotsicherung laden?", kConfirmationBox},
@@ -304,13 +304,13 @@ TDialog* MakeReplaceDialog()
 
 TDialog* MakeGotoLineDialog()
 {
-    TDialog* d = CentredDialog(28, 8, "Gehe zu", hcNoContext);
-    TInputLine* line = AddWordInput(d, TRect(5, 3, 12, 4), kNumberLength, hcGeheZuEingabe);
+    TDialog* d = CentredDialog(34, 8, "Gehe zu", hcNoContext);
+    TInputLine* line = AddWordInput(d, TRect(5, 3, 17, 4), kLineNumberLength, hcGeheZuEingabe);
     d->Insert(new TLabel(TRect(4, 2, 17, 3), "~Z~eile", line));
-    TInputLine* column = AddWordInput(d, TRect(16, 3, 23, 4), kNumberLength, hcGeheZuEingabe);
-    d->Insert(new TLabel(TRect(15, 2, 22, 3), "~S~palte", column));
-    AddButton(d, TRect(2, 5, 13, 7), "O~K~", cmOK, bfDefault, hcOK);
-    AddButton(d, TRect(15, 5, 26, 7), "Abbruch", cmCancel, bfNormal, hcAbbruch);
+    TInputLine* column = AddWordInput(d, TRect(19, 3, 31, 4), kLineNumberLength, hcGeheZuEingabe);
+    d->Insert(new TLabel(TRect(18, 2, 31, 3), "~S~palte", column));
+    AddButton(d, TRect(4, 5, 15, 7), "O~K~", cmOK, bfDefault, hcOK);
+    AddButton(d, TRect(18, 5, 29, 7), "Abbruch", cmCancel, bfNormal, hcAbbruch);
     return Finish(d);
 }
 

@@ -21,7 +21,7 @@ uint16_t ShowEditorDialog(int kind, void* info);
 // TCharCodeRec and TRightMarginRec.
 TDialog* MakeFindDialog();         // "Suchen", 38 x 12, help context hcSuchen
 TDialog* MakeReplaceDialog();      // "Ersetzen", 40 x 16, help context hcErsetzen
-TDialog* MakeGotoLineDialog();     // "Gehe zu", 28 x 8
+TDialog* MakeGotoLineDialog();     // "Gehe zu", 34 x 8
 TDialog* MakeCharCodeDialog();     // "Ascii-Code eingeben", 30 x 8, help context hcAsciiCodeEingebenDialog
 // "Rechter Rand" at (27,3)-(53,10) of the desktop, moved up and left where the desktop is
 // too small for it there.

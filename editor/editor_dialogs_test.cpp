@@ -161,7 +161,6 @@ TEST_F(EditorDialogsTest, EachMessageKindShowsItsTextTitleAndButtons)
          ok},
         {dkMarginTooSmall,
          "Seitenrand mu\xE1 gr\x94\xE1" "er als 9 sein! Verwende Standardeinstellung. Fehler Nummer 072", error, ok},
-        {dkFileTooLarge, "Dateien > 64 kB k\x94nnen noch nicht geladen werden.", error, ok},
         {dkBackupDeleteFailed, "L\x94schen der alten .BAK Datei nicht m\x94glich.", error, ok},
         {dkBackupFailed, "Erstellen einer Sicherheitskopie der Datei nicht m\x94glich.", error, ok},
         {dkChangedOnDisk, "/d/a.txt wurde inzwischen von einem anderen Programm ge\x84ndert.\rTrotzdem speichern?",
@@ -306,10 +305,10 @@ TEST_F(EditorDialogsTest, DialogLayouts)
           "check boxes (3,8)-(37,12) [~G~ro\xE1/klein unterscheiden] [~N~ur ganze W\x94rter] [~F~ragen vor Ersetzen] "
           "[~A~lle ersetzen]",
           "button O~K~ (13,13)-(25,15) 10 default", "button Abbruch (25,13)-(37,15) 11"}},
-        {MakeGotoLineDialog, "Gehe zu", TRect(26, 7, 54, 15), 0,
-         {"word input 5 (5,3)-(12,4) help 81", "label ~Z~eile (4,2)-(17,3) for #1", "word input 5 (16,3)-(23,4) help 81",
-          "label ~S~palte (15,2)-(22,3) for #3", "button O~K~ (2,5)-(13,7) 10 default help 51",
-          "button Abbruch (15,5)-(26,7) 11 help 50"}},
+        {MakeGotoLineDialog, "Gehe zu", TRect(23, 7, 57, 15), 0,
+         {"word input 10 (5,3)-(17,4) help 81", "label ~Z~eile (4,2)-(17,3) for #1", "word input 10 (19,3)-(31,4) help 81",
+          "label ~S~palte (18,2)-(31,3) for #3", "button O~K~ (4,5)-(15,7) 10 default help 51",
+          "button Abbruch (18,5)-(29,7) 11 help 50"}},
         {MakeCharCodeDialog, "Ascii-Code eingeben", TRect(25, 7, 55, 15), 117,
          {"word input 5 (10,3)-(18,4)", "label ~Z~eichencode (4,2)-(17,3) for #1", "button O~K~ (2,5)-(13,7) 10 default",
           "button Abbruch (15,5)-(26,7) 11"}},
@@ -375,9 +374,9 @@ TEST_F(EditorDialogsTest, TheDialogsFillTheirRecords)
     TGotoLineRec gotoLine{};
     std::strcpy(gotoLine.Line, "12");
     std::strcpy(gotoLine.Column, "3");
-    script.Run({{nullptr, {kbTab}, "4000000"}, {nullptr, {kbEnter}, "7"}});
+    script.Run({{nullptr, {kbTab}, "123456789012"}, {nullptr, {kbEnter}, "7"}});
     EXPECT_EQ(ShowEditorDialog(dkGotoLine, &gotoLine), cmOK);
-    EXPECT_STREQ(gotoLine.Line, "40000");  // at most 5 characters
+    EXPECT_STREQ(gotoLine.Line, "1234567890");  // at most 10 characters
     EXPECT_STREQ(gotoLine.Column, "7");
 
     TCharCodeRec code{};

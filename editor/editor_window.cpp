@@ -19,6 +19,7 @@ TEditorWindow::TEditorWindow(const TRect& bounds, const std::string& fileName, i
     auto* hScrollBar = new TTrackingScrollBar(TRect(18, h - 1, w - 2, h));
     auto* vScrollBar = new TTrackingScrollBar(TRect(w - 1, 1, w, h - 1));
     auto* indicator = new TPositionIndicator(TRect(2, h - 1, 16, h));
+    indicator->Neighbour = hScrollBar;
     // The editor shows them while it is active.
     for (TView* v : {static_cast<TView*>(hScrollBar), static_cast<TView*>(vScrollBar), static_cast<TView*>(indicator)}) {
         v->Hide();

@@ -101,6 +101,35 @@ TEST_F(EditorWindowTest, ScrollBarsAndIndicatorSitOnTheFrameAndShowWhileTheEdito
     for (TView* p : {views[1], views[2], views[3]}) EXPECT_FALSE(p->GetState(sfVisible));
 }
 
+// Numbers of any length are shown whole: the colon moves right past a long line number,
+// the indicator widens into the scroll bar for a long column, and both come back.
+TEST_F(EditorWindowTest, TheIndicatorShowsEveryDigitOfLongNumbers)
+{
+    TEditorWindow* w = Open("");
+    ASSERT_NE(w, nullptr);
+    std::string text;
+    for (int i = 0; i < 123455; ++i) text += "\r\n";
+    Type(w->Editor, text + std::string(1234566, 'x'));
+    Pump(*app);
+    auto* indicator = dynamic_cast<TPositionIndicator*>(InsertionOrder(w)[3]);
+    auto* bar = InsertionOrder(w)[1];
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->Location, TPoint(1234566, 123455));
+    // The colon stays in cell 8; the column takes three more cells than the indicator had.
+    EXPECT_EQ(ScreenText(2, 1 + 19, 19), "\x0F 123456:1234567 \xCD\xCD");
+    EXPECT_EQ(indicator->GetBounds(), TRect(2, 19, 19, 20));
+    EXPECT_EQ(bar->GetBounds(), TRect(21, 19, 58, 20));
+    // A line number that would leave the view moves the colon.
+    indicator->SetValue({0, 12345677}, false, false, false);
+    EXPECT_EQ(ScreenText(2, 1 + 19, 14), " 12345678:1 \xCD\xCD");
+    indicator->SetValue({1234566, 123455}, true, false, false);
+
+    Keys({kbCtrlPgUp});
+    EXPECT_EQ(ScreenText(2 + 7, 1 + 19, 5), "1:1 \xCD");
+    EXPECT_EQ(indicator->GetBounds(), TRect(2, 19, 16, 20));
+    EXPECT_EQ(bar->GetBounds(), TRect(18, 19, 58, 20));
+}
+
 TEST_F(EditorWindowTest, TitlesNameTheClipboardAnUntitledTextOrTheFullPath)
 {
     TEditorWindow* untitled = Open("", TRect(0, 0, 40, 10));

@@ -212,10 +212,8 @@ bool TFileTextEditor::ReadText(const std::string& name, bool createMissing, cons
     std::string chunk;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         Tell(dkReadError, name);
-    } else if (st.st_size > static_cast<off_t>(MaxFileSizeForMemory)) {
+    } else if (st.st_size > static_cast<off_t>(MaxTextLength)) {
         EditorDialogHook(dkOutOfMemory, nullptr);
-    } else if (st.st_size > static_cast<off_t>(MaxLoadableFileSize)) {
-        EditorDialogHook(dkFileTooLarge, nullptr);
     } else {
         // Two passes over the file: its form and the length it takes in memory first, so
         // that the array is made once and the bytes are converted straight into it.
@@ -237,8 +235,8 @@ bool TFileTextEditor::ReadText(const std::string& name, bool createMissing, cons
         length = DecodedLength(scan, readAs, decodeForm);
         if (!scanned) {
             Tell(dkReadError, name);
-        } else if (length > MaxBufferCapacity) {
-            EditorDialogHook(dkFileTooLarge, nullptr);
+        } else if (length > MaxTextLength) {
+            EditorDialogHook(dkOutOfMemory, nullptr);
         } else if (!ResizeBuffer(static_cast<uint32_t>(length))) {
             EditorDialogHook(dkOutOfMemory, nullptr);
         } else {
@@ -266,7 +264,12 @@ bool TFileTextEditor::ReadText(const std::string& name, bool createMissing, cons
         }
     }
     ::close(fd);
-    ResetText(ok ? static_cast<uint32_t>(length) : 0);
+    if (!ResetText(ok ? static_cast<uint32_t>(length) : 0)) {
+        EditorDialogHook(dkOutOfMemory, nullptr);  // more lines than can be counted
+        ok = false;
+    }
+    // A refused or failed load keeps no array the size of the file.
+    if (!ok) ResizeBuffer(0);
     if (ok && name == FileName) {
         RememberDiskState(st);
         Form = form;
@@ -565,7 +568,7 @@ TFileTextEditor::TReadForInsert TFileTextEditor::ReadFileForInsert(const std::st
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         read.FailureKind = dkReadError;
-    } else if (st.st_size > static_cast<off_t>(MaxBufferCapacity)) {
+    } else if (st.st_size > static_cast<off_t>(MaxTextLength)) {
         read.FailureKind = dkOutOfMemory;  // larger than any text: not even read
     } else {
         // Into the text's own form in memory, whatever the file's form is: one pass to

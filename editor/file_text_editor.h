@@ -17,11 +17,6 @@
 #include "framework/core/text_form.h"
 #include "framework/system/file_service.h"
 
-// Files above this size are refused with the out-of-memory message.
-constexpr uint32_t MaxFileSizeForMemory = 8388608;
-// Files above this size are refused with the message of kind dkFileTooLarge.
-constexpr uint32_t MaxLoadableFileSize = 61000;
-
 // The form of new texts and of files without line ends or characters beyond ASCII
 // (KLX.INI's Zeichensatz and Zeilenende); UTF-8 and LF until the settings are read.
 extern TTextForm NewTextForm;
@@ -57,8 +52,8 @@ public:
     // Form; a mixed file and one with characters code page 850 cannot hold (ReadOnly) are
     // told once through the hook. A name that does not exist is created as an empty
     // file at once. False, with an empty text and the reason told through the hook, when
-    // it cannot be read or is too large. When an emergency save of the file is newer than
-    // it (emergency_save.h), the hook asks (dkEmergencySave) whether to load that instead:
+    // it cannot be read or the memory for it cannot be had. When an emergency save of the
+    // file is newer than it (emergency_save.h), the hook asks (dkEmergencySave) whether to load that instead:
     // the text is then the saved one, marked modified, and the emergency save is deleted
     // once the text has been saved.
     bool LoadFile();
@@ -87,7 +82,7 @@ public:
     // laden" reloads the file read so (ReloadAsLatin9).
     void ChooseForm();
 
-    // ---- TTextBuffer: a growing array of 4,096 bytes to start with.
+    // ---- TTextBuffer: a growing array of 4,096 bytes to start with (GrowingResize).
     bool AllocateBuffer() override;
     bool ResizeBuffer(uint32_t newSize) override;
     // While another running program of ours edits the file (platform/file_lock.h), the

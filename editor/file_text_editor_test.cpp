@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -106,36 +107,82 @@ TEST_F(FileEditorTest, EveryByteOfTheFileBecomesTextAndIsWrittenBackUnchanged)
     EXPECT_EQ(ReadWholeFile(Dir / "a.txt"), bytes);
 }
 
-TEST_F(FileEditorTest, SizeLimitsRefuseLargeFilesWithTheirMessageAndLeaveThemAlone)
+// A file far beyond the old limits loads whole, with its lines counted, and saves back
+// byte for byte with a change in it.
+TEST_F(FileEditorTest, ALargeFileLoadsEditsAndSavesWhole)
 {
-    struct Case {
-        off_t Size;
-        bool Loads;
-        std::vector<int> Kinds;
-    };
-    const Case cases[] = {
-        {61000, true, {}},
-        {61001, false, {dkFileTooLarge}},
-        {8388608, false, {dkFileTooLarge}},
-        {8388609, false, {dkOutOfMemory}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Size);
-        Hook.Script.Calls.clear();
-        const std::string name = Dir / "gross.txt";
-        {
-            std::string bytes(static_cast<size_t>(std::min<off_t>(c.Size, 61001)), 'x');
-            ASSERT_TRUE(WriteWholeFile(name, bytes));
-            ASSERT_EQ(::truncate(name.c_str(), c.Size), 0);  // the rest as a hole
-        }
-        auto e = Open(name);
-        EXPECT_EQ(e->Valid(cmValid), c.Loads);
-        EXPECT_EQ(e->TextLength, c.Loads ? static_cast<uint32_t>(c.Size) : 0u);
-        EXPECT_EQ(Hook.Script.Kinds(), c.Kinds);
-        struct stat st {};
-        ASSERT_EQ(::stat(name.c_str(), &st), 0);
-        EXPECT_EQ(st.st_size, c.Size);
+    std::string bytes;
+    for (int i = 0; bytes.size() < 9000000; ++i) bytes += "Zeile " + std::to_string(i) + " mit etwas Text darin\r\n";
+    const std::string name = Dir / "gross.txt";
+    ASSERT_TRUE(WriteWholeFile(name, bytes));
+    auto e = Open(name);
+    ASSERT_TRUE(e->Valid(cmValid));
+    EXPECT_TRUE(Hook.Script.Calls.empty());
+    EXPECT_EQ(e->TextLength, bytes.size());
+    EXPECT_EQ(e->Extent.Y, static_cast<int>(std::count(bytes.begin(), bytes.end(), '\r')) + 1);
+    // The array holds the file with at most an eighth to spare.
+    EXPECT_LE(e->Capacity, bytes.size() + bytes.size() / 8 + BufferStep);
+    e->SelectRange(e->TextLength, e->TextLength, false);
+    ASSERT_TRUE(e->InsertChars("Ende", false));
+    ASSERT_TRUE(e->SaveFile());
+    EXPECT_EQ(ReadWholeFile(name), bytes + "Ende");
+}
+
+// The editor's memory gives out at a set size, as a machine's would.
+class TTightFileEditor : public TFileTextEditor {
+public:
+    explicit TTightFileEditor(uint32_t limit)
+        : TFileTextEditor(TRect(0, 0, 60, 20), nullptr, nullptr, nullptr, ""), limit_(limit)
+    {
     }
+
+protected:
+    uint8_t* NewArray(uint32_t size) override { return size > limit_ ? nullptr : TFileTextEditor::NewArray(size); }
+    uint8_t* ResizeArray(uint8_t* array, uint32_t size) override
+    {
+        return size > limit_ ? nullptr : TFileTextEditor::ResizeArray(array, size);
+    }
+
+private:
+    uint32_t limit_;
+};
+
+// A file the memory cannot take says so, opens nothing and leaves the file and the other
+// open texts alone; a file beyond what a text can hold is refused before any memory is
+// asked for.
+TEST_F(FileEditorTest, AFileTheMemoryCannotTakeIsRefusedWithTheMemoryMessage)
+{
+    const std::string name = Dir / "gross.txt";
+    const std::string bytes(300000, 'x');
+    ASSERT_TRUE(WriteWholeFile(name, bytes));
+    auto other = Open(Dir / "anderer.txt");
+    ASSERT_TRUE(other->InsertChars("offener Text", false));
+
+    TTightFileEditor tight(200000);
+    tight.FileName = name;
+    EXPECT_FALSE(tight.LoadFile());
+    EXPECT_EQ(Hook.Script.Kinds(), std::vector<int>{dkOutOfMemory});
+    EXPECT_EQ(tight.TextLength, 0u);
+    EXPECT_LE(tight.Capacity, BufferStep);
+    EXPECT_NE(tight.Buffer, nullptr);
+    EXPECT_EQ(Text(*other), "offener Text");
+    EXPECT_EQ(ReadWholeFile(name), bytes);
+
+    // Once there is memory enough, the same editor loads it.
+    TTightFileEditor roomy(400000);
+    roomy.FileName = name;
+    EXPECT_TRUE(roomy.LoadFile());
+    EXPECT_EQ(roomy.TextLength, bytes.size());
+
+    Hook.Script.Calls.clear();
+    ASSERT_EQ(::truncate(name.c_str(), off_t{MaxTextLength} + 1), 0);  // the rest as a hole
+    auto e = Open(name);
+    EXPECT_FALSE(e->Valid(cmValid));
+    EXPECT_EQ(Hook.Script.Kinds(), std::vector<int>{dkOutOfMemory});
+    EXPECT_EQ(e->TextLength, 0u);
+    struct stat st {};
+    ASSERT_EQ(::stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, off_t{MaxTextLength} + 1);
 }
 
 TEST_F(FileEditorTest, WhatIsNoReadableFileGivesMessage021AndAnInvalidEditor)

@@ -1,5 +1,6 @@
 #include "editor/position_indicator.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/core/format_str.h"
@@ -11,9 +12,17 @@ constexpr uint8_t kModifiedGlyph = 0x0F;
 constexpr int kColonCell = 8;
 }  // namespace
 
-TPositionIndicator::TPositionIndicator(const TRect& bounds) : TView(bounds)
+TPositionIndicator::TPositionIndicator(const TRect& bounds) : TView(bounds), firstWidth_(Size.X)
 {
     GrowMode = gfGrowLoY | gfGrowHiY;
+}
+
+std::string TPositionIndicator::Text(int& colonCell) const
+{
+    const std::string line = FormatStr(" %d", {Location.Y + 1});
+    // The line number may cover the marks, but not leave the view.
+    colonCell = std::max(kColonCell, static_cast<int>(line.size()));
+    return line + FormatStr(":%d ", {Location.X + 1});
 }
 
 void TPositionIndicator::Draw()
@@ -25,9 +34,9 @@ void TPositionIndicator::Draw()
     if (ModifiedMark) b.PutChar(0, kModifiedGlyph);
     if (IndentMark) b.PutChar(1, 'E');
     if (WrapMark) b.PutChar(2, 'Z');
-    const std::string s = FormatStr(" %d:%d ", {Location.Y + 1, Location.X + 1});
-    const int colon = static_cast<int>(s.find(':')) + 1;  // 1-based, as the layout counts
-    b.MoveStr(kColonCell + 1 - colon, s, color);
+    int colonCell = 0;
+    const std::string s = Text(colonCell);
+    b.MoveStr(colonCell - static_cast<int>(s.find(':')), s, color);
     WriteLine(0, 0, Size.X, 1, b);
 }
 
@@ -51,5 +60,23 @@ void TPositionIndicator::SetValue(TPoint location, bool modified, bool autoInden
     ModifiedMark = modified;
     IndentMark = autoIndent;
     WrapMark = wordWrap;
+    int colonCell = 0;
+    const std::string s = Text(colonCell);
+    FitWidth(colonCell + static_cast<int>(s.size() - s.find(':')));
     DrawView();
+}
+
+void TPositionIndicator::FitWidth(int width)
+{
+    width = std::max(width, firstWidth_);
+    if (width == Size.X) return;
+    TRect r = GetBounds();
+    if (Neighbour != nullptr && Size.X == firstWidth_) neighbourGap_ = Neighbour->GetBounds().A.X - r.B.X;
+    r.B.X = r.A.X + width;
+    Locate(r);
+    if (Neighbour != nullptr) {
+        TRect n = Neighbour->GetBounds();
+        n.A.X = std::min(r.B.X + neighbourGap_, n.B.X);
+        Neighbour->Locate(n);
+    }
 }

@@ -19,6 +19,7 @@
 // what the buffer needs from a view through the virtual hooks below, whose defaults are
 // neutral, so the buffer works and is tested on its own.
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,13 +33,17 @@ constexpr uint8_t ufCursor = 1;  // cursor position, scroll bars, indicator, com
 constexpr uint8_t ufLine = 2;    // also the cursor's row
 constexpr uint8_t ufView = 4;    // every row
 
-// Capacity policy: arrays grow and shrink in steps of BufferStep bytes up to
-// MaxBufferCapacity, which keeps every offset below 65,536.
+// Capacity policy: arrays are multiples of BufferStep bytes, at least one step, and grow
+// in proportion to the text (see GrowingResize). Offsets stay 32-bit: a text and its saved
+// undo bytes hold at most MaxTextLength bytes.
 constexpr uint32_t BufferStep = 4096;
-constexpr uint32_t MaxBufferCapacity = 15 * BufferStep;  // 61,440
+constexpr uint32_t MaxTextLength = UINT32_MAX - BufferStep + 1;  // 4 GiB less one step
 
-// Extent.X: at most this many columns of a line can be scrolled into view.
-constexpr int MaxScrollColumns = 512;
+// Extent.X: the columns that can always be scrolled into view; longer lines in view, and
+// the cursor's column, widen it.
+constexpr int MinScrollColumns = 512;
+// The widest column a line reports: beyond it, columns are no longer counted.
+constexpr int MaxColumn = INT32_MAX - 8;
 
 namespace text_buffer_detail {
 constexpr std::array<bool, 256> MakeWordCharSet()
@@ -96,7 +101,7 @@ public:
     uint32_t CursorOfs = 0;     // text offset of the cursor; the gap lies here
     TPoint CursorPos;           // X: screen column, Y: line of the cursor
     TPoint ScrollPos;           // column and line shown in the view's top-left cell
-    TPoint Extent{MaxScrollColumns, 1};  // X: scrollable columns; Y: lines (CR count + 1)
+    TPoint Extent{MinScrollColumns, 1};  // X: scrollable columns; Y: lines (CR count + 1)
     int TopLine = 0;            // a line whose start offset is cached in TopLineOfs
     uint32_t TopLineOfs = 0;
     uint32_t UndoDeleted = 0;   // deleted bytes kept at the end of the gap
@@ -124,7 +129,7 @@ public:
     uint32_t NextLineStart(uint32_t p) const { return NextCharPos(LineEndOf(p)); }
     uint32_t PrevLineStart(uint32_t p) const { return LineStartOf(PrevCharPos(p)); }
     // Screen column of p counted from the line start s (TABs stop at multiples of 8);
-    // 0 when s >= p.
+    // 0 when s >= p; never above MaxColumn.
     int ColumnOf(uint32_t s, uint32_t p) const;
     // The offset at screen column col of the line starting at s, stopping at the line's
     // CR or the end of the text; inside a TAB, the offset of the TAB.
@@ -139,8 +144,9 @@ public:
 
     // ---- changing operations
     // The array already holds length text bytes at its end (indexes Capacity-length ..
-    // Capacity-1): makes them the text with the cursor at its start and no undo.
-    void ResetText(uint32_t length);
+    // Capacity-1): makes them the text with the cursor at its start and no undo. False,
+    // with an empty text, when they hold more lines than a line number can count.
+    bool ResetText(uint32_t length);
     // Replaces the selection by length bytes from source[offset ...]. With selectNew the
     // new bytes end up selected, otherwise the selection is empty after them. allowUndo
     // records the edit for undo. False (text unchanged, the hook told
@@ -201,7 +207,7 @@ public:
     // steps go when it is exceeded.
     void SetUndoLimit(uint64_t bytes);
     bool HasSelection() const { return SelStart != SelEnd; }
-    // The bytes of the selection.
+    // The bytes of the selection (nothing when the memory for a copy cannot be had).
     std::string SelectedText() const;
 
     // ---- what the buffer needs from its view
@@ -229,16 +235,23 @@ public:
     virtual bool ChangeAllowed() { return true; }
 
 protected:
-    // The growing policy: request 0 becomes BufferStep, others are rounded up to a
-    // multiple of BufferStep; above MaxBufferCapacity, or below what the text and its
-    // saved undo bytes need, the result is false. Moves the text after the gap (with the
-    // saved undo bytes before it) to the end of the new array. A failed allocation is a
-    // false result with nothing changed.
+    // The growing policy for request bytes (the text and its saved undo bytes): an array
+    // too small grows to the request plus an eighth (GrowthFor), so that typing copies the
+    // text only after it has grown by an eighth, and never by a fixed step; an array with
+    // more than a quarter and two steps to spare shrinks to the same size. Nothing changes
+    // in between. False above MaxTextLength, below what the text and its saved undo bytes
+    // need, or when the memory cannot be had (nothing changed then). Moves the text after
+    // the gap (with the saved undo bytes before it) to the end of the array.
     bool GrowingResize(uint32_t request);
-    // Every array of the buffer comes from here and goes back through FreeArray
-    // (new[]/delete[]). Returns nullptr when memory is exhausted; tests override it to
-    // simulate that, and an override must return memory from new[] or nullptr.
+    // The capacity GrowingResize gives a request of need bytes.
+    static uint32_t GrowthFor(uint32_t need);
+    // Every array of the buffer comes from NewArray (malloc) or ResizeArray (realloc: a
+    // large array is remapped rather than copied, so growing never holds two copies of
+    // the text) and goes back through FreeArray. Both return nullptr when memory is
+    // exhausted, ResizeArray leaving the array as it was; tests override them to simulate
+    // that, and an override must return memory from these or nullptr.
     virtual uint8_t* NewArray(uint32_t size);
+    virtual uint8_t* ResizeArray(uint8_t* array, uint32_t size);
     static void FreeArray(uint8_t* array);
 
 private:

@@ -49,12 +49,21 @@ public:
     bool IsClipboard() const override { return clipboard; }
     uint8_t* NewArray(uint32_t size) override
     {
-        return failAllocations ? nullptr : TTextBuffer::NewArray(size);
+        ++allocations;
+        return failAllocations || size > memoryLimit ? nullptr : TTextBuffer::NewArray(size);
+    }
+    uint8_t* ResizeArray(uint8_t* array, uint32_t size) override
+    {
+        ++allocations;
+        return failAllocations || size > memoryLimit ? nullptr : TTextBuffer::ResizeArray(array, size);
     }
     using TTextBuffer::GrowingResize;
+    using TTextBuffer::GrowthFor;
 
     bool growing;
     bool failAllocations;
+    uint32_t memoryLimit = UINT32_MAX;  // larger arrays cannot be had
+    int allocations = 0;                // arrays asked for, new or resized
     bool clipboard = false;
     int height = 1;
     uint8_t updates = 0;
@@ -260,6 +269,25 @@ TEST(EditorDialogHook, AnswersCancelUntilReplaced)
 }
 
 // ---- primitives
+
+// The line ends are counted eight bytes at a time: every count, every start and length,
+// and runs long enough that the per-byte sums must be taken before they overflow.
+TEST(TextBufferPrimitives, CountLineBreaksCountsEveryCr)
+{
+    std::mt19937 rng(7);
+    std::string bytes(6000, 'x');
+    for (char& c : bytes) c = "\r\r\nx\x8D\x0D"[rng() % 6];
+    for (const std::string& text : {bytes, std::string(6000, '\r'), std::string(6000, '\x8D')}) {
+        for (uint32_t from = 0; from < 9; ++from) {
+            for (uint32_t n : {0u, 1u, 7u, 8u, 9u, 2040u, 2041u, 5000u}) {
+                const auto* p = reinterpret_cast<const uint8_t*>(text.data()) + from;
+                ASSERT_EQ(TTextBuffer::CountLineBreaks(p, n),
+                          static_cast<uint32_t>(std::count(text.begin() + from, text.begin() + from + n, '\r')))
+                    << from << " " << n;
+            }
+        }
+    }
+}
 
 TEST(TextBufferPrimitives, CrLfIsOneCharacterAndPartOfTheLineEnd)
 {
@@ -642,7 +670,18 @@ TEST(TextBufferCapacity, FixedArrayRefusesGrowth)
     EXPECT_EQ(b.Capacity, 8u);
 }
 
-TEST(TextBufferCapacity, GrowingPolicyStepsBy4096)
+// The capacity for a need: an eighth more, in whole steps, at least one step, never
+// beyond the largest text.
+TEST(TextBufferCapacity, GrowthIsAnEighthOfTheNeed)
+{
+    const std::pair<uint32_t, uint32_t> cases[] = {
+        {0, 4096},       {1, 4096},           {3641, 4096},           {3642, 8192},
+        {4096, 8192},    {100000000, 112500736}, {MaxTextLength - 5, MaxTextLength}, {MaxTextLength, MaxTextLength},
+    };
+    for (const auto& [need, capacity] : cases) EXPECT_EQ(TestBuffer::GrowthFor(need), capacity) << need;
+}
+
+TEST(TextBufferCapacity, GrowingPolicyGrowsInProportionAndShrinksWithSlack)
 {
     TestBuffer b({.growing = true});
     EXPECT_EQ(b.Capacity, 4096u);
@@ -651,50 +690,46 @@ TEST(TextBufferCapacity, GrowingPolicyStepsBy4096)
     EXPECT_EQ(b.Capacity, 4096u);
     EXPECT_TRUE(b.InsertChars("\r\nb", false));
     EXPECT_EQ(b.Capacity, 8192u);
-    b.SelectRange(10, 10, false);
-    EXPECT_EQ(b.Capacity, 8192u);  // 4,099 bytes
     b.SelectRange(10, 14, false);
     b.DeleteSelection();
-    EXPECT_EQ(b.Capacity, 8192u);  // 4,095 text bytes and 4 saved ones
-    b.SelectRange(0, 0, false);     // the saved bytes are dropped: the array shrinks
-    EXPECT_EQ(b.Capacity, 4096u);
+    b.SelectRange(0, 0, false);  // 4,095 bytes: a step or two of slack is kept
+    EXPECT_EQ(b.Capacity, 8192u);
     EXPECT_EQ(Text(b), std::string(4092, 'a') + "\r\nb");
     CheckInvariants(b);
 
-    struct Step {
-        uint32_t request;
-        bool ok;
-        uint32_t capacity;
-    };
-    const Step steps[] = {{0, true, 4096},         {4097, true, 8192},  {61440, true, 61440},
-                          {61441, false, 61440},   {8191, true, 8192},  {4096, true, 4096},
-                          {0xFFFFFFFF, false, 4096}};
-    for (const Step& s : steps) {
-        EXPECT_EQ(b.GrowingResize(s.request), s.ok) << s.request;
-        EXPECT_EQ(b.Capacity, s.capacity) << s.request;
-    }
-    const std::string front(1000, 'c');
-    EXPECT_TRUE(b.InsertChars(front, false));
+    // Requests: beyond the largest text, or below the text, nothing changes.
+    EXPECT_FALSE(b.GrowingResize(MaxTextLength + 1));
+    EXPECT_FALSE(b.GrowingResize(4094));
     EXPECT_EQ(b.Capacity, 8192u);
-    EXPECT_FALSE(b.GrowingResize(100));  // 5,095 bytes do not fit in 4,096: nothing changes
+    EXPECT_TRUE(b.GrowingResize(200000));
+    EXPECT_EQ(b.Capacity, 225280u);
+    EXPECT_TRUE(b.GrowingResize(180000));  // within a quarter and two steps: kept
+    EXPECT_EQ(b.Capacity, 225280u);
+    EXPECT_TRUE(b.GrowingResize(4095));    // far too large: shrinks to an eighth more
     EXPECT_EQ(b.Capacity, 8192u);
-    EXPECT_EQ(Text(b), front + std::string(4092, 'a') + "\r\nb");
+    EXPECT_EQ(Text(b), std::string(4092, 'a') + "\r\nb");
+    CheckInvariants(b);
 }
 
-TEST(TextBufferCapacity, ResizeKeepsTextAndSavedUndoBytes)
+// Typing at the end of a large text asks for a larger array only after the text has grown
+// by an eighth: a fixed step would copy the whole text every few kilobytes.
+TEST(TextBufferCapacity, TypingAtTheEndOfALargeTextRarelyResizes)
 {
+    HookRecorder hook;
     TestBuffer b({.growing = true});
-    Place(b, "0123|456789");
-    Delete(b);
-    Delete(b);
-    Backspace(b);
-    ASSERT_EQ(b.UndoDeleted, 3u);
-    ASSERT_TRUE(b.GrowingResize(20000));
-    EXPECT_EQ(Render(b), "012|6789");
-    ASSERT_TRUE(b.GrowingResize(0));
-    EXPECT_EQ(b.Capacity, 4096u);
-    b.UndoLastEdit();
-    EXPECT_EQ(Render(b), "012[345|]6789");
+    std::string text(1000000, 'x');
+    for (size_t i = 59; i < text.size(); i += 60) text[i] = '\r';
+    Load(b, text);
+    b.SelectRange(b.TextLength, b.TextLength, false);
+    b.allocations = 0;
+    for (int i = 0; i < 200000; ++i) ASSERT_TRUE(b.InsertChars("y", false));
+    EXPECT_LE(b.allocations, 2);
+    EXPECT_EQ(b.TextLength, 1200000u);
+    EXPECT_GE(b.Capacity, b.TextLength);
+    EXPECT_LE(b.Capacity, b.TextLength + b.TextLength / 4 + 2 * BufferStep);
+    EXPECT_EQ(b.Extent.Y, 1000000 / 60 + 1);
+    EXPECT_TRUE(hook.calls().empty());
+    CheckInvariants(b);
 }
 
 // Undo and a copy of the own selection read bytes out of the array that the insertion
@@ -709,32 +744,38 @@ TEST(TextBufferCapacity, OwnBytesSurviveTheArrayMoving)
     const std::string repl(200, '#');
     EXPECT_TRUE(b.InsertChars(repl, false));
     EXPECT_EQ(b.Capacity, 8192u);  // 3,900 text bytes and 300 saved ones
-    b.UndoLastEdit();  // 4,000 bytes again: the array shrinks afterwards
+    b.UndoLastEdit();
     EXPECT_EQ(Text(b), original);
     EXPECT_EQ(b.SelStart, 1000u);
     EXPECT_EQ(b.SelEnd, 1300u);
-    EXPECT_EQ(b.Capacity, 4096u);
 
-    b.SelectRange(0, 3000, false);  // copying 3,000 bytes over themselves grows the array
-    EXPECT_TRUE(b.InsertFromEditor(b));
-    EXPECT_EQ(b.Capacity, 8192u);
-    EXPECT_EQ(Text(b), original);
-    b.SelectRange(3500, 3500, false);
-    b.SelectRange(0, 3000, true);
-    EXPECT_TRUE(b.InsertFromEditor(b));
-    EXPECT_EQ(Text(b), original);
-    CheckInvariants(b);
+    TestBuffer c({.growing = true});
+    Load(c, original);
+    c.SelectRange(0, 3000, false);  // copying 3,000 bytes over themselves grows the array
+    EXPECT_TRUE(c.InsertFromEditor(c));
+    EXPECT_EQ(c.Capacity, 8192u);
+    EXPECT_EQ(Text(c), original);
+    c.SelectRange(3500, 3500, false);
+    c.SelectRange(0, 3000, true);
+    EXPECT_TRUE(c.InsertFromEditor(c));
+    EXPECT_EQ(Text(c), original);
+    CheckInvariants(c);
 }
 
-TEST(TextBufferCapacity, InsertionBeyond61440BytesIsRefused)
+TEST(TextBufferCapacity, InsertionBeyondTheMemoryIsRefused)
 {
     HookRecorder hook;
     TestBuffer b({.growing = true});
-    std::string full(MaxBufferCapacity, 'x');
+    b.memoryLimit = 61440;
+    std::string full(54000, 'x');
     for (size_t i = 0; i < full.size(); i += 60) full[i] = '\r';
     Load(b, full);
-    b.SelectRange(30000, 30000, false);
     EXPECT_EQ(b.Capacity, 61440u);
+    b.SelectRange(30000, 30000, false);
+    full.insert(30000, std::string(7440, 'z'));
+    EXPECT_TRUE(b.InsertChars(std::string(7440, 'z'), false));
+    b.SelectRange(30000, 30000, false);
+    b.Modified = false;
     EXPECT_FALSE(b.InsertChars("y", false));
     ASSERT_EQ(hook.calls().size(), 1u);
     EXPECT_EQ(hook.calls()[0].kind, dkOutOfMemory);
@@ -746,7 +787,7 @@ TEST(TextBufferCapacity, InsertionBeyond61440BytesIsRefused)
     EXPECT_EQ(b.SelStart, b.SelEnd);
     EXPECT_EQ(Text(b), full);
     Delete(b);  // deleting needs no room
-    EXPECT_EQ(b.TextLength, MaxBufferCapacity - 1);
+    EXPECT_EQ(b.TextLength, 61439u);
     EXPECT_EQ(hook.calls().size(), 2u);
 }
 
@@ -789,19 +830,21 @@ TEST(TextBufferCapacity, FailedAllocationWhileGrowingOrShrinking)
     EXPECT_EQ(hook.calls().size(), 1u);
     EXPECT_EQ(Text(b), text + "bc");
     b.failAllocations = false;
-    EXPECT_TRUE(b.InsertChars(more, false));
-    EXPECT_EQ(b.Capacity, 8192u);
-    b.failAllocations = true;
-    b.SelectRange(0, 200, false);
+    EXPECT_TRUE(b.InsertChars(std::string(96000, 'z'), false));
+    EXPECT_EQ(b.Capacity, 114688u);
+    b.SelectRange(10, 90010, false);
     b.DeleteSelection();
-    b.SelectRange(0, 0, false);  // 4,002 bytes: the shrinking fails, the large array stays
-    EXPECT_EQ(b.Capacity, 8192u);
-    EXPECT_EQ(Text(b), std::string(3800, 'a') + more + "bc");
+    b.failAllocations = true;
+    b.SelectRange(0, 0, false);  // 10,002 bytes: the shrinking fails, the large array stays
+    EXPECT_EQ(b.Capacity, 114688u);
+    const std::string left = std::string(10, 'a') + std::string(9990, 'z') + "bc";
+    EXPECT_EQ(Text(b), left);
     CheckInvariants(b);
     b.failAllocations = false;
     b.SelectRange(1, 1, false);
-    EXPECT_EQ(b.Capacity, 4096u);
-    EXPECT_EQ(Text(b), std::string(3800, 'a') + more + "bc");
+    EXPECT_EQ(b.Capacity, 12288u);
+    EXPECT_EQ(Text(b), left);
+    EXPECT_EQ(hook.calls().size(), 1u);
 }
 
 // ---- model check
@@ -819,7 +862,8 @@ struct Model {
     bool undoModified = false;
     uint32_t inserted = 0;
     uint32_t deleted = 0;
-    uint32_t limit = 0;  // largest text plus saved bytes the array can hold
+    // Whether the array can hold a text plus saved bytes of this many bytes.
+    std::function<bool(uint64_t)> fits;
 
     void Select(uint32_t s, uint32_t e, bool atStart)
     {
@@ -840,7 +884,7 @@ struct Model {
             cancelled = std::min(inserted, selLen);
             saved = selLen - cancelled;
         }
-        if (text.size() - selLen + bytes.size() + deleted + saved > limit) {
+        if (!fits(text.size() - selLen + bytes.size() + deleted + saved)) {
             selEnd = selStart;
             return false;
         }
@@ -936,7 +980,12 @@ TEST_P(TextBufferModel, RandomEditsMatchAPlainString)
     TestBuffer b({.capacity = run.growing ? BufferStep : 2048, .growing = run.growing});
     b.height = 10;
     Model m;
-    m.limit = run.growing ? MaxBufferCapacity : 2048;
+    // The growing array stops where memory ends: at 61,440 bytes.
+    b.memoryLimit = 61440;
+    m.fits = [&b, &run](uint64_t need) {
+        if (!run.growing) return need <= 2048;
+        return need <= b.Capacity || TestBuffer::GrowthFor(static_cast<uint32_t>(need)) <= b.memoryLimit;
+    };
     TestBuffer other;  // a second editor to copy selections from
     Place(other, "[x\r\ny\tz\r\n|]");
 
@@ -1057,7 +1106,9 @@ TEST_P(TextBufferModel, RandomEditsMatchAPlainString)
         CheckInvariants(b);
         if (run.growing) {
             const uint32_t need = b.TextLength + b.UndoDeleted;
-            ASSERT_EQ(b.Capacity, std::max(BufferStep, (need + BufferStep - 1) / BufferStep * BufferStep));
+            ASSERT_GE(b.Capacity, std::max(BufferStep, need));
+            ASSERT_LE(b.Capacity, need + need / 4 + 2 * BufferStep);
+            ASSERT_EQ(b.Capacity % BufferStep, 0u);
         } else {
             ASSERT_EQ(b.Capacity, 2048u);
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "editor/editor_commands.h"
@@ -148,9 +149,15 @@ void TTextEditor::SetState(uint16_t state, bool enable)
 void TTextEditor::ChangeBounds(const TRect& bounds)
 {
     SetBounds(bounds);
+    UpdateExtentX();
     ScrollPos.X = std::max(0, std::min(ScrollPos.X, Extent.X - Size.X));
     ScrollPos.Y = std::max(0, std::min(ScrollPos.Y, Extent.Y - Size.Y));
     RequestUpdate(ufView);
+}
+
+void TTextEditor::UpdateExtentX()
+{
+    Extent.X = std::max({MinScrollColumns, VisibleWidth + 1, CursorPos.X + 1, ScrollPos.X + Size.X});
 }
 
 // ---- updates
@@ -179,6 +186,7 @@ void TTextEditor::FlushUpdate()
         DrawView();
     else if ((flags & ufLine) != 0 && Exposed())
         DrawRows(CursorPos.Y - ScrollPos.Y, 1, LineStartOf(CursorOfs));
+    UpdateExtentX();
     if (HScrollBar != nullptr) HScrollBar->SetParams(ScrollPos.X, 0, Extent.X - Size.X, Size.X / 2, 1);
     if (VScrollBar != nullptr) VScrollBar->SetParams(ScrollPos.Y, 0, Extent.Y - Size.Y, Size.Y - 1, 1);
     if (Indicator != nullptr) Indicator->SetValue(CursorPos, Modified, AutoIndent, WordWrap);
@@ -193,34 +201,78 @@ void TTextEditor::Draw()
         TopLineOfs = MoveLines(TopLineOfs, ScrollPos.Y - TopLine);
         TopLine = ScrollPos.Y;
     }
+    VisibleWidth = 0;
     DrawRows(0, Size.Y, TopLineOfs);
 }
 
 void TTextEditor::DrawRows(int firstRow, int count, uint32_t lineOfs)
 {
-    // Wide enough for the scrollable columns plus the widest view.
-    TScreenCell cells[MaxScrollColumns + maxViewWidth];
-    const int width = std::clamp(ScrollPos.X + Size.X, 0, static_cast<int>(std::size(cells)));
-    const int left = std::min(ScrollPos.X, width);
+    TScreenCell cells[maxViewWidth];
+    const int width = std::clamp(Size.X, 0, static_cast<int>(std::size(cells)));
     const uint8_t normal = static_cast<uint8_t>(GetColor(1));
     const uint8_t selected = static_cast<uint8_t>(GetColor(2));
     for (int row = firstRow; row < firstRow + count; ++row) {
-        FormatRow(cells, lineOfs, width, normal, selected);
-        WriteBuf(0, row, width - left, 1, cells + left);
+        VisibleWidth = std::max(VisibleWidth, FormatRow(cells, lineOfs, ScrollPos.X, width, normal, selected));
+        WriteBuf(0, row, width, 1, cells);
         lineOfs = NextLineStart(lineOfs);
     }
 }
 
-void TTextEditor::FormatRow(TScreenCell* cells, uint32_t lineOfs, int width, uint8_t normalAttr,
-                            uint8_t selectedAttr) const
+namespace {
+
+// Adds the columns of the bytes [from, to) of base up to the first CR to column: true when
+// a CR ends them. Blocks without TABs are counted whole, so a line of any length costs
+// little more than finding its end.
+bool CountColumns(const uint8_t* base, uint32_t from, uint32_t to, int64_t& column)
 {
-    int col = 0;
+    if (from >= to) return false;
+    const uint8_t* p = base + from;
+    const uint8_t* const end = base + to;
+    const auto* cr = static_cast<const uint8_t*>(std::memchr(p, Cr, static_cast<size_t>(end - p)));
+    const uint8_t* const stop = cr != nullptr ? cr : end;
+    while (p < stop && column < MaxColumn) {
+        const auto* tab = static_cast<const uint8_t*>(std::memchr(p, Tab, static_cast<size_t>(stop - p)));
+        const uint8_t* const upto = tab != nullptr ? tab : stop;
+        column += upto - p;
+        p = upto;
+        if (tab != nullptr) {
+            column = (column | 7) + 1;
+            ++p;
+        }
+    }
+    return cr != nullptr;
+}
+
+}  // namespace
+
+int TTextEditor::FormatRow(TScreenCell* cells, uint32_t lineOfs, int left, int width, uint8_t normalAttr,
+                           uint8_t selectedAttr) const
+{
+    const int64_t right = int64_t{left} + width;
+    int64_t col = 0;
     uint8_t restAttr = normalAttr;  // the end of the text leaves the row in the normal colour
-    // Walks the text offsets [from, to), whose bytes are base[offset]; true when the row
-    // is done (a CR, or the width reached).
+    auto put = [&](int64_t at, uint8_t ch, uint8_t attr) {
+        if (at >= left && at < right) cells[at - left] = TScreenCell{ch, attr};
+    };
+    // Walks the text offsets [from, to), whose bytes are base[offset]; true when a CR ends
+    // the line. Past the right edge only the columns are counted.
     auto walk = [&](const uint8_t* base, uint32_t from, uint32_t to) {
-        for (uint32_t ofs = from; ofs < to; ++ofs) {
-            if (col >= width) return true;
+        uint32_t ofs = from;
+        for (; ofs < to && col < right; ++ofs) {
+            if (col < left) {
+                // Left of the view, the bytes up to the next TAB or CR are crossed at once.
+                const auto span = static_cast<uint32_t>(std::min<int64_t>(to - ofs, left - col));
+                const uint8_t* p = base + ofs;
+                const auto* tab = static_cast<const uint8_t*>(std::memchr(p, Tab, span));
+                const uint32_t upto = tab != nullptr ? static_cast<uint32_t>(tab - p) : span;
+                const auto* cr = static_cast<const uint8_t*>(std::memchr(p, Cr, upto));
+                const uint32_t skip = cr != nullptr ? static_cast<uint32_t>(cr - p) : upto;
+                if (skip > 0) {
+                    ofs += skip - 1;  // the loop's step takes the last one
+                    col += skip;
+                    continue;
+                }
+            }
             const uint8_t c = base[ofs];
             const uint8_t attr = ofs >= SelStart && ofs < SelEnd ? selectedAttr : normalAttr;
             if (c == Cr) {
@@ -228,26 +280,27 @@ void TTextEditor::FormatRow(TScreenCell* cells, uint32_t lineOfs, int width, uin
                 return true;
             }
             if (c == Tab) {
-                do {
-                    cells[col++] = TScreenCell{Blank, attr};
-                } while ((col & 7) != 0 && col < width);
+                for (const int64_t next = (col | 7) + 1; col < next; ++col) put(col, Blank, attr);
             } else {
-                cells[col++] = TScreenCell{c, attr};
+                put(col, c, attr);
+                ++col;
             }
         }
-        return false;
+        return CountColumns(base, ofs, to, col);
     };
     // Two runs around the gap, so no gap byte is ever read.
     const uint32_t start = std::min(lineOfs, TextLength);
-    if (!walk(Buffer, start, std::min(CursorOfs, TextLength)))
-        walk(Buffer + GapLength, std::max(start, CursorOfs), TextLength);
-    for (; col < width; ++col) cells[col] = TScreenCell{Blank, restAttr};
+    const uint32_t split = std::min(CursorOfs, TextLength);
+    if (!walk(Buffer, start, split)) walk(Buffer + GapLength, std::max(start, split), TextLength);
+    for (int64_t at = std::max<int64_t>(col, left); at < right; ++at) cells[at - left] = TScreenCell{Blank, restAttr};
+    return static_cast<int>(std::min<int64_t>(col, MaxColumn));
 }
 
 // ---- scrolling and the cursor
 
 void TTextEditor::ScrollTo(int column, int line)
 {
+    UpdateExtentX();
     column = std::max(0, std::min(column, Extent.X - Size.X));
     line = std::max(0, std::min(line, Extent.Y - Size.Y));
     if (column != ScrollPos.X || line != ScrollPos.Y) {

@@ -106,10 +106,15 @@ public:
     uint32_t OffsetAtMouse(TPoint globalWhere);
     // Rows [firstRow, firstRow + count) of the view from the line starting at lineOfs.
     void DrawRows(int firstRow, int count, uint32_t lineOfs);
-    // The cells of the line starting at lineOfs, from column 0 up to width, in the
-    // colours of normalAttr and selectedAttr.
-    void FormatRow(TScreenCell* cells, uint32_t lineOfs, int width, uint8_t normalAttr,
-                   uint8_t selectedAttr) const;
+    // The width cells of the line starting at lineOfs from column left on, in the colours
+    // of normalAttr and selectedAttr. Returns the line's width in columns (at most
+    // MaxColumn).
+    int FormatRow(TScreenCell* cells, uint32_t lineOfs, int left, int width, uint8_t normalAttr,
+                  uint8_t selectedAttr) const;
+    // Extent.X: MinScrollColumns, widened to the longest line drawn in view (VisibleWidth),
+    // the cursor's column and the columns already scrolled to.
+    void UpdateExtentX();
+    int VisibleWidth = 0;  // columns of the longest line drawn since the last full draw
 
     // ---- editing
     // Removes the blanks (not TABs) at the end of the cursor's line; a cursor among them
@@ -258,6 +263,6 @@ private:
     // whole (dkOutOfMemory).
     void InsertPaste();
 
-    TPastedText paste_{MaxBufferCapacity};
+    TPastedText paste_{MaxTextLength};
     bool lastWasDelLine_ = false;  // the last key, command or click was a Ctrl-Y that deleted
 };

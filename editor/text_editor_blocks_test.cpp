@@ -248,17 +248,39 @@ TEST_F(BlockKeysTest, ReadFileIntoTheText)
     });
 }
 
+// The editor's memory gives out at a set size, as a machine's would.
+class TTightFileEditor : public TFileTextEditor {
+public:
+    TTightFileEditor(const TRect& bounds, uint32_t limit)
+        : TFileTextEditor(bounds, nullptr, nullptr, nullptr, ""), limit_(limit)
+    {
+    }
+
+protected:
+    uint8_t* NewArray(uint32_t size) override { return size > limit_ ? nullptr : TFileTextEditor::NewArray(size); }
+    uint8_t* ResizeArray(uint8_t* array, uint32_t size) override
+    {
+        return size > limit_ ? nullptr : TFileTextEditor::ResizeArray(array, size);
+    }
+
+private:
+    uint32_t limit_;
+};
+
 TEST_F(BlockKeysTest, AFileThatDoesNotFitIsRefusedWhole)
 {
-    dir.File("gross.txt", std::string(MaxBufferCapacity + 1, 'g'));
+    // A text whose memory ends at 64 KiB: a file that would take it beyond is not read at
+    // all, and the text stays as it was.
+    TRect interior = window->GetExtent();
+    interior.Grow(-1, -1);
+    auto* tight = new TTightFileEditor(interior, 16 * BufferStep);
+    window->Insert(tight);
+    editor = fileEditor = tight;
+    ASSERT_TRUE(tight->ResizeBuffer(45000));  // room for the text to load
     dir.File("halb.txt", std::string(30000, 'h'));
     const std::string text = std::string(20000, 'x') + "\n" + std::string(20000, 'y') + "|";
-    const std::string unchanged = text;
-    RunCases({{"larger than any text", "ab|", {kbCtrlK, "r"}, "ab|", {NameAnswer(dkReadFile, dir / "gross.txt")}, {},
-               {dkReadFile, dkOutOfMemory}}});
-    ASSERT_TRUE(fileEditor->ResizeBuffer(MaxBufferCapacity));  // room for the text to load
     RunCases({
-        {"too large beside the text", text, {kbCtrlK, "r"}, unchanged, {NameAnswer(dkReadFile, dir / "halb.txt")}, {},
+        {"too large beside the text", text, {kbCtrlK, "r"}, text, {NameAnswer(dkReadFile, dir / "halb.txt")}, {},
          {dkReadFile, dkOutOfMemory}},
     });
 }

@@ -18,7 +18,7 @@ namespace {
 
 constexpr uint8_t Blank = 0x20;
 constexpr int MinRightMargin = 10;
-constexpr int MaxRightMargin = MaxScrollColumns;
+constexpr int MaxRightMargin = 512;
 
 }  // namespace
 

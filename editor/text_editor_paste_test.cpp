@@ -109,11 +109,11 @@ TEST_F(EditorPasteTest, APasteThatDoesNotFitIsRefusedWhole)
     Open(TRect(0, 0, 40, 10));
     Load("|");
     Script.Asked.clear();
-    PasteDirectly(std::string(MaxBufferCapacity + 1, 'x'));  // beyond any text: never collected whole
+    PasteDirectly(std::string(FixedTestCapacity + 1, 'x'));  // one byte beyond the array: refused whole
     EXPECT_EQ(Script.Asked, std::vector<int>{dkOutOfMemory});
     EXPECT_EQ(editor->TextLength, 0u);
-    PasteDirectly(std::string(MaxBufferCapacity, 'x'));
-    EXPECT_EQ(editor->TextLength, MaxBufferCapacity);
+    PasteDirectly(std::string(FixedTestCapacity, 'x'));
+    EXPECT_EQ(editor->TextLength, FixedTestCapacity);
     EXPECT_EQ(Script.Asked.size(), 1u);
 }
 

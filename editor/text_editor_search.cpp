@@ -18,6 +18,8 @@ namespace {
 // Without efMatchCase only the ASCII letters fold: umlauts and every byte from 0x80 up
 // must match exactly, so a search for ä never finds Ä.
 inline uint8_t FoldCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 0x20) : c; }
+// The lowercase letter of an uppercase one (as FoldCase gives them); other bytes as they are.
+inline uint8_t OtherCase(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 0x20) : c; }
 
 // Writes a number into a record's text field of size bytes, cut to fit.
 template <std::size_t N>
@@ -89,7 +91,22 @@ bool TTextEditor::FindNext(uint16_t flags)
         }
         return true;
     };
-    for (uint32_t k = 0; k <= lastStart; ++k) {
+    // Candidates are found with memchr on the pattern's first byte (both cases of a letter
+    // when the case does not matter), each case keeping its own next hit, so that a long
+    // text is crossed at memchr's pace and every byte is looked at once per case.
+    const uint8_t first = pattern[0];
+    const uint8_t other = matchCase ? first : OtherCase(first);
+    auto nextOf = [&](uint8_t c, uint32_t from) {
+        const void* hit = from <= lastStart ? std::memchr(text + from, c, lastStart - from + 1) : nullptr;
+        return hit != nullptr ? static_cast<uint32_t>(static_cast<const uint8_t*>(hit) - text) : UINT32_MAX;
+    };
+    uint32_t nextFirst = nextOf(first, 0);
+    uint32_t nextOther = other != first ? nextOf(other, 0) : UINT32_MAX;
+    for (;;) {
+        const uint32_t k = std::min(nextFirst, nextOther);
+        if (k == UINT32_MAX) break;
+        if (k == nextFirst) nextFirst = nextOf(first, k + 1);
+        if (k == nextOther) nextOther = nextOf(other, k + 1);
         if (!matchesAt(k)) continue;
         const uint32_t at = CursorOfs + k;
         if (wholeWords) {

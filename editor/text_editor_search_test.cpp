@@ -408,4 +408,24 @@ TEST_F(SearchTest, GotoDialogShowsThePositionAndCentresTheLine)
     EXPECT_EQ(editor->CursorPos, (TPoint{3, 70}));
 }
 
+// Line and column numbers of every length go into the dialog and come back from it.
+TEST_F(SearchTest, GotoTakesNumbersOfEveryLength)
+{
+    Open(TRect(0, 0, 80, 23), 2000000);
+    std::string text;
+    for (int i = 0; i < 123455; ++i) text += "\n";
+    Load(text + "ab" + std::string(1000000, 'x') + "|");
+    TAnswer shown = {dkGotoLine, cmOK, [](void* info) {
+                         auto* rec = static_cast<TGotoLineRec*>(info);
+                         EXPECT_STREQ(rec->Line, "123456");
+                         EXPECT_STREQ(rec->Column, "1000003");
+                         CopyField(rec->Line, sizeof rec->Line, "123456");
+                         CopyField(rec->Column, sizeof rec->Column, "2");
+                     }};
+    Run({shown}, {CommandIn(cmGotoLine)});
+    EXPECT_EQ(editor->CursorPos, (TPoint{1, 123455}));
+    Run({GotoAnswer("100000", "2", cmOK)}, {CommandIn(cmGotoLine)});
+    EXPECT_EQ(editor->CursorPos, (TPoint{0, 99999}));  // an empty line: no column 2
+}
+
 }  // namespace

@@ -81,7 +81,7 @@ protected:
     // A window of the given bounds (desktop coordinates) laid out as an edit window: the
     // indicator and the horizontal bar on the bottom frame line, the vertical bar on the
     // right, all hidden until the editor becomes active.
-    void Open(TRect bounds, uint32_t capacity = MaxBufferCapacity, bool recording = false)
+    void Open(TRect bounds, uint32_t capacity = FixedTestCapacity, bool recording = false)
     {
         if (window != nullptr) Destroy(window);
         const int w = bounds.Width();
@@ -104,7 +104,7 @@ protected:
 
     void MakeClipboard()
     {
-        clipboard = std::make_unique<TTextEditor>(TRect(0, 0, 40, 10), nullptr, nullptr, nullptr, MaxBufferCapacity);
+        clipboard = std::make_unique<TTextEditor>(TRect(0, 0, 40, 10), nullptr, nullptr, nullptr, FixedTestCapacity);
         clipboard->UndoEnabled = false;
         Clipboard = clipboard.get();
     }
@@ -578,7 +578,7 @@ TEST_F(EditorTest, InsertionBeyondTheFixedCapacityIsRefused)
 
 TEST_F(EditorTest, LaterOperationsAreReachedFromTheirKeys)
 {
-    Open(TRect(0, 0, 60, 20), MaxBufferCapacity, true);
+    Open(TRect(0, 0, 60, 20), FixedTestCapacity, true);
     auto* rec = static_cast<TRecordingEditor*>(editor);
     struct Route {
         std::vector<In> Keys;
@@ -614,7 +614,7 @@ TEST_F(EditorTest, LaterOperationsAreReachedFromTheirKeys)
 
 TEST_F(EditorTest, SearchAndFileCommandsSkipTheBlankRule)
 {
-    Open(TRect(0, 0, 60, 20), MaxBufferCapacity, true);
+    Open(TRect(0, 0, 60, 20), FixedTestCapacity, true);
     for (uint16_t command : {cmFind, cmReplace, cmSearchAgain, cmGotoLine}) {
         Load("ab|  ", true);
         Command(command);
@@ -681,23 +681,63 @@ TEST_F(EditorTest, SelectionColoursAndTheRestOfTheRow)
     EXPECT_EQ(EditorAttr(8, 0), kNormal);
 }
 
-TEST_F(EditorTest, TextBeyond512ColumnsCannotBeScrolledIntoView)
+// A line of a million characters (words of nine letters and a blank) is drawn at any
+// column, scrolled to its end by the cursor and by the bar, edited there and wrapped at
+// the margin.
+TEST_F(EditorTest, ALineOfAMillionCharactersIsDrawnScrolledEditedAndWrapped)
 {
+    constexpr int n = 1000000;
+    Open(TRect(0, 0, 60, 20), 3 * n);
     std::string line;
-    for (int i = 0; i < 600; ++i) line += static_cast<char>('a' + i % 26);
-    Load("|" + line);
+    for (int i = 0; i < n - 4; ++i) line += i % 10 == 9 ? ' ' : static_cast<char>('a' + i / 10 % 26);
+    line += "ENDE";
+    LoadRaw(line + "\r\nzweite Zeile");
     Input({kbEnd});
-    EXPECT_EQ(editor->CursorPos.X, 600);
-    EXPECT_EQ(editor->ScrollPos.X, 512 - 58);
-    EXPECT_EQ(EditorRow(0, 58), line.substr(512 - 58, 58));
-    EXPECT_EQ(hBar->Value, 512 - 58);
-    EXPECT_EQ(hBar->Max, 512 - 58);
-    // The cursor stands beyond the view and is not shown.
-    EXPECT_FALSE(TScreen::Cursor.Visible);
+    EXPECT_EQ(editor->CursorPos.X, n);
+    EXPECT_EQ(editor->ScrollPos.X, n - 57);
+    EXPECT_EQ(EditorRow(0, 58), line.substr(n - 57) + " ");
+    EXPECT_EQ(hBar->Value, n - 57);
+    EXPECT_EQ(hBar->Max, n - 57);
+    EXPECT_EQ(TScreen::Cursor.Where, Cell(57, 0));
+    EXPECT_TRUE(TScreen::Cursor.Visible);
+    EXPECT_EQ(indicator->Location, TPoint(n, 0));
+
+    Input({"xyz"});
+    EXPECT_EQ(editor->CursorPos.X, n + 3);
+    EXPECT_EQ(EditorRow(0, 58), line.substr(n - 54) + "xyz" + " ");
+    EXPECT_EQ(indicator->Location, TPoint(n + 3, 0));
+
+    // The bar scrolls the view over the line without moving the cursor.
+    hBar->SetValue(500000);
+    EXPECT_EQ(editor->ScrollPos.X, 500000);
+    EXPECT_EQ(EditorRow(0, 58), line.substr(500000, 58));
+    EXPECT_EQ(EditorRow(1, 58), std::string(58, ' '));
+    EXPECT_EQ(editor->CursorPos.X, n + 3);
+
     Input({kbHome});
     EXPECT_EQ(editor->ScrollPos.X, 0);
-    EXPECT_EQ(EditorRow(0, 3), "abc");
-    EXPECT_EQ(TScreen::Cursor.Where, Cell(0, 0));
+    EXPECT_EQ(EditorRow(0, 10), line.substr(0, 10));
+    EXPECT_EQ(hBar->Max, n + 4 - 58);  // the line's width is still in view
+
+    // Wrapping at the end breaks before the last word that starts within the margin.
+    Input({kbEnd});
+    editor->WordWrap = true;
+    Input({"q"});
+    EXPECT_EQ(Text(editor), line.substr(0, 69) + "\r\n" + line.substr(70) + "xyzq\r\nzweite Zeile");
+    EXPECT_EQ(editor->CursorPos, TPoint(n - 70 + 4, 1));
+    EXPECT_TRUE(AskedKinds.empty());
+}
+
+// A row scrolled to the right starts at its column, inside a TAB too.
+TEST_F(EditorTest, ARowScrolledRightStartsAtItsColumnInsideATab)
+{
+    Load("|ab\tcd\tef\nx");
+    hBar->SetValue(4);
+    EXPECT_EQ(editor->ScrollPos.X, 4);
+    EXPECT_EQ(EditorRow(0, 14), "    cd      ef");
+    EXPECT_EQ(EditorRow(1, 3), "   ");
+    hBar->SetValue(9);
+    EXPECT_EQ(EditorRow(0, 9), "d      ef");
 }
 
 TEST_F(EditorTest, HorizontalScrollingFollowsTheCursor)

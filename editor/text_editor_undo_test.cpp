@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         ScriptedEditorTest::SetUp();
-        clipboard = std::make_unique<TTextEditor>(TRect(0, 0, 40, 10), nullptr, nullptr, nullptr, MaxBufferCapacity);
+        clipboard = std::make_unique<TTextEditor>(TRect(0, 0, 40, 10), nullptr, nullptr, nullptr, 15 * BufferStep);
         clipboard->UndoEnabled = false;
         Clipboard = clipboard.get();
     }

@@ -22,6 +22,9 @@
 #include "framework/testing/app_fixture.h"
 #include "framework/views/window.h"
 
+// The fixed capacity of the scripted editors: room for every text the tests write.
+constexpr uint32_t FixedTestCapacity = 15 * BufferStep;
+
 // Points print as (x, y) in failure messages.
 void PrintTo(const TPoint& p, std::ostream* os);
 
@@ -93,8 +96,8 @@ protected:
     void TearDown() override;
 
     // A window of the given desktop bounds with an editor filling its interior (no scroll
-    // bars or indicator: the editor runs without them).
-    TTextEditor* Open(TRect bounds, uint32_t capacity = MaxBufferCapacity);
+    // bars or indicator: the editor runs without them) and an array of a fixed capacity.
+    TTextEditor* Open(TRect bounds, uint32_t capacity = FixedTestCapacity);
 
     // A fresh text with markers in the editor, unchanged, in insert mode, with wrap and
     // indentation off and the default margin.

@@ -1,5 +1,7 @@
 #include "framework/core/pasted_text.h"
 
+#include <new>
+
 #include "framework/core/commands.h"
 
 bool IsPastedChar(const TEvent& event)
@@ -52,16 +54,24 @@ void TPastedText::Add(uint8_t ch)
             lineEnded_ = true;
             return;
         }
-        if (text_.size() + 2 > limit_) {
-            overflowed_ = true;
-            return;
-        }
-        text_ += "\r\n";
+        Append("\r\n");
         return;
     }
-    if (text_.size() + 1 > limit_) {
+    const char c = static_cast<char>(ch);
+    Append(std::string_view(&c, 1));
+}
+
+void TPastedText::Append(std::string_view bytes)
+{
+    if (text_.size() + bytes.size() > limit_) {
         overflowed_ = true;
         return;
     }
-    text_ += static_cast<char>(ch);
+    // A paste too large for the memory left is lost whole, like one beyond the limit.
+    try {
+        text_ += bytes;
+    } catch (const std::bad_alloc&) {
+        overflowed_ = true;
+        text_ = std::string();
+    }
 }

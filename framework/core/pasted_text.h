@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "framework/core/event.h"
 
@@ -30,13 +31,14 @@ public:
     bool End();
     // Whether a paste is open (started and not yet ended).
     bool Active() const { return active_; }
-    // Whether characters were lost to the limit.
+    // Whether characters were lost to the limit or to exhausted memory.
     bool Overflowed() const { return overflowed_; }
     // The text collected: every line end (CR, LF or CR LF) as CR LF.
     const std::string& Text() const { return text_; }
 
 private:
     void Add(uint8_t ch);
+    void Append(std::string_view bytes);
 
     size_t limit_;
     bool firstLine_;

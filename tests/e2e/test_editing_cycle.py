@@ -1,6 +1,6 @@
 """The first complete editing cycle in a real terminal: opening files from the command
 line and with F3, typing and saving, new texts and Save As, the save prompts, backups,
-the size limit, masks, the clipboard window, printing, and the failures of loading and
+masks, the clipboard window, printing, and the failures of loading and
 saving."""
 
 import os
@@ -179,22 +179,6 @@ def backups_after_the_first_and_second_save(klx):
         check(not any("Fehler" in line for line in tmux.capture()), "no message", tmux)
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "exit code", tmux)
-
-
-@suite.tmux_test
-def size_limit_61000_bytes(klx):
-    with TmuxSession() as tmux:
-        tmux.write("gross.txt", b"a" * 61000)
-        tmux.write("zugross.txt", b"b" * 61001)
-        tmux.start_app(private_program(klx), ["gross.txt", "zugross.txt"])
-        lines = tmux.wait_for("Dateien > 64 kB können noch nicht")
-        check(any("geladen werden." in line for line in lines), "the whole message", tmux)
-        tmux.send_keys("Enter")
-        lines = tmux.wait_for("aaaaaaaa")
-        check(any(tmux.path("gross.txt") in line for line in lines), "61,000 bytes open", tmux)
-        check(not any("zugross" in line for line in lines), "61,001 bytes open no window", tmux)
-        check_equal(os.path.getsize(tmux.path("zugross.txt")), 61001, "the refused file is untouched", tmux)
-        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
 
 @suite.tmux_test

@@ -1,6 +1,6 @@
 """Pastes, the mouse wheel and the system clipboard in a real terminal: a bracketed paste
 arrives as it stood with auto-indent and wrap on, one Ctrl-Z takes it back, a macro that
-recorded it reproduces it; a paste too large for the text is refused whole; the wheel
+recorded it reproduces it; a paste larger than the text arrives whole; the wheel
 scrolls an edit window without moving its cursor; a copied block reaches tmux's buffers
 through OSC 52 when KLX.INI asks for it."""
 
@@ -14,7 +14,6 @@ suite = klxtest.Suite(__doc__)
 
 INDEX_RECORD = 55
 LIST_TITLE = "═ Makros ═"
-MEMORY_MESSAGE = "Nicht genug freier Arbeitsspeicher!"
 
 
 def at(line, column=1):
@@ -80,7 +79,7 @@ def a_paste_arrives_as_it_stood_undoes_in_one_step_and_plays_back_from_a_macro(k
 
 
 @suite.tmux_test
-def a_paste_too_large_for_the_text_is_refused_whole(klx):
+def a_paste_larger_than_the_text_arrives_whole_and_undoes_in_one_step(klx):
     original = b"".join(b"Zeile %05d der vorhandenen Datei\r\n" % i for i in range(1800))[:60000]
     pasted = b"".join(b"Eingefuegte Zeile %06d\n" % i for i in range(4300))[:100000]
     with TmuxSession() as tmux:
@@ -88,15 +87,14 @@ def a_paste_too_large_for_the_text_is_refused_whole(klx):
         tmux.start_app(private_program(klx), ["gross.txt"])
         tmux.wait_for("Zeile 00000 der vorhandenen Datei")
         tmux.paste(pasted)
-        tmux.wait_for(MEMORY_MESSAGE, timeout=15)
-        tmux.send_keys("Enter")
-        lines = tmux.wait_for(lambda lines: not any(MEMORY_MESSAGE in line for line in lines))
-        check_equal(position(lines), (1, 1), "the cursor where it was", tmux)
-        check("Eingefuegte" not in "".join(lines), "nothing of the paste in the text", tmux)
-        check("☼" not in lines[23], "the text is not marked changed", tmux)
-        tmux.send_keys("M-x")  # no question whether to save: nothing changed
-        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
-        check_equal(tmux.read("gross.txt"), original, "the file as it was", tmux)
+        tmux.wait_for(at(4001), timeout=15)  # before the text that was there
+        tmux.send_keys("F2")
+        tmux.wait_file("gross.txt", pasted.replace(b"\n", b"\r\n") + original)
+        tmux.send_keys("C-z")
+        lines = tmux.wait_for(at(1))
+        check("Eingefuegte" not in "".join(lines), "the paste taken back whole", tmux)
+        check(lines[2].startswith("║Zeile 00000 der vorhandenen Datei"), "the text as it was", tmux)
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
 
 
 @suite.tmux_test
