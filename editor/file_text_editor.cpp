@@ -115,10 +115,13 @@ std::string_view TFileTextEditor::TextAfterGap() const
 bool TFileTextEditor::LoadFile()
 {
     // Looked for first: creating a missing file would make it older than the file.
-    const TFoundEmergencySave save = FindEmergencySave(FileName);
+    const std::vector<TFoundEmergencySave> saves = FindEmergencySaves(FileName);
     if (!ReadText(FileName, true)) return false;
     TakeFileLock();
-    if (!save.File.empty()) OfferEmergencySave(save);
+    // Several copies (two windows on the file): each is offered, the newest first, until
+    // one is taken.
+    for (const TFoundEmergencySave& save : saves)
+        if (OfferEmergencySave(save)) break;
     return true;
 }
 
@@ -151,7 +154,7 @@ bool TFileTextEditor::ChangeAllowed()
     return false;
 }
 
-void TFileTextEditor::OfferEmergencySave(const TFoundEmergencySave& save)
+bool TFileTextEditor::OfferEmergencySave(const TFoundEmergencySave& save)
 {
     tm local{};
     localtime_r(&save.ModifiedAt.tv_sec, &local);
@@ -160,22 +163,24 @@ void TFileTextEditor::OfferEmergencySave(const TFoundEmergencySave& save)
                   local.tm_year + 1900, local.tm_hour, local.tm_min);
     TFileQuestion question{FileName, when};
     // Taking the saved text is a change: another program editing the file is asked about.
-    if (EditorDialogHook(dkEmergencySave, &question) != cmYes || !ChangeAllowed()) return;
+    if (EditorDialogHook(dkEmergencySave, &question) != cmYes || !ChangeAllowed()) return false;
     if (!ReadText(save.File, false)) {
         ReadText(FileName, false);  // the original, as if the question had been declined
-        return;
+        return false;
     }
     Modified = true;
     recoveredFrom_ = save.File;
     RequestUpdate(ufCursor);
+    return true;
 }
 
 bool TFileTextEditor::ReadText(const std::string& name, bool createMissing)
 {
     // The old text goes first, so that the array can take the file whatever it held.
     ResetText(0);
-    const int fd = createMissing ? OpenForLoading(Cp850ToUtf8(name))
-                                 : ::open(Cp850ToUtf8(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = createMissing     ? OpenForLoading(Cp850ToUtf8(name))
+                   : name != FileName ? OpenEmergencySave(name)
+                                      : ::open(Cp850ToUtf8(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         Tell(dkReadError, name);
         return false;

@@ -42,7 +42,8 @@ public:
     // Reads FileName into the buffer. A name that does not exist is created as an empty
     // file at once. False, with an empty text and the reason told through the hook, when
     // it cannot be read or is too large. When an emergency save of the file is newer than
-    // it (emergency_save.h), the hook asks (dkEmergencySave) whether to load that instead:
+    // it (emergency_save.h), the hook asks (dkEmergencySave) whether to load that instead
+    // (for each of several, the newest first, until one is taken):
     // the text is then the saved one, marked modified, and the emergency save is deleted
     // once the text has been saved.
     bool LoadFile();
@@ -114,7 +115,8 @@ private:
     // Reads the file name into the buffer (creating it empty first if createMissing and
     // it does not exist); false, with an empty text, after telling the reason.
     bool ReadText(const std::string& name, bool createMissing);
-    void OfferEmergencySave(const struct TFoundEmergencySave& save);
+    // Asks whether to load the copy; true when it was loaded.
+    bool OfferEmergencySave(const struct TFoundEmergencySave& save);
 
     // The text's bytes in order: the part before the gap, then the part after it.
     std::string_view TextBeforeGap() const;

@@ -67,6 +67,19 @@ protected:
         return s;
     }
 
+    static void SetTime(const std::string& path, time_t seconds)
+    {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+    }
+    // An emergency save as the program leaves one: readable by its owner alone.
+    static void WriteCopy(const std::string& path, std::string_view text, time_t seconds)
+    {
+        ASSERT_TRUE(WriteWholeFile(path, text));
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        SetTime(path, seconds);
+    }
+
     TTempDirectory Dir;
     TScriptedHook Hook;
 };
@@ -455,11 +468,8 @@ TEST_F(FileEditorTest, ANewerEmergencySaveIsOfferedAndDeletedOnceSaved)
         SCOPED_TRACE(take ? "Ja" : "Nein");
         const std::string name = Dir / "text.txt";
         ASSERT_TRUE(WriteWholeFile(name, "alt\r\n"));
-        ASSERT_TRUE(WriteWholeFile(Dir / "text.SAV", "MARKE alt\r\n"));
-        const timespec fileTime[2] = {{1700000000, 0}, {1700000000, 0}};
-        const timespec saveTime[2] = {{1700000060, 0}, {1700000060, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), fileTime, 0), 0);
-        ASSERT_EQ(::utimensat(AT_FDCWD, (Dir / "text.SAV").c_str(), saveTime, 0), 0);
+        WriteCopy(Dir / "text.txt.SAV", "MARKE alt\r\n", 1700000060);
+        SetTime(name, 1700000000);
         Hook.Script.Calls.clear();
         Hook.Script.Answers = {static_cast<uint16_t>(take ? cmYes : cmNo)};
         std::unique_ptr<TFileTextEditor> e;
@@ -475,21 +485,42 @@ TEST_F(FileEditorTest, ANewerEmergencySaveIsOfferedAndDeletedOnceSaved)
         EXPECT_EQ(ReadWholeFile(name), "alt\r\n") << "loading changes no file";
         ASSERT_TRUE(e->Save());
         EXPECT_EQ(ReadWholeFile(name), take ? "MARKE alt\r\n" : "alt\r\n");
-        EXPECT_EQ(fs::exists(Dir / "text.SAV"), !take);
-        fs::remove(Dir / "text.SAV");
+        EXPECT_EQ(fs::exists(Dir / "text.txt.SAV"), !take);
+        fs::remove(Dir / "text.txt.SAV");
     }
 }
 
 TEST_F(FileEditorTest, AnOlderEmergencySaveIsNotOffered)
 {
     const std::string name = Dir / "text.txt";
-    ASSERT_TRUE(WriteWholeFile(Dir / "text.SAV", "alte Sicherung"));
-    const timespec saveTime[2] = {{1700000000, 0}, {1700000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, (Dir / "text.SAV").c_str(), saveTime, 0), 0);
+    WriteCopy(Dir / "text.txt.SAV", "alte Sicherung", 1700000000);
     ASSERT_TRUE(WriteWholeFile(name, "neuer Text"));
     auto e = Open(name);
     EXPECT_TRUE(Hook.Script.Calls.empty());
     EXPECT_EQ(Text(*e), "neuer Text");
+}
+
+// Two windows on one file left two copies: each is offered with its time, the newest
+// first; the one taken is the one deleted by the save, the other stays.
+TEST_F(FileEditorTest, SeveralCopiesAreOfferedNewestFirstUntilOneIsTaken)
+{
+    const std::string name = Dir / "text.txt";
+    ASSERT_TRUE(WriteWholeFile(name, "alt"));
+    SetTime(name, 1700000000);
+    WriteCopy(Dir / "text.txt.SAV", "erstes Fenster", 1700000060);
+    WriteCopy(Dir / "text.txt.SAV1", "zweites Fenster", 1700000120);
+    Hook.Script.Answers = {cmNo, cmYes};
+    std::unique_ptr<TFileTextEditor> e;
+    {
+        TEnvironmentVariable utc("TZ", "UTC");
+        e = Open(name);
+    }
+    EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkEmergencySave, name + " | 14.11.2023 22:15"},
+                                                         {dkEmergencySave, name + " | 14.11.2023 22:14"}}));
+    EXPECT_EQ(Text(*e), "erstes Fenster");
+    ASSERT_TRUE(e->Save());
+    EXPECT_FALSE(fs::exists(Dir / "text.txt.SAV"));
+    EXPECT_EQ(ReadWholeFile(Dir / "text.txt.SAV1"), "zweites Fenster");
 }
 
 // ---- a file changed on disk
