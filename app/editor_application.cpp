@@ -152,7 +152,7 @@ void TEditorApplication::SaveSettingsOnQuit()
 void TEditorApplication::ShowHelp(uint16_t command)
 {
     HelpInUse = true;
-    auto file = std::make_unique<THelpFile>(std::make_unique<TDosStream>(ProgramFile("KLXHELP.HLP"), stOpenRead));
+    auto file = std::make_unique<THelpFile>(std::make_unique<TDosStream>(ProgramFile("KLXHELP.HLP"), stOpenRead | stRegularOnly));
     if (file->Status() != hsOk) {
         MessageBox("Kann Hilfedatei nicht finden!\rFehler Nummer 050", mfError | mfOKButton);
     } else {

@@ -1,5 +1,8 @@
 #include "app/tool_commands.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +14,7 @@
 #include "framework/core/screen.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/system/command_processor.h"
+#include "framework/system/file_service.h"
 #include "help/help_contexts.h"
 #include "platform/shell_session.h"
 
@@ -20,7 +24,17 @@ bool HasText(const std::string& s) { return s.find_first_not_of(' ') != std::str
 
 }  // namespace
 
-void OpenNotepad() { OpenEditor(ProgramFile("NOTIZ.KLX"), true); }
+void OpenNotepad()
+{
+    // The notepad is the program's own file: never one that a link points to elsewhere.
+    const std::string name = ProgramFile("NOTIZ.KLX");
+    struct stat st;
+    if (::lstat(Cp850ToUtf8(name).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        MessageBoxFitting(RefusedFileText(name, S_ISLNK(st.st_mode) ? ELOOP : ENXIO), mfError | mfOKButton);
+        return;
+    }
+    OpenEditor(name, true);
+}
 
 void ChangeDirectoryDialog()
 {

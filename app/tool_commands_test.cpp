@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <regex>
 
+#include <unistd.h>
+
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/editor_application.h"
@@ -156,6 +158,20 @@ TEST_F(ToolCommandsTest, TheNotepadOpensTwiceOnTheSameFileAndIsSavedBesideThePro
     screen.Backend.PushKey(kbF2);
     Pump(*app);
     EXPECT_EQ(ReadWholeFile(dir.Path() / "NOTIZ.KLX"), "Einkaufen\r\n");
+}
+
+TEST_F(ToolCommandsTest, ANotepadThatIsALinkIsRefusedWithAMessageNamingIt)
+{
+    ASSERT_TRUE(WriteWholeFile(dir.Path() / "fremd", "nicht meins"));
+    ASSERT_EQ(::symlink((dir / "fremd").c_str(), (dir / "NOTIZ.KLX").c_str()), 0);
+    std::string seen;
+    TInputScript script(screen.Backend);
+    script.Then([&] { seen = Desktop(); }).Keys({kbEnter});
+    Message(app.get(), evCommand, cmNotepad, nullptr);
+    EXPECT_NE(seen.find("ist eine symbolische"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("NOTIZ.KLX"), std::string::npos) << seen;
+    EXPECT_EQ(dynamic_cast<TEditorWindow*>(TProgram::DeskTop->Current), nullptr);
+    EXPECT_EQ(ReadWholeFile(dir.Path() / "fremd"), "nicht meins");
 }
 
 TEST_F(ToolCommandsTest, ChangingTheDirectoryMovesTheCurrentDirectory)

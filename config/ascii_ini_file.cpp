@@ -95,17 +95,20 @@ TAsciiIniFile::~TAsciiIniFile() { Refresh(); }
 void TAsciiIniFile::Load()
 {
     std::string path = Cp850ToUtf8(fileName_);
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
+    // Never through a symbolic link (someone else's file could be behind it), and only a
+    // regular file: a FIFO or device is not waited for. Neither is replaced by Refresh.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
         // A file that is simply not there is the normal first start.
         loadFailed_ = errno != ENOENT && errno != ENOTDIR;
+        if (errno == ELOOP) notRegular_ = ELOOP;
         return;
     }
-    // A directory or device is not read (a FIFO would block); Refresh refuses to replace it.
-    if (!S_ISREG(st.st_mode)) return;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        loadFailed_ = errno != ENOENT;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        loadFailed_ = true;
+        notRegular_ = ENXIO;
+        ::close(fd);
         return;
     }
 
@@ -247,11 +250,14 @@ bool TAsciiIniFile::Refresh()
     lastError_.clear();
     if (!changed_) return true;
     try {
+        if (notRegular_ != 0)
+            return Fail(notRegular_ == ELOOP ? "ist eine symbolische Verkn\x81pfung und wird nicht benutzt"
+                                             : "ist keine gew\x94hnliche Datei und wird nicht benutzt");
         if (loadFailed_)
             return Fail("die Datei lie\xE1 sich beim Start nicht lesen und wird nicht \x81"
                         "berschrieben");
 
-        const TFileWriteResult result = WriteFileSafely(fileName_, {Text()});
+        const TFileWriteResult result = WriteFileSafely(fileName_, {Text()}, {.NoFollow = true});
         if (!result.Ok()) return Fail(FileWriteErrorText(result));
         changed_ = false;
         return true;

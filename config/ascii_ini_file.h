@@ -34,7 +34,9 @@ public:
     static constexpr std::size_t MaxLength = 255;
 
     // Loads the file. A file that is missing, is no regular file or cannot be read gives an
-    // empty object (or what could be read up to a read fault); nothing is reported here.
+    // empty object (or what could be read up to a read fault); nothing is reported here. A
+    // symbolic link is not followed, and neither it nor a file that is no regular file is
+    // ever replaced (Refresh fails, naming why).
     explicit TAsciiIniFile(std::string fileName);
     // Writes the file if anything was written (Refresh) and prints nothing: a caller that
     // wants to report a failure calls Refresh itself first and shows LastError().
@@ -104,5 +106,6 @@ private:
     std::vector<TSection> sections_;  // sorted by name; no two with equal names
     bool changed_ = false;
     bool loadFailed_ = false;  // the file exists but reading it failed
+    int notRegular_ = 0;       // ELOOP: the file was a symbolic link; ENXIO: no regular file
     std::string lastError_;
 };

@@ -25,7 +25,7 @@ bool ParseColorFile(std::string_view bytes, TPalette& palette, uint16_t& screenM
 
 bool LoadColorFile(const std::string& path)
 {
-    TDosStream file(path, stOpenRead);
+    TDosStream file(path, stOpenRead | stRegularOnly);
     if (file.Status != stOk || file.GetSize() != static_cast<int64_t>(ColorFileSize)) return false;
     std::string bytes(ColorFileSize, '\0');
     file.Read(bytes.data(), bytes.size());
@@ -41,7 +41,12 @@ bool LoadColorFile(const std::string& path)
 bool SaveColorFile(const std::string& path)
 {
     const std::string bytes = ColorFileBytes(ProgramPalette(TProgram::AppPalette), TScreen::ScreenMode);
-    if (WriteFileSafely(path, {bytes}).Ok()) return true;
-    MessageBox("Kann Farbkonfiguration nicht speichern!\n\rFehler Nummer 080a", mfError | mfOKButton);
+    const TFileWriteResult result = WriteFileSafely(path, {bytes}, {.NoFollow = true});
+    if (result.Ok()) return true;
+    const std::string refused = RefusedFileText(path, result);
+    if (refused.empty())
+        MessageBox("Kann Farbkonfiguration nicht speichern!\n\rFehler Nummer 080a", mfError | mfOKButton);
+    else
+        MessageBoxFitting("Kann Farbkonfiguration nicht speichern!\n\r" + refused, mfError | mfOKButton);
     return false;
 }

@@ -54,14 +54,19 @@ std::vector<TDesktopRecord> ParseDesktopFile(std::string_view bytes)
 
 bool SaveDesktopRecords(const std::string& path, const std::vector<TDesktopRecord>& records)
 {
-    if (WriteFileSafely(path, {DesktopFileBytes(records)}).Ok()) return true;
-    MessageBox("Kann Arbeitsoberfl\x84" "che nicht speichern!\n\rFehler Nummer 080", mfError | mfOKButton);
+    const TFileWriteResult result = WriteFileSafely(path, {DesktopFileBytes(records)}, {.NoFollow = true});
+    if (result.Ok()) return true;
+    const std::string refused = RefusedFileText(path, result);
+    if (refused.empty())
+        MessageBox("Kann Arbeitsoberfl\x84" "che nicht speichern!\n\rFehler Nummer 080", mfError | mfOKButton);
+    else
+        MessageBoxFitting("Kann Arbeitsoberfl\x84" "che nicht speichern!\n\r" + refused, mfError | mfOKButton);
     return false;
 }
 
 std::vector<TDesktopRecord> LoadDesktopRecords(const std::string& path)
 {
-    TDosStream file(path, stOpenRead);
+    TDosStream file(path, stOpenRead | stRegularOnly);
     const int64_t size = file.Status == stOk ? file.GetSize() : -1;
     if (size <= 0 || size > kMaxDesktopFile) return {};
     std::string bytes(static_cast<size_t>(size), '\0');

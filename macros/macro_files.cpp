@@ -12,14 +12,26 @@ TRecordFile MacroIndexFile(kMacroIndexSize);
 std::string MacroFileName() { return MacroBaseName + ".MAC"; }
 std::string MacroIndexFileName() { return MacroBaseName + ".NDX"; }
 
+namespace {
+// A macro file that is a link or no regular file is refused with a message naming it.
+bool ToldRefused(const TRecordFile& file, const std::string& name)
+{
+    const std::string refused = RefusedFileText(name, file.OpenError());
+    if (!refused.empty()) MessageBoxFitting(refused, mfError | mfOKButton);
+    return !refused.empty();
+}
+}  // namespace
+
 bool OpenMacroFiles()
 {
     if (!MacroFile.OpenOrCreate(MacroFileName())) {
+        if (ToldRefused(MacroFile, MacroFileName())) return false;
         MessageBox("Kann Makrodatei nicht \x94" "ffnen bzw. erstellen.\r\nFehler Nummer 093", mfError | mfOKButton);
         return false;
     }
     if (!MacroIndexFile.OpenOrCreate(MacroIndexFileName())) {
         MacroFile.Close();
+        if (ToldRefused(MacroIndexFile, MacroIndexFileName())) return false;
         MessageBox("Kann Makro-Indexdatei nicht \x94" "ffnen bzw. erstellen.\r\nFehler Nummer 094", mfError | mfOKButton);
         return false;
     }
@@ -134,9 +146,9 @@ bool RemoveMacroFromFiles(int64_t recordNo)
     std::string newData;
     const bool collected = CollectWithout(recordNo, oldIndex, newIndex, newData);
     CloseMacroFiles();
-    if (!collected || !WriteFileSafely(MacroIndexFileName(), {newIndex}).Ok()) return false;
-    if (WriteFileSafely(MacroFileName(), {newData}).Ok()) return true;
+    if (!collected || !WriteFileSafely(MacroIndexFileName(), {newIndex}, {.NoFollow = true}).Ok()) return false;
+    if (WriteFileSafely(MacroFileName(), {newData}, {.NoFollow = true}).Ok()) return true;
     // The old index fits the old data again.
-    WriteFileSafely(MacroIndexFileName(), {oldIndex});
+    WriteFileSafely(MacroIndexFileName(), {oldIndex}, {.NoFollow = true});
     return false;
 }

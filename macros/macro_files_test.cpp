@@ -172,13 +172,14 @@ TEST(MacroFiles, DeletionReadsEachMacroFromItsStartAndLeavesOrphansBehind)
 
 TEST(MacroFiles, AFailedDeletionLeavesTheMacroFilesAsTheyWere)
 {
-    // A pipe opens like a file but cannot be replaced by one.
+    // A pipe put in a file's place while the files are open cannot be replaced by a file.
     // The new index cannot take its place: nothing changes.
     {
         TMacroDir dir;
         dir.Write("KLX.MAC", EventRun(0, 3));
-        ASSERT_EQ(::mkfifo((dir / "KLX.NDX").c_str(), 0600), 0);
         ASSERT_TRUE(OpenMacroFiles());
+        ASSERT_EQ(::unlink((dir / "KLX.NDX").c_str()), 0);
+        ASSERT_EQ(::mkfifo((dir / "KLX.NDX").c_str(), 0600), 0);
         EXPECT_FALSE(RemoveMacroFromFiles(0));
         EXPECT_FALSE(MacroFile.IsOpen());
         EXPECT_EQ(dir.Read("KLX.MAC"), EventRun(0, 3));
@@ -190,8 +191,9 @@ TEST(MacroFiles, AFailedDeletionLeavesTheMacroFilesAsTheyWere)
         TMacroDir dir;
         const std::string index = IndexBytes("A", 0, 1) + IndexBytes("B", 1, 1);
         dir.Write("KLX.NDX", index);
-        ASSERT_EQ(::mkfifo((dir / "KLX.MAC").c_str(), 0600), 0);
         ASSERT_TRUE(OpenMacroFiles());
+        ASSERT_EQ(::unlink((dir / "KLX.MAC").c_str()), 0);
+        ASSERT_EQ(::mkfifo((dir / "KLX.MAC").c_str(), 0600), 0);
         EXPECT_FALSE(RemoveMacroFromFiles(0));
         EXPECT_EQ(dir.Read("KLX.NDX"), index);
         EXPECT_EQ(dir.Names(), (std::vector<std::string>{"KLX.MAC", "KLX.NDX"}));

@@ -203,7 +203,16 @@ TFileWriteResult WriteFileSafely(std::string_view path, std::initializer_list<st
         if (::lstat(Cp850ToUtf8(path).c_str(), &st) == 0) return Fail(result, TFileWriteFailure::Exists, EEXIST);
         if (errno != ENOENT) return Fail(result, TFileWriteFailure::Unreachable, errno);
     }
-    if (const int err = ResolveLinks(Cp850ToUtf8(path), target)) return Fail(result, TFileWriteFailure::Unreachable, err);
+    if (options.NoFollow) {
+        struct stat st;
+        target = Cp850ToUtf8(path);
+        if (::lstat(target.c_str(), &st) == 0) {
+            if (S_ISLNK(st.st_mode)) return Fail(result, TFileWriteFailure::IsLink, ELOOP);
+            if (!S_ISREG(st.st_mode)) return Fail(result, TFileWriteFailure::NotAFile, 0);
+        }
+    } else if (const int err = ResolveLinks(Cp850ToUtf8(path), target)) {
+        return Fail(result, TFileWriteFailure::Unreachable, err);
+    }
     const std::string dir = DirectoryOf(target);
 
     // 1. What is there now.
@@ -313,11 +322,29 @@ std::string FileWriteErrorText(const TFileWriteResult& result)
         break;
     case TFileWriteFailure::Exists:
         return "existiert bereits";
+    case TFileWriteFailure::IsLink:
+        return "ist eine symbolische Verkn\x81pfung";
     }
     // The system's text of the error, converted for a message that is otherwise code page 850.
     const std::string reason = result.Error != 0 ? Utf8ToCp850(std::strerror(result.Error)) : std::string();
     if (*step == '\0') return reason.empty() ? "Fehler" : reason;
     return reason.empty() ? std::string(step) : std::string(step) + ": " + reason;
+}
+
+std::string RefusedFileText(std::string_view name, int err)
+{
+    const char* what = err == ELOOP                     ? "eine symbolische Verkn\x81pfung"
+                       : err == ENXIO ? "keine gew\x94hnliche Datei"
+                                                        : nullptr;
+    if (what == nullptr) return {};
+    return "Die Datei " + std::string(name) + " ist " + what + " und wird nicht benutzt.";
+}
+
+std::string RefusedFileText(std::string_view name, const TFileWriteResult& result)
+{
+    return RefusedFileText(name, result.Failure == TFileWriteFailure::IsLink     ? ELOOP
+                                 : result.Failure == TFileWriteFailure::NotAFile ? ENXIO
+                                                                                 : 0);
 }
 
 std::string BackupFileName(std::string_view path)

@@ -36,6 +36,9 @@
 //     Exists and nothing is written. Step 4 then puts the new file at P only while P is
 //     still free (an atomic rename that does not replace), steps 3 and 5 do not apply.
 //     With options.OwnerOnly the new file is readable and writable by its owner alone.
+//  7. Only with options.NoFollow (for the program's own files, which nobody should be able
+//     to point elsewhere): a P that is a symbolic link is refused (IsLink) and not
+//     followed, as is a P that is no regular file (NotAFile).
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -55,6 +58,7 @@ enum class TFileWriteFailure : uint8_t {
     WriteFailed,    // writing or flushing failed (a full disk, an I/O error)
     ReplaceFailed,  // the new file cannot take T's place
     Exists,         // with NewOnly: the path already names a file
+    IsLink,         // with NoFollow: the path is a symbolic link
 };
 
 struct TFileWriteResult {
@@ -70,6 +74,7 @@ struct TFileWriteOptions {
     bool InPlace = false;    // step 5
     bool NewOnly = false;    // step 6
     bool OwnerOnly = false;  // step 6: permission bits 0600 for a new file
+    bool NoFollow = false;   // step 7
 };
 
 // Writes the concatenated parts as the whole new content of the file path names (see
@@ -81,6 +86,15 @@ TFileWriteResult WriteFileSafely(std::string_view path, std::initializer_list<st
 // that names the file itself: "ist ein Verzeichnis", "Schreibfehler: <system text>" ...
 // Empty for a result without failure.
 std::string FileWriteErrorText(const TFileWriteResult& result);
+
+// The message for one of the program's own files that was refused when it was opened
+// without following a link (see stRegularOnly in framework/core/stream.h): "Die Datei
+// <name> ist eine symbolische Verkn\x81pfung und wird nicht benutzt." (ELOOP), or
+// "... keine gew\x94hnliche Datei ..." (ENXIO: a FIFO, a device, a socket). Empty for any
+// other errno value (a directory has messages of its own).
+std::string RefusedFileText(std::string_view name, int err);
+// The same for a write with NoFollow that was refused (IsLink, NotAFile).
+std::string RefusedFileText(std::string_view name, const TFileWriteResult& result);
 
 // The backup name of path: its directory, its name without the extension, ".BAK"
 // ("a/TEXT.TXT" and "a/TEXT" give "a/TEXT.BAK"; a leading dot belongs to the name).

@@ -200,4 +200,25 @@ TEST(FileService, WriteAllToAPipeStopsWhenTheReaderStallsOrLeaves)
     ::close(fds[1]);
 }
 
+// The program's own files: a link in their place is refused, not followed, and so is
+// anything that is no regular file; the message names the file.
+TEST(FileService, NoFollowRefusesALinkAndWhatIsNoRegularFile)
+{
+    TTempDirectory dir;
+    dir.File("authorized_keys", "geheim");
+    ASSERT_EQ(::symlink((dir / "authorized_keys").c_str(), (dir / "KLX.MAC").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir / "KLX.CFG").c_str(), 0600), 0);
+    TFileWriteResult result = WriteFileSafely(dir / "KLX.MAC", {"neu"}, {.NoFollow = true});
+    EXPECT_EQ(result.Failure, TFileWriteFailure::IsLink);
+    EXPECT_EQ(RefusedFileText("KLX.MAC", result), "Die Datei KLX.MAC ist eine symbolische Verkn\x81pfung und wird nicht benutzt.");
+    result = WriteFileSafely(dir / "KLX.CFG", {"neu"}, {.NoFollow = true});
+    EXPECT_EQ(result.Failure, TFileWriteFailure::NotAFile);
+    EXPECT_EQ(RefusedFileText("KLX.CFG", result), "Die Datei KLX.CFG ist keine gew\x94hnliche Datei und wird nicht benutzt.");
+    EXPECT_EQ(RefusedFileText("KLX.CFG", ENOENT), "");
+    EXPECT_EQ(ReadWholeFile(dir / "authorized_keys"), "geheim");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "KLX.MAC"));
+    EXPECT_TRUE(WriteFileSafely(dir / "KLX.DSK", {"neu"}, {.NoFollow = true}).Ok());
+    EXPECT_EQ(ReadWholeFile(dir / "KLX.DSK"), "neu");
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 """Files that others have their hands on: a second program of ours on the same file asks
 before its first change (and no more once the first has ended, normally or killed, with no
 mark left on disk), and a file changed by another program since it was loaded is not
-written over without a question."""
+written over without a question. The program's own files are never taken through a
+symbolic link, and a FIFO in their place never blocks it."""
 
 import os
 import signal
+import stat
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
@@ -111,6 +113,61 @@ def a_file_changed_by_another_program_is_not_written_over_without_the_question(k
         tmux.wait_file("geteilt.txt", b"MEIN " + ORIGINAL)
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "saved: no question at the end", tmux)
+
+
+@suite.tmux_test
+def a_macro_file_that_is_a_link_is_refused_and_its_target_kept(klx):
+    with TmuxSession() as tmux:
+        keys = tmux.path("authorized_keys")
+        content = b"ssh-ed25519 AAAA... anna@host\n"
+        tmux.write("authorized_keys", content)
+        os.symlink(keys, tmux.path("KLX.MAC"))
+        tmux.start_app(private_program(klx))
+        tmux.send_keys("S-F10")
+        tmux.wait_for("Makro Name")
+        tmux.send_text("boese")
+        tmux.send_keys("Enter")
+        lines = tmux.wait_for("symbolische Verknüpfung")
+        check("Die Datei KLX.MAC ist eine" in screen_text(lines), "the message names the file", tmux)
+        tmux.send_keys("Enter")
+        tmux.wait_for(lambda lines: "symbolische" not in screen_text(lines))
+        tmux.send_keys("M-n")
+        tmux.send_text("getippt")
+        tmux.wait_for("getippt")
+        tmux.send_keys("C-F10")
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
+        check_equal(tmux.read("authorized_keys"), content, "the link's target is untouched", tmux)
+        check(os.path.islink(tmux.path("KLX.MAC")), "the link stays a link", tmux)
+        check(tmux.read("KLX.NDX") is None, "no index file without its data file", tmux)
+
+
+@suite.tmux_test
+def fifos_as_the_colours_the_desktop_and_the_help_file_never_block(klx):
+    with TmuxSession() as tmux:
+        program = private_program(klx)
+        home = os.path.dirname(program)
+        for name in ("KLX.CFG", "KLX.DSK", "KLXHELP.HLP"):
+            os.mkfifo(os.path.join(home, name))
+        tmux.start_app(program, ["/D"])
+        tmux.send_keys("F1")  # the help file: refused, with a message
+        lines = tmux.wait_for(lambda lines: any("Hilfe" in line for line in lines[2:23]))
+        tmux.send_keys("Enter")
+        tmux.wait_for(lambda lines: lines[-1].startswith(klxtest.START_STATUS))
+        tmux.send_keys("M-x")
+
+        # Saving the colours and the desktop is refused with a message naming the file.
+        def answered():
+            code = tmux.exit_code()
+            if code is not None:
+                return True
+            shown = screen_text(tmux.capture())
+            if "keine gewöhnliche Datei" in shown:
+                tmux.send_keys("Enter")
+            return False
+        klxtest.wait_until(answered, description="the end, answering each message", session=tmux)
+        check_equal(tmux.exit_code(), 0, "exit code", tmux)
+        for name in ("KLX.CFG", "KLX.DSK", "KLXHELP.HLP"):
+            check(stat.S_ISFIFO(os.lstat(os.path.join(home, name)).st_mode), f"{name} stays a FIFO", tmux)
 
 
 suite.main()
