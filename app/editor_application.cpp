@@ -20,6 +20,7 @@
 #include "editor/editor_globals.h"
 #include "editor/editor_window.h"
 #include "editor/emergency_save.h"
+#include "editor/signal_save.h"
 #include "editor/file_text_editor.h"
 #include "framework/core/screen.h"
 #include "framework/core/stream.h"
@@ -65,6 +66,8 @@ void ExportCopiedBlock(std::string_view block) { TScreen::CopyToSystemClipboard(
 }  // namespace
 
 std::string ProgramFile(const char* name) { return ProgramDir() + "/" + name; }
+
+size_t SaveTextsFromSignal(char* report, size_t capacity) { return SaveChangedTextsFromSignal(report, capacity); }
 
 TEditorApplication::TEditorApplication()
     : TMacroApplication(&TEditorApplication::InitStatusLine, &TEditorApplication::InitMenuBar,

@@ -27,6 +27,10 @@ extern bool AutoWrapSetting;
 // The full name of one of the program's own files: ProgramDir + "/" + name.
 std::string ProgramFile(const char* name);
 
+// The emergency save a signal handler may run (editor/signal_save.h), for the terminal
+// backend.
+size_t SaveTextsFromSignal(char* report, size_t capacity);
+
 class TEditorApplication : public TMacroApplication {
 public:
     TEditorApplication();

@@ -37,6 +37,7 @@ int main(int argc, char** argv)
             return 1;
         }
         TScreen::Backend = &backend;
+        TTerminalBackend::SetSignalSave(SaveTextsFromSignal);
         {
             TEditorApplication app;
             ProcessCommandLine(params);

@@ -84,7 +84,7 @@ void RunExternalProgram()
     const std::string line = ShellQuoted(processor) + " -c " + ShellQuoted(Cp850ToUtf8(command));
     app->RunOnUserScreen([&line] {
         std::fflush(stdout);
-        [[maybe_unused]] const int rc = std::system(line.c_str());
+        [[maybe_unused]] const int rc = RunCommandLine(line);
         std::fputs(Cp850ToUtf8("\nWeiter mit einer beliebigen Taste...").c_str(), stdout);
         std::fflush(stdout);
         TScreen::Backend->WaitForKeySuspended();

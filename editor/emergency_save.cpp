@@ -37,10 +37,7 @@ void CollectEditors(TGroup& group, std::vector<TFileTextEditor*>& out)
     });
 }
 
-bool FitsAsName(std::string_view cp850)
-{
-    return Cp850ToUtf8(cp850).size() + kNumberRoom <= kNameMax;
-}
+bool FitsAsName(std::string_view cp850) { return Utf8Length(cp850) + kNumberRoom <= kNameMax; }
 
 // The rescue folder made where missing (its parents too), as a directory of the user's
 // own that nobody else may enter. False when it cannot be had.
@@ -165,26 +162,45 @@ std::string RescueDirectory()
     return dir + "klx/";
 }
 
+size_t Utf8Length(std::string_view cp850)
+{
+    size_t length = 0;
+    for (unsigned char b : cp850) {
+        const char32_t c = Cp850ToUnicode(b);
+        length += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+    }
+    return length;
+}
+
 std::string RescueCopyName(std::string_view fileName)
 {
-    std::string name;
-    for (char c : fileName) {
-        if (c == '%') name += "%25";
-        else if (c == '/') name += "%2F";
-        else name += c;
-    }
-    name += kExtension;
-    if (FitsAsName(name)) return name;
+    char name[kNameMax + 1];
+    return std::string(name, RescueCopyNameInto(fileName, name, sizeof name));
+}
+
+size_t RescueCopyNameInto(std::string_view fileName, char* out, size_t capacity)
+{
+    size_t n = 0;
+    const auto put = [&](std::string_view s) {
+        for (char c : s)
+            if (n < capacity) out[n++] = c;
+    };
+    for (char c : fileName) put(c == '%' ? "%25" : c == '/' ? "%2F" : std::string_view(&c, 1));
+    put(kExtension);
+    if (n < capacity && FitsAsName({out, n})) return n;
     // FNV-1a of the whole path: a different path giving the same 64 bits is not a case
     // that happens by chance, and nobody else can put a file into the folder.
     uint64_t hash = 14695981039346656037ull;
     for (char c : fileName) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-    char digest[17];
-    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(hash));
-    std::string tail(fileName.substr(DirectoryOf(fileName).size()).substr(0, 40));
-    for (char& c : tail)
-        if (c == '%') c = '_';
-    return "klx-" + std::string(digest) + "-" + tail + kExtension;
+    n = 0;
+    put("klx-");
+    for (int shift = 60; shift >= 0; shift -= 4) put({&"0123456789abcdef"[(hash >> shift) & 15], 1});
+    put("-");
+    const size_t slash = fileName.rfind('/');
+    const std::string_view base = fileName.substr(slash == std::string_view::npos ? 0 : slash + 1);
+    for (char c : base.substr(0, 40)) put(c == '%' ? "_" : std::string_view(&c, 1));
+    put(kExtension);
+    return n < capacity ? n : 0;
 }
 
 std::vector<TEmergencySave> SaveChangedTexts(TGroup& root)

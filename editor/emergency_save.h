@@ -32,6 +32,11 @@ std::string RescueDirectory();
 // folder: the path with "%" and "/" escaped, or, where that would be too long for a
 // name, a digest of the path; ".SAV" ends it, as beside the file.
 std::string RescueCopyName(std::string_view fileName);
+// The same into out (code page 850, without allocating: the signal handler uses it);
+// returns its length, 0 when capacity is too small.
+size_t RescueCopyNameInto(std::string_view fileName, char* out, size_t capacity);
+// The length of a code page 850 name in the file system's UTF-8.
+size_t Utf8Length(std::string_view cp850);
 
 struct TEmergencySave {
     std::string Text;   // the text's file name, or "Unbenannt"

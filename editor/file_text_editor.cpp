@@ -12,6 +12,7 @@
 #include "editor/editor_dialog_hook.h"
 #include "editor/editor_flags.h"
 #include "editor/emergency_save.h"
+#include "editor/signal_save.h"
 #include "framework/core/command_set.h"
 #include "framework/core/cp850.h"
 #include "framework/system/directory.h"
@@ -81,13 +82,18 @@ TFileTextEditor::TFileTextEditor(const TRect& bounds, TScrollBar* hScrollBar, TS
     : TTextEditor(bounds, hScrollBar, vScrollBar, indicator, 0, TBufferInit::Deferred)
 {
     InitBuffer();
+    RegisterForSignalSave(this);
     if (!fileName.empty()) {
         FileName = FExpand(fileName);
         if (BufferValid) BufferValid = LoadFile();
     }
 }
 
-TFileTextEditor::~TFileTextEditor() { GiveFileLockBack(); }
+TFileTextEditor::~TFileTextEditor()
+{
+    UnregisterForSignalSave(this);
+    GiveFileLockBack();
+}
 
 bool TFileTextEditor::AllocateBuffer()
 {

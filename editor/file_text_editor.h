@@ -89,6 +89,12 @@ public:
     // blanks at either end; "*.*" when that is empty.
     std::string WordFileName() const;
 
+    // Whether this editor holds the mark of its file (platform/file_lock.h).
+    bool HoldsFileLock() const { return lockTaken_; }
+    // The text's bytes in order: the part before the gap, then the part after it.
+    std::string_view TextBeforeGap() const;
+    std::string_view TextAfterGap() const;
+
 private:
     // The emergency save the text was loaded from, until the text is saved; else empty.
     std::string recoveredFrom_;
@@ -118,7 +124,4 @@ private:
     // Asks whether to load the copy; true when it was loaded.
     bool OfferEmergencySave(const struct TFoundEmergencySave& save);
 
-    // The text's bytes in order: the part before the gap, then the part after it.
-    std::string_view TextBeforeGap() const;
-    std::string_view TextAfterGap() const;
 };

@@ -94,8 +94,47 @@ def emergency_on(signum):
     return test
 
 
-for _signum in (signal.SIGHUP, signal.SIGTERM, signal.SIGQUIT):
+for _signum in (signal.SIGHUP, signal.SIGTERM, signal.SIGQUIT, signal.SIGINT):
     suite.tmux_test(emergency_on(_signum))
+
+
+@suite.tmux_test
+def changed_texts_survive_a_crash(klx):
+    """SIGABRT (as an allocation failure nobody caught ends too): the save from the signal
+    handler, then the signal's own end."""
+    with TmuxSession() as tmux:
+        pid = two_changed_texts(tmux, klx)
+        os.kill(pid, signal.SIGABRT)
+        tmux.wait_file("text.txt.SAV", b"MARKE-EINS " + ORIGINAL)
+        tmux.wait_file(f"KLX-{pid}-1.SAV", b"MARKE-ZWEI")
+        check_equal(tmux.wait_exit(), 128 + signal.SIGABRT, "exit code: the signal's own end", tmux)
+        check_equal(tmux.read("text.txt"), ORIGINAL, "the original is untouched", tmux)
+        work = tmux.workdir
+        check_equal(sorted(os.listdir(work)), sorted(["text.txt", "text.txt.SAV", f"KLX-{pid}-1.SAV"]),
+                    "no temporary file and no mark is left", tmux)
+        told = [f"Notsicherung: {work}/text.txt -> {work}/text.txt.SAV",
+                f"Notsicherung: Unbenannt -> {work}/KLX-{pid}-1.SAV"]
+        tmux.wait_for(lambda lines: all(line in "".join(lines) for line in told), history=True)
+        recovered_at_the_next_start(tmux, klx, work)
+
+
+@suite.tmux_test
+def an_end_signal_while_an_external_program_runs_saves_at_once(klx):
+    with TmuxSession() as tmux:
+        tmux.write("text.txt", ORIGINAL)
+        tmux.start_app(private_program(klx), ["text.txt"])
+        tmux.wait_for("Erste Zeile")
+        tmux.send_text("MARKE ")
+        tmux.wait_for("MARKE Erste Zeile")
+        tmux.send_keys("F9")
+        tmux.wait_for("Befehl:")
+        tmux.send_text("echo LAEUFT; sleep 60")
+        tmux.send_keys("Enter")
+        tmux.wait_for("LAEUFT")
+        pid = klxtest.program_pid(tmux)
+        os.kill(pid, signal.SIGTERM)
+        tmux.wait_file("text.txt.SAV", b"MARKE " + ORIGINAL)
+        check_equal(tmux.wait_exit(), 128 + signal.SIGTERM, "exit code", tmux)
 
 
 @suite.tmux_test
@@ -312,6 +351,27 @@ def an_end_at_once_turns_off_every_mode_the_start_turned_on(klx):
         for on, off in modes.items():
             check(on in output, f"{on!r} was sent at the start")
             check(output.rfind(off) > output.rfind(on), f"{off!r} is sent at the end")
+
+
+@suite.test
+def an_end_signal_is_acted_on_while_the_terminal_takes_no_output(klx):
+    with changed_text_on_own_terminal(klx, screen_to_pipe=True) as own:
+        fcntl.fcntl(own.screen, 1031, 4096)  # F_SETPIPE_SZ: a small pipe fills at once
+
+        def writing_blocks():
+            with open(f"/proc/{own.process.pid}/wchan", encoding="ascii") as f:
+                return "pipe_write" in f.read()  # the kernel's name for it varies
+        deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
+        width = 80
+        while not writing_blocks():  # nobody reads the screen: it blocks sooner or later
+            check(time.monotonic() < deadline, "the program's output blocks")
+            width = 161 - width  # a new size: the whole screen is sent again
+            fcntl.ioctl(own.master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, width, 0, 0))
+            own.process.send_signal(signal.SIGWINCH)
+            time.sleep(klxtest.POLL_INTERVAL)
+        own.process.send_signal(signal.SIGTERM)
+        code, stderr = own.wait_end()
+        own.check_saved(code, 128 + signal.SIGTERM, stderr)
 
 
 @suite.test
