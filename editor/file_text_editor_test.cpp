@@ -225,7 +225,7 @@ TEST_F(FileEditorTest, BackupsOfAFileWithoutExtensionAndOfABakFile)
     ASSERT_TRUE(e->SaveFile());
     EXPECT_EQ(ReadWholeFile(Dir / "TEXT.BAK"), "alt");
 
-    // X.BAK is its own backup name: the old file is deleted and the text written anew.
+    // X.BAK is its own backup name: it gets no backup and is replaced as any file.
     ASSERT_TRUE(WriteWholeFile(Dir / "X.BAK", "alt"));
     auto x = Open(Dir / "X.BAK");
     InsertAt(*x, 0, "neu ");

@@ -22,8 +22,8 @@ namespace {
 constexpr size_t kMaxEditors = 512;
 std::atomic<const TFileTextEditor*> gEditors[kMaxEditors];
 
-// Noted when the first editor registers: the handler may not read the environment
-// through anything that allocates.
+// Noted when an editor registers: the handler may not read the environment through
+// anything that allocates.
 char gRescueDir[PATH_MAX];  // UTF-8, ending with "/"; empty when there is none
 pid_t gPid = 0;
 
@@ -193,10 +193,16 @@ bool SaveOneSafe(const TFileTextEditor& editor, unsigned long untitled, TBuf& ta
 
 void RegisterForSignalSave(const TFileTextEditor* editor)
 {
-    if (gPid == 0) {
-        gPid = ::getpid();
-        const std::string dir = Cp850ToUtf8(RescueDirectory());
-        if (dir.size() < sizeof gRescueDir) dir.copy(gRescueDir, dir.size());
+    gPid = ::getpid();
+    // Noted again with each editor: the environment may have changed meanwhile.
+    const std::string dir = Cp850ToUtf8(RescueDirectory());
+    if (dir.size() < sizeof gRescueDir && dir != gRescueDir) {
+        gRescueDir[0] = '\0';  // the handler sees no folder rather than half a name
+        if (!dir.empty()) {
+            dir.copy(gRescueDir + 1, dir.size() - 1, 1);
+            gRescueDir[dir.size()] = '\0';
+            gRescueDir[0] = dir[0];
+        }
     }
     for (auto& slot : gEditors) {
         const TFileTextEditor* expected = nullptr;

@@ -12,8 +12,8 @@
 
 class TFileTextEditor;
 
-// The registry of editors (their constructor and destructor). Adding the first also
-// notes the rescue folder and the process id for the handler.
+// The registry of editors (their constructor and destructor). Adding one also notes the
+// rescue folder and the process id for the handler.
 void RegisterForSignalSave(const TFileTextEditor* editor);
 void UnregisterForSignalSave(const TFileTextEditor* editor);
 

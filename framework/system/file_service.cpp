@@ -135,6 +135,34 @@ bool CopyFile(const std::string& from, const std::string& to, mode_t mode)
     return err == 0;
 }
 
+// A second name beside target for the old file, so that it becomes the backup without
+// ever being missing: a hard link, or a copy (with copy set, or where the file system makes
+// no links). False when neither could be made.
+bool PrepareBackup(const std::string& target, const struct stat& old, bool copy, std::string& name)
+{
+    static unsigned counter = 0;
+    const std::string dir = DirectoryOf(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = dir + ".klx-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".bak";
+        if (!copy) {
+            if (::link(target.c_str(), name.c_str()) == 0) return true;
+            if (errno == EEXIST) continue;
+        }
+        if (CopyFile(target, name, old.st_mode)) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// Gives the prepared backup its name, replacing an older backup in one step.
+void CommitBackup(const std::string& prepared, const std::string& backupName, TFileWriteResult& result)
+{
+    if (prepared.empty()) return;
+    if (::rename(prepared.c_str(), backupName.c_str()) == 0) return;
+    ::unlink(prepared.c_str());
+    result.BackupDeleteFailed = result.BackupFailed = true;  // the old backup stands in the way
+}
+
 // Writes parts over the existing file target from its start (see the header, step 5): a
 // regular file gets its blocks reserved first and is cut to the new length.
 void WriteInPlace(const std::string& target, std::initializer_list<std::string_view> parts, bool regular,
@@ -255,24 +283,19 @@ TFileWriteResult WriteFileSafely(std::string_view path, std::initializer_list<st
     }
     const bool inPlace = temp.empty() || (options.InPlace && exists && old.st_nlink > 1);
 
-    // 3. The backup.
-    std::string backupName;
-    bool renamedToBackup = false;
-    if (options.Backup) {
-        backupName = BackupFileName(target);
-        struct stat st;
-        if (::lstat(backupName.c_str(), &st) == 0 && ::unlink(backupName.c_str()) != 0) result.BackupDeleteFailed = true;
-        // Writing X.BAK, the old file itself was just deleted.
-        exists = ::stat(target.c_str(), &st) == 0;
-        if (exists) {
-            renamedToBackup = inPlace ? CopyFile(target, backupName, old.st_mode)
-                                      : ::rename(target.c_str(), backupName.c_str()) == 0;
-            result.BackupFailed = !renamedToBackup;
-        }
+    // 3. The backup: a second name for the old file (a copy where it is written in place),
+    // which becomes the backup's name once the new bytes are in. A file named like its own
+    // backup gets none: it would have to go before its replacement is in place.
+    std::string backupName, backup;
+    if (options.Backup && exists && (backupName = BackupFileName(target)) != target &&
+        !PrepareBackup(target, old, inPlace, backup)) {
+        result.BackupFailed = true;
+        backup.clear();
     }
 
     // 5. Over the old file, keeping it.
     if (inPlace && exists) {
+        CommitBackup(backup, backupName, result);  // first: the old bytes are safe before they change
         WriteInPlace(target, parts, true, result);
         if (!temp.empty()) ::unlink(temp.c_str());
         return result;
@@ -286,11 +309,12 @@ TFileWriteResult WriteFileSafely(std::string_view path, std::initializer_list<st
         }
     } else if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int err = errno;
-        // Put the old file back where the backup took it from.
-        if (renamedToBackup) ::rename(backupName.c_str(), target.c_str());
+        // The old file never left its place; the old backup stays as it was.
+        if (!backup.empty()) ::unlink(backup.c_str());
         ::unlink(temp.c_str());
         return Fail(result, TFileWriteFailure::ReplaceFailed, err);
     }
+    CommitBackup(backup, backupName, result);
     SyncDirectory(dir);
     return result;
 }

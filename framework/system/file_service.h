@@ -17,12 +17,15 @@
 //     temporary name) with T's permission bits (and owner and group, where allowed; a new T
 //     gets the bits of any new file, 0666 less the umask), and are flushed to the disk. A
 //     failure here removes that file and leaves T exactly as it was; no backup is touched.
-//  3. With options.Backup, B = BackupFileName(T): an existing B is deleted, then T becomes B
-//     (renamed, or copied when T is written in place). Failures are flagged in the result
-//     and the write goes on (without a backup). When B is T itself (writing X.BAK), T is
-//     deleted and written anew.
-//  4. The new file is renamed to T and the directory is flushed. When the rename fails, a
-//     T that became the backup is put back.
+//  3. With options.Backup, B = BackupFileName(T): the old T gets a second, temporary name
+//     beside it (a hard link; a copy when T is written in place or the file system makes
+//     no links), which replaces B in one rename once the new bytes are in T (step 4), or
+//     before T is written in place (step 5). So T exists at every moment of the save, and
+//     so does an old B until the new one takes its place. Failures are flagged in the
+//     result and the write goes on (without a backup). When B is T itself (writing X.BAK),
+//     no backup is made.
+//  4. The new file is renamed to T and the directory is flushed. When the rename fails,
+//     T and B are as they were.
 //  5. Only with options.InPlace (for the user's texts, where keeping the file matters more
 //     than an all-or-nothing replacement): a T with several hard links keeps its inode so
 //     that every link sees the new bytes, and a T whose directory takes no new files but

@@ -7,6 +7,7 @@ symbolic link, and a FIFO in their place never blocks it."""
 import os
 import signal
 import stat
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
@@ -113,6 +114,53 @@ def a_file_changed_by_another_program_is_not_written_over_without_the_question(k
         tmux.wait_file("geteilt.txt", b"MEIN " + ORIGINAL)
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "saved: no question at the end", tmux)
+
+
+# Stats the file named by its argument in a loop until SIGTERM, then prints how often it
+# looked and how often the file was missing. Its first open file (fd 3) tells it runs.
+WATCHER = """
+import os, signal, sys
+stop = []
+signal.signal(signal.SIGTERM, lambda *_: stop.append(1))
+path, looks, missing = sys.argv[1], 0, 0
+ready = open(path, "rb")
+while not stop:
+    looks += 1
+    try:
+        os.stat(path)
+    except FileNotFoundError:
+        missing += 1
+print(looks, missing)
+"""
+
+
+@suite.tmux_test
+def with_backups_the_file_exists_at_every_moment_of_a_save(klx):
+    """A watcher looks for the file as fast as it can while it is saved 200 times."""
+    with TmuxSession() as tmux:
+        path = shared_file(tmux)
+        program = private_program(klx, files={"KLX.INI": b"[Konfiguration]\r\nBackupDateien=True\r\n"})
+        start(tmux, program, [path])
+        tmux.send_text("MEIN ")
+        tmux.wait_for("MEIN Erste Zeile")
+        # A process of its own, so that it looks all the time the program saves.
+        watcher = subprocess.Popen([sys.executable, "-c", WATCHER, path], stdout=subprocess.PIPE, text=True)
+        try:
+            klxtest.wait_until(lambda: os.path.exists(f"/proc/{watcher.pid}/fd/3") or watcher.poll() is not None,
+                               description="the watcher to start")
+            for _ in range(4):
+                tmux.send_keys(*["F2"] * 50)
+            tmux.send_text("X")
+            tmux.send_keys("F2")
+            tmux.wait_file("geteilt.txt", b"MEIN X" + ORIGINAL, timeout=60)
+        finally:
+            watcher.send_signal(signal.SIGTERM)
+            looks, missing = (int(n) for n in watcher.communicate(timeout=10)[0].split())
+        check(looks > 1000, f"the watcher looked often enough ({looks} times)", tmux)
+        check_equal(missing, 0, f"times the file was missing in {looks} looks", tmux)
+        check_equal(tmux.read("geteilt.BAK"), b"MEIN " + ORIGINAL, "the backup holds the save before the last", tmux)
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
 
 
 @suite.tmux_test
