@@ -89,8 +89,6 @@ public:
     // blanks at either end; "*.*" when that is empty.
     std::string WordFileName() const;
 
-    // Whether this editor holds the mark of its file (platform/file_lock.h).
-    bool HoldsFileLock() const { return lockTaken_; }
     // The text's bytes in order: the part before the gap, then the part after it.
     std::string_view TextBeforeGap() const;
     std::string_view TextAfterGap() const;

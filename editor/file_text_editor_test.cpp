@@ -607,7 +607,7 @@ TEST_F(FileEditorTest, AFileAnotherProgramEditsIsAskedAboutBeforeTheFirstChange)
     Type(*e, 'c');
     EXPECT_EQ(Text(*e), "Text   bc");
     EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{asked, asked, asked}));
-    EXPECT_EQ(fs::read_symlink(FileLockName(name)).string(), other.Mark()) << "its mark stays";
+    EXPECT_EQ(ReadWholeFile(FileLockName(name)), other.Mark()) << "its mark stays";
 }
 
 // A program that has ended (killed, its mark left behind) edits nothing: no question, and
@@ -626,7 +626,7 @@ TEST_F(FileEditorTest, TheMarkOfAProgramThatEndedCountsAsNone)
     EXPECT_TRUE(AcquireFileLock(name).Ours) << "held by this process now";
     ReleaseFileLock(name);
     e.reset();
-    EXPECT_FALSE(fs::exists(fs::symlink_status(FileLockName(name))));
+    EXPECT_FALSE(fs::exists(FileLockName(name)));
 }
 
 // A paste through the terminal is one change: one question at its end; Nein refuses it

@@ -14,6 +14,7 @@
 #include "editor/emergency_save.h"
 #include "editor/file_text_editor.h"
 #include "framework/core/cp850.h"
+#include "platform/file_lock.h"
 
 namespace {
 
@@ -254,19 +255,6 @@ size_t SaveChangedTextsFromSignal(char* report, size_t capacity)
         }
     }
     // The marks go last: no other program may take the file before its text is saved.
-    for (const auto& slot : gEditors) {
-        const TFileTextEditor* editor = slot.load();
-        if (editor == nullptr || !editor->HoldsFileLock() || editor->FileName.empty()) continue;
-        const std::string_view name = editor->FileName;
-        const size_t slash = name.rfind('/');
-        const size_t baseStart = slash == std::string_view::npos ? 0 : slash + 1;
-        char markData[kPathMax];
-        TBuf mark{markData, sizeof markData};
-        mark.AddCp850(name.substr(0, baseStart));
-        mark.Add(".");
-        mark.AddCp850(name.substr(baseStart));
-        mark.Add(".klxlock");
-        if (!mark.Overflow) ::unlink(mark.Data);
-    }
+    RemoveAllFileLocksFromSignal();
     return lines.Length;
 }

@@ -18,7 +18,7 @@ void RegisterForSignalSave(const TFileTextEditor* editor);
 void UnregisterForSignalSave(const TFileTextEditor* editor);
 
 // Writes every changed text of the registered editors (the clipboard's excepted), removes
-// the marks of their files that this process holds (platform/file_lock.h), and puts one
+// the marks of the files that this process holds (platform/file_lock.h), and puts one
 // line per text into report, as EmergencySaveLine words it (UTF-8, each ending
 // with a line feed), as far as it fits. Returns the length of the report.
 size_t SaveChangedTextsFromSignal(char* report, size_t capacity);

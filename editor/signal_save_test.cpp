@@ -56,8 +56,7 @@ TEST_F(SignalSaveTest, CopiesGoWhereTheMainLoopPutsThemAndTheMarksGo)
     Add(longName, "auch ");
     Add(Dir / "ruhig.txt", "");
     Clipboard = &Add("", "Zwischenablage");
-    ASSERT_TRUE(Editors[0]->HoldsFileLock());
-    ASSERT_TRUE(std::filesystem::is_symlink(Dir / ".a.txt.klxlock"));
+    ASSERT_TRUE(std::filesystem::is_regular_file(Dir / ".a.txt.klxlock"));
 
     const std::string report = Save();
     Clipboard = nullptr;
@@ -72,7 +71,7 @@ TEST_F(SignalSaveTest, CopiesGoWhereTheMainLoopPutsThemAndTheMarksGo)
     EXPECT_EQ(ReadWholeFile(rescued), "auch lang");
     EXPECT_EQ(FileMode(Dir / "a.txt.SAV1"), 0600u);
     EXPECT_EQ(FileMode(Dir / "state/klx"), 0700u);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Dir / ".a.txt.klxlock")));
+    EXPECT_FALSE(std::filesystem::exists(Dir / ".a.txt.klxlock"));
     for (const std::string& name : Dir.Names())
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << ": a temporary file is left";
 }

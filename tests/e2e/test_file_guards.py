@@ -49,7 +49,7 @@ def ends_normally(first, pid):
 def is_killed(first, pid):
     os.kill(pid, signal.SIGKILL)
     klxtest.wait_process_gone(pid)
-    check(os.path.islink(os.path.join(first.workdir, ".geteilt.txt.klxlock")), "its mark is left behind", first)
+    check(os.path.isfile(os.path.join(first.workdir, ".geteilt.txt.klxlock")), "its mark is left behind", first)
 
 
 def a_second_program_asks_until_the_first(end_first):
@@ -58,7 +58,7 @@ def a_second_program_asks_until_the_first(end_first):
             path = shared_file(first)
             start(first, private_program(klx), [path])
             first_pid = klxtest.program_pid(first)
-            check(os.path.islink(os.path.join(first.workdir, ".geteilt.txt.klxlock")), "the first marks the file",
+            check(os.path.isfile(os.path.join(first.workdir, ".geteilt.txt.klxlock")), "the first marks the file",
                   first)
             start(second, private_program(klx), [path])
             check("Trotzdem" not in screen_text(second.capture()), "reading asks nothing", second)
@@ -91,6 +91,57 @@ def a_second_program_asks_until_the_first(end_first):
 
 for _end_first in (ends_normally, is_killed):
     suite.tmux_test(a_second_program_asks_until_the_first(_end_first))
+
+
+def asked_about(tmux, text):
+    """Types text; returns the screen when that brought the question, None when the text
+    went in without one."""
+    tmux.send_text(text)
+    lines = tmux.wait_for(lambda lines: "Trotzdem ändern?" in screen_text(lines) or
+                          text + "Erste Zeile" in screen_text(lines))
+    return lines if "Trotzdem ändern?" in screen_text(lines) else None
+
+
+@suite.tmux_test
+def two_programs_starting_at_once_on_a_mark_left_behind_do_not_both_take_it(klx):
+    """The first program was killed and left its mark; two more start on the file at the
+    same moment: one of them holds the file, the other is asked, whichever way the race
+    went. Repeated, as a race goes one way or the other."""
+    with TmuxSession() as first, TmuxSession() as second, TmuxSession() as third:
+        path = shared_file(first)
+        start(first, private_program(klx), [path])
+        is_killed(first, klxtest.program_pid(first))
+        for round in range(3):
+            second.start(private_program(klx), [path])
+            third.start(private_program(klx), [path])
+            second.wait_for("Erste Zeile")
+            third.wait_for("Erste Zeile")
+            asked = [asked_about(second, f"b{round}"), asked_about(third, f"c{round}")]
+            check_equal(sum(a is not None for a in asked), 1, "exactly one of the two is asked", second)
+            holder = (second, third)[asked.index(None)]
+            check(f"(Prozess {klxtest.program_pid(holder)})." in screen_text(next(a for a in asked if a)),
+                  "the question names the other", holder)
+            for tmux in (second, third):
+                tmux.send_keys("Escape")
+                tmux.wait_for(lambda lines: "Trotzdem" not in screen_text(lines))
+                check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
+        check_equal(sorted(os.listdir(first.workdir)), ["geteilt.txt"], "no mark is left", first)
+
+
+@suite.tmux_test
+def the_same_file_through_a_symbolic_link_brings_the_question_too(klx):
+    with TmuxSession() as first, TmuxSession() as second:
+        path = shared_file(first)
+        link = first.path("verweis.txt")
+        os.symlink("geteilt.txt", link)
+        start(first, private_program(klx), [path])
+        start(second, private_program(klx), [link])
+        lines = asked_about(second, "x")
+        check(lines is not None and f"(Prozess {klxtest.program_pid(first)})." in screen_text(lines),
+              "the question names the first", second)
+        second.send_keys("n")
+        check_equal(second.quit_discarding(), 0, "exit code", second)
+        check_equal(first.quit_discarding(), 0, "exit code", first)
 
 
 @suite.tmux_test
