@@ -139,20 +139,19 @@ TEST_F(ToolCommandsTest, TheMemoryBoxShowsKilobytes)
     EXPECT_TRUE(std::regex_search(seen, std::regex("\n[^\n]*       Speicher frei: [1-9][0-9]* kB"))) << seen;
 }
 
-TEST_F(ToolCommandsTest, TheNotepadOpensTwiceOnTheSameFileAndIsSavedBesideTheProgram)
+TEST_F(ToolCommandsTest, TheNotepadOpensOnceAndIsSavedBesideTheProgram)
 {
     Message(app.get(), evCommand, cmNotepad, nullptr);
     auto* first = dynamic_cast<TEditorWindow*>(TProgram::DeskTop->Current);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Editor->FileName, dir / "NOTIZ.KLX");
+    Message(app.get(), evCommand, cmFileNew, nullptr);
+    ASSERT_NE(TProgram::DeskTop->Current, first);
     screen.Backend.PushKey(kbAltO);
     screen.Backend.PushText("n");
     Pump(*app);
     auto* second = dynamic_cast<TEditorWindow*>(TProgram::DeskTop->Current);
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
-    EXPECT_EQ(second->Editor->FileName, first->Editor->FileName);
-    EXPECT_NE(second->Number, first->Number);
+    EXPECT_EQ(second, first) << "its window is selected, no second one made";
 
     screen.Backend.PushText("Einkaufen\r");
     screen.Backend.PushKey(kbF2);

@@ -236,7 +236,7 @@ TFileWriteResult WriteFileSafely(std::string_view path, std::initializer_list<st
         target = Cp850ToUtf8(path);
         if (::lstat(target.c_str(), &st) == 0) {
             if (S_ISLNK(st.st_mode)) return Fail(result, TFileWriteFailure::IsLink, ELOOP);
-            if (!S_ISREG(st.st_mode)) return Fail(result, TFileWriteFailure::NotAFile, 0);
+            if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return Fail(result, TFileWriteFailure::NotAFile, 0);
         }
     } else if (const int err = ResolveLinks(Cp850ToUtf8(path), target)) {
         return Fail(result, TFileWriteFailure::Unreachable, err);

@@ -41,7 +41,7 @@
 //     With options.OwnerOnly the new file is readable and writable by its owner alone.
 //  7. Only with options.NoFollow (for the program's own files, which nobody should be able
 //     to point elsewhere): a P that is a symbolic link is refused (IsLink) and not
-//     followed, as is a P that is no regular file (NotAFile).
+//     followed, as is a P that is a device, a pipe or a socket (NotAFile).
 #include <cstdint>
 #include <initializer_list>
 #include <string>

@@ -46,13 +46,16 @@ def a_group_opens_its_files_and_cascades(klx):
         lines = tmux.wait_for("b.txt")
         check(f"{tmux.workdir}/a.txt" in lines[1], "the first file behind, at the top", tmux)
         check(f"{tmux.workdir}/b.txt" in lines[2], "the second cascaded one row lower, in front", tmux)
-        # The same group through the dialog (Shift-F3).
+        # The same group through the dialog (Shift-F3): the files are open, no second
+        # windows; a.txt is selected on the way, b.txt last.
         tmux.send_keys("S-F3")
         tmux.wait_for("Gruppe öffnen")
         tmux.send_keys("BSpace")
         tmux.send_text("7")
         tmux.send_keys("Enter")
-        lines = tmux.wait_for(lambda l: sum("a.txt" in line for line in l) >= 2)
+        lines = tmux.wait_for(lambda l: not any("Gruppe öffnen" in line for line in l))
+        check_equal(sum("work/a.txt" in line for line in lines), 1, "windows on a.txt", tmux)
+        check_equal(sum("work/b.txt" in line for line in lines), 1, "windows on b.txt", tmux)
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "exit code", tmux)
         check(b"Gruppe7=" in ini_of(program), "the group entry is kept in the file", tmux)
