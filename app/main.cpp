@@ -51,6 +51,8 @@ int main(int argc, char** argv)
     // a failure can be told on standard error.
     if (IniFile != nullptr && !IniFile->Refresh())
         fprintf(stderr, "klx: %s\n", Cp850ToUtf8(IniFile->LastError()).c_str());
+    if (IniFile != nullptr && !IniFile->Note().empty())
+        fprintf(stderr, "klx: %s\n", Cp850ToUtf8(IniFile->Note()).c_str());
     IniFile.reset();
     return 0;
 }

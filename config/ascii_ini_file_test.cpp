@@ -259,12 +259,43 @@ TEST(AsciiIniFile, RefreshWritesOnlyWhenChanged)
     EXPECT_FALSE(ini.Changed());
     EXPECT_EQ(ReadWholeFile(path), "[K]\r\n\r\na=2\r\nb=1\r\nc=3\r\n\r\n");
 
-    // The file is not read again: edits made meanwhile are overwritten by the next write.
-    ASSERT_TRUE(WriteWholeFile(path, "[K]\r\nneu=1\r\n"));
+    // Edited meanwhile (inside the editor, say): the file is read again, the edits stay,
+    // and only what this run changed goes over them; a value written as it was read is no
+    // change.
+    ASSERT_TRUE(WriteWholeFile(path, "[K]\r\na=von Hand\r\nc=9\r\nneu=1\r\n"));
     ini.WriteString("K", "d", "4");
+    ini.WriteString("K", "a", "2");
+    ini.WriteString("K", "b", "5");
     EXPECT_TRUE(ini.Refresh());
-    EXPECT_EQ(ReadWholeFile(path), "[K]\r\n\r\na=2\r\nb=1\r\nc=3\r\nd=4\r\n\r\n");
+    EXPECT_EQ(ReadWholeFile(path), "[K]\r\n\r\na=von Hand\r\nb=5\r\nc=9\r\nd=4\r\nneu=1\r\n\r\n");
+    EXPECT_EQ(ini.ReadString("K", "a", ""), "von Hand");
+    EXPECT_EQ(ini.Note(), "");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"KLX.INI"});
+}
+
+// A file that could not be read at the start is kept as NAME.DEFEKT before the new one
+// takes its place, with a note; one that cannot even be kept is not replaced.
+TEST(AsciiIniFileDeathTest, ADamagedFileIsKeptBesideBeforeItIsReplaced)
+{
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    TTempDirectory dir;
+    const std::string path = dir / "KLX.INI";
+    EXPECT_EXIT(
+        {
+            BecomeOrdinaryUser();
+            if (!WriteWholeFile(path, "[K]\r\nalt=1\r\n") || ::chmod(path.c_str(), 0200) != 0) std::_Exit(2);
+            TAsciiIniFile ini(path);  // its owner may not read it: it cannot be read
+            ini.WriteString("K", "a", "2");
+            const bool ok = ini.Refresh();
+            std::fputs(ini.Note().c_str(), stderr);
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^Die besch\x84" "digte Datei .*KLX\\.INI wurde als .*KLX\\.INI\\.DEFEKT aufbewahrt\\.$");
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod((path + ".DEFEKT").c_str(), 0644), 0);
+    EXPECT_EQ(ReadWholeFile(path + ".DEFEKT"), "[K]\r\nalt=1\r\n");
+    EXPECT_EQ(ReadWholeFile(path), "[K]\r\n\r\na=2\r\n\r\n");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"KLX.INI", "KLX.INI.DEFEKT"}));
 }
 
 TEST(AsciiIniFile, DamagedOrBinaryFilesLoadAndGiveDefaults)

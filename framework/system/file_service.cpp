@@ -364,6 +364,18 @@ std::string RefusedFileText(std::string_view name, int err)
     return "Die Datei " + std::string(name) + " ist " + what + " und wird nicht benutzt.";
 }
 
+bool KeepCopyAs(std::string_view path, std::string_view keptName)
+{
+    const std::string from = Cp850ToUtf8(path), to = Cp850ToUtf8(keptName);
+    struct stat st;
+    std::string prepared;
+    if (::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !PrepareBackup(from, st, false, prepared))
+        return false;
+    if (::rename(prepared.c_str(), to.c_str()) == 0) return true;
+    ::unlink(prepared.c_str());
+    return false;
+}
+
 std::string RefusedFileText(std::string_view name, const TFileWriteResult& result)
 {
     return RefusedFileText(name, result.Failure == TFileWriteFailure::IsLink     ? ELOOP

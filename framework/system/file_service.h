@@ -99,6 +99,11 @@ std::string RefusedFileText(std::string_view name, int err);
 // The same for a write with NoFollow that was refused (IsLink, NotAFile).
 std::string RefusedFileText(std::string_view name, const TFileWriteResult& result);
 
+// Keeps the file path names also under keptName (both code page 850, in one directory):
+// a hard link to it, or a copy where the file system makes no links; an existing keptName
+// is replaced in one step. False when neither could be made.
+bool KeepCopyAs(std::string_view path, std::string_view keptName);
+
 // The backup name of path: its directory, its name without the extension, ".BAK"
 // ("a/TEXT.TXT" and "a/TEXT" give "a/TEXT.BAK"; a leading dot belongs to the name).
 std::string BackupFileName(std::string_view path);

@@ -136,6 +136,28 @@ def option_i_opens_the_settings_file(klx):
 
 
 @suite.tmux_test
+def the_settings_file_edited_and_saved_inside_the_editor_survives_the_quit(klx):
+    with TmuxSession() as tmux:
+        program = private_program(klx, files={"KLX.INI": NINE_LINES})
+        tmux.start_app(program, ["/i"])
+        ini = os.path.join(os.path.dirname(program), "KLX.INI")
+        tmux.wait_for("BackupDateien=False")
+        tmux.send_text("[Eigenes]")
+        tmux.send_keys("Enter")
+        tmux.send_text("Farbe=blau")
+        tmux.send_keys("Enter")
+        tmux.wait_for("Farbe=blau")
+        tmux.send_keys("F2")
+        tmux.wait_file(ini, lambda data: b"Farbe=blau" in data)
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+        with open(ini, "rb") as f:
+            written = f.read()
+        check(b"[Eigenes]\r\n\r\nFarbe=blau\r\n" in written, f"the user's section is kept: {written!r}", tmux)
+        check(b"BackupDateien=False\r\n" in written, "the program's settings stay", tmux)
+
+
+@suite.tmux_test
 def a_settings_file_that_cannot_be_written_is_reported_after_the_end(klx):
     with TmuxSession() as tmux:
         program = private_program(klx)
