@@ -8,6 +8,7 @@
 #include "app/file_commands.h"
 #include "config/ascii_ini_file.h"
 #include "config/color_file.h"
+#include "config/damaged_file.h"
 #include "framework/core/cp850.h"
 #include "framework/core/screen.h"
 #include "framework/platform/console_colour.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "klx: %s\n", Cp850ToUtf8(IniFile->LastError()).c_str());
     if (IniFile != nullptr && !IniFile->Note().empty())
         fprintf(stderr, "klx: %s\n", Cp850ToUtf8(IniFile->Note()).c_str());
+    for (const std::string& note : DamagedFileNotes()) fprintf(stderr, "klx: %s\n", Cp850ToUtf8(note).c_str());
     IniFile.reset();
     return 0;
 }

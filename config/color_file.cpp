@@ -1,5 +1,7 @@
 #include "config/color_file.h"
 
+#include "config/damaged_file.h"
+
 #include "framework/core/screen.h"
 #include "framework/core/stream.h"
 #include "framework/dialogs/message_box.h"
@@ -26,12 +28,16 @@ bool ParseColorFile(std::string_view bytes, TPalette& palette, uint16_t& screenM
 bool LoadColorFile(const std::string& path)
 {
     TDosStream file(path, stOpenRead | stRegularOnly);
-    if (file.Status != stOk || file.GetSize() != static_cast<int64_t>(ColorFileSize)) return false;
+    if (file.Status != stOk) return false;
     std::string bytes(ColorFileSize, '\0');
-    file.Read(bytes.data(), bytes.size());
+    if (file.GetSize() == static_cast<int64_t>(ColorFileSize)) file.Read(bytes.data(), bytes.size());
     TPalette palette;
     uint16_t mode = 0;
-    if (file.Status != stOk || !ParseColorFile(bytes, palette, mode)) return false;
+    if (file.GetSize() != static_cast<int64_t>(ColorFileSize) || file.Status != stOk ||
+        !ParseColorFile(bytes, palette, mode)) {
+        KeepDamagedFile(path);
+        return false;
+    }
     ProgramPalette(TProgram::AppPalette) = palette;
     TProgram::SetVideoMode(mode);
     if (TProgram::Application != nullptr) TProgram::Application->Redraw();
