@@ -1,8 +1,13 @@
 #include "macros/macro_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
+#include "framework/core/cp850.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/system/file_service.h"
 
@@ -139,6 +144,22 @@ bool LoadMacro(int64_t recordNo, TMacroQueue& queue)
     return true;
 }
 
+int (*MacroFileRename)(const char* from, const char* to) = ::rename;
+
+namespace {
+// Writes bytes as a new file name (code page 850), replacing a leftover of ours first.
+bool WriteNew(const std::string& name, std::string_view bytes)
+{
+    ::unlink(Cp850ToUtf8(name).c_str());
+    return WriteFileSafely(name, {bytes}, {.NewOnly = true}).Ok();
+}
+
+bool Rename(const std::string& from, const std::string& to)
+{
+    return MacroFileRename(Cp850ToUtf8(from).c_str(), Cp850ToUtf8(to).c_str()) == 0;
+}
+}  // namespace
+
 bool RemoveMacroFromFiles(int64_t recordNo)
 {
     std::string oldIndex;
@@ -146,9 +167,38 @@ bool RemoveMacroFromFiles(int64_t recordNo)
     std::string newData;
     const bool collected = CollectWithout(recordNo, oldIndex, newIndex, newData);
     CloseMacroFiles();
-    if (!collected || !WriteFileSafely(MacroIndexFileName(), {newIndex}, {.NoFollow = true}).Ok()) return false;
-    if (WriteFileSafely(MacroFileName(), {newData}, {.NoFollow = true}).Ok()) return true;
-    // The old index fits the old data again.
-    WriteFileSafely(MacroIndexFileName(), {oldIndex}, {.NoFollow = true});
-    return false;
+    if (!collected) return false;
+    const std::string index = MacroIndexFileName(), data = MacroFileName();
+    const std::string newIndexName = index + ".neu", newDataName = data + ".neu";
+    const std::string oldIndexName = index + ".alt", oldDataName = data + ".alt";
+    const auto cleanUp = [&] {
+        for (const std::string* name : {&newIndexName, &newDataName, &oldIndexName, &oldDataName})
+            ::unlink(Cp850ToUtf8(*name).c_str());
+    };
+    // Everything that can fail before the files change: both new files whole on the disk,
+    // both old ones kept under a second name.
+    struct stat st;
+    const bool regular = ::lstat(Cp850ToUtf8(index).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                         ::lstat(Cp850ToUtf8(data).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (!regular || !WriteNew(newIndexName, newIndex) || !WriteNew(newDataName, newData) ||
+        !KeepCopyAs(index, oldIndexName) || !KeepCopyAs(data, oldDataName)) {
+        cleanUp();
+        return false;
+    }
+    bool done = false;
+    if (Rename(newIndexName, index)) {
+        done = Rename(newDataName, data);
+        // The new index without its data: both old files back.
+        if (!done && !Rename(oldIndexName, index)) {
+            MessageBoxFitting("Die Makrodateien passen nicht mehr zusammen: " + index + " geh\x94rt nicht zu " + data +
+                                  ". Die alte Indexdatei liegt als " + oldIndexName + " bereit.",
+                              mfError | mfOKButton);
+            ::unlink(Cp850ToUtf8(newIndexName).c_str());
+            ::unlink(Cp850ToUtf8(newDataName).c_str());
+            ::unlink(Cp850ToUtf8(oldDataName).c_str());
+            return false;
+        }
+    }
+    cleanUp();
+    return done;
 }

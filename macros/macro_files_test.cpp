@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 #include "macros/testing/macro_dir.h"
@@ -198,6 +200,43 @@ TEST(MacroFiles, AFailedDeletionLeavesTheMacroFilesAsTheyWere)
         EXPECT_EQ(dir.Read("KLX.NDX"), index);
         EXPECT_EQ(dir.Names(), (std::vector<std::string>{"KLX.MAC", "KLX.NDX"}));
     }
+}
+
+// Each rename of the deletion fails in turn: the files are the old ones again, or, when
+// the old index cannot come back either, the old index waits beside for the user, who is
+// told. Nothing else is left beside.
+TEST(MacroFiles, AFailedRenameOfTheDeletionPutsBothOldFilesBack)
+{
+    static int calls, failFrom, failTo;
+    MacroFileRename = [](const char* from, const char* to) {
+        ++calls;
+        return calls >= failFrom && calls <= failTo ? -1 : ::rename(from, to);
+    };
+    const std::string index = IndexBytes("A", 0, 1) + IndexBytes("B", 1, 2);
+    const struct {
+        int FailFrom, FailTo;
+        bool OldIndexBeside;
+    } cases[] = {{1, 1, false}, {2, 2, false}, {2, 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.FailFrom * 10 + c.FailTo);
+        calls = 0;
+        failFrom = c.FailFrom;
+        failTo = c.FailTo;
+        TMacroDir dir;
+        dir.Write("KLX.NDX", index);
+        dir.Write("KLX.MAC", EventRun(0, 3));
+        ASSERT_TRUE(OpenMacroFiles());
+        EXPECT_FALSE(RemoveMacroFromFiles(0));
+        EXPECT_EQ(dir.Read("KLX.MAC"), EventRun(0, 3));
+        if (c.OldIndexBeside) {
+            EXPECT_EQ(dir.Read("KLX.NDX.alt"), index);
+            EXPECT_EQ(dir.Names(), (std::vector<std::string>{"KLX.MAC", "KLX.NDX", "KLX.NDX.alt"}));
+        } else {
+            EXPECT_EQ(dir.Read("KLX.NDX"), index);
+            EXPECT_EQ(dir.Names(), (std::vector<std::string>{"KLX.MAC", "KLX.NDX"}));
+        }
+    }
+    MacroFileRename = ::rename;
 }
 
 }  // namespace
