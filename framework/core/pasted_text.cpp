@@ -2,6 +2,8 @@
 
 #include "framework/core/commands.h"
 
+#include <new>
+
 bool IsPastedChar(const TEvent& event)
 {
     return event.What == evKeyDown && event.ScanCode() == 0 && event.CharCode() != 0;
@@ -56,12 +58,23 @@ void TPastedText::Add(uint8_t ch)
             overflowed_ = true;
             return;
         }
-        text_ += "\r\n";
+        try {
+            text_ += "\r\n";
+        } catch (const std::bad_alloc&) {
+            overflowed_ = true;
+            std::string().swap(text_);
+        }
         return;
     }
     if (text_.size() + 1 > limit_) {
         overflowed_ = true;
         return;
     }
-    text_ += static_cast<char>(ch);
+    try {
+        text_ += static_cast<char>(ch);
+    } catch (const std::bad_alloc&) {
+        // No memory for the text: the paste is refused as one that is too long.
+        overflowed_ = true;
+        std::string().swap(text_);
+    }
 }

@@ -487,7 +487,10 @@ void TTerminalBackend::WriteDump(const TScreenBuffer& screen) const
 void TTerminalBackend::ReadInput(short revents, std::deque<TEvent>& out)
 {
     uint8_t buf[4096];
-    for (int round = 0; round < 64; ++round) {
+    // Bytes beyond a few reads stay in the terminal until these are taken: a paste of
+    // megabytes would otherwise become an event for every byte at once.
+    const size_t before = out.size();
+    for (int round = 0; round < 64 && out.size() - before < sizeof buf; ++round) {
         const ssize_t n = read(inFd_, buf, sizeof buf);
         if (n > 0) {
             decoder_.Feed(buf, static_cast<size_t>(n), out);
