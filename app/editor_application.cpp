@@ -22,6 +22,7 @@
 #include "editor/emergency_save.h"
 #include "editor/signal_save.h"
 #include "editor/file_text_editor.h"
+#include "editor/rescue_copy.h"
 #include "framework/core/screen.h"
 #include "framework/core/stream.h"
 #include "framework/dialogs/message_box.h"
@@ -67,6 +68,16 @@ void ExportCopiedBlock(std::string_view block) { TScreen::CopyToSystemClipboard(
 
 std::string ProgramFile(const char* name) { return ProgramDir() + "/" + name; }
 
+int RescueCopySecondsSetting(const std::string& value)
+{
+    int seconds = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9' || seconds > 100000) return 10;  // not a number: the default
+        seconds = seconds * 10 + (c - '0');
+    }
+    return value.empty() ? 10 : seconds;
+}
+
 size_t SaveTextsFromSignal(char* report, size_t capacity) { return SaveChangedTextsFromSignal(report, capacity); }
 
 TEditorApplication::TEditorApplication()
@@ -102,6 +113,9 @@ TEditorApplication::TEditorApplication()
     // Read only: the file keeps the entry when the user has added it, and a fresh file
     // holds just the classic settings.
     const bool exportClipboard = IniFile->ReadBool(kSection, "SystemZwischenablage", false);
+    // Seconds of quiet before a changed text's rescue copy is refreshed; 0: none. Read
+    // only: the entry stays in the file as the user wrote it.
+    RescueCopySeconds = RescueCopySecondsSetting(IniFile->ReadString(kSection, "Notsicherung", "10"));
     ClipboardCopiedHook = exportClipboard ? ExportCopiedBlock : nullptr;
 }
 
@@ -266,6 +280,13 @@ void TEditorApplication::Idle()
     AutoIndentSetting = LastAutoIndent;
     AutoWrapSetting = LastWordWrap;
     if (ClockView != nullptr && !UserScreenShown) ClockView->Tick();
+    if (DeskTop != nullptr && TScreen::Backend != nullptr) {
+        const uint64_t now = TScreen::Backend->NowMs();
+        DeskTop->ForEach([now](TView* view) {
+            if (auto* window = dynamic_cast<TEditorWindow*>(view); window != nullptr && window->Editor != nullptr)
+                window->Editor->TickRescueCopy(now);
+        });
+    }
 }
 
 int TEditorApplication::IdleTimeoutMs()

@@ -31,6 +31,9 @@ std::string ProgramFile(const char* name);
 // backend.
 size_t SaveTextsFromSignal(char* report, size_t capacity);
 
+// The value of the setting Notsicherung (seconds, 0 for none): a number, else 10.
+int RescueCopySecondsSetting(const std::string& value);
+
 class TEditorApplication : public TMacroApplication {
 public:
     TEditorApplication();

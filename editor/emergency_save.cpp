@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -88,6 +89,11 @@ TEmergencySave SaveOne(const TFileTextEditor& editor, int untitledNumber)
 {
     TEmergencySave save;
     save.Text = editor.FileName.empty() ? "Unbenannt" : editor.FileName;
+    // The copy kept while the text was edited takes the newest text.
+    if (const std::string& own = editor.RescueCopy().Name(); !own.empty() && WriteOverRescueCopy(editor, own)) {
+        save.File = own;
+        return save;
+    }
     TFileWriteResult result;
     result.Failure = TFileWriteFailure::CreateFailed;
     const std::string rescue = RescueDirectory();
@@ -215,6 +221,20 @@ std::vector<TEmergencySave> SaveChangedTexts(TGroup& root)
         saves.push_back(SaveOne(*editor, editor->FileName.empty() ? ++untitled : 0));
     }
     return saves;
+}
+
+bool WriteNewRescueCopy(const TFileTextEditor& editor, std::string& name)
+{
+    // Named as an emergency save of this editor would be (an untitled text by the
+    // editor's own address, so that two never share a name).
+    const TEmergencySave save = SaveOne(editor, static_cast<int>(reinterpret_cast<uintptr_t>(&editor) % 1000000));
+    name = save.File;
+    return !name.empty();
+}
+
+bool WriteOverRescueCopy(const TFileTextEditor& editor, const std::string& name)
+{
+    return editor.WriteTextTo(name, {.OwnerOnly = true, .NoFollow = true}).Ok();
 }
 
 std::string EmergencySaveLine(const TEmergencySave& save)

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+class TFileTextEditor;
 class TGroup;
 
 // The emergency save name of a file beside it: its whole name and ".SAV".
@@ -51,6 +52,12 @@ std::vector<TEmergencySave> SaveChangedTexts(TGroup& root);
 // The line standard error gets for one save: "Notsicherung: <text> -> <file>", or the
 // reason it failed.
 std::string EmergencySaveLine(const TEmergencySave& save);
+
+// The rescue copy of a changed text while it is edited (rescue_copy.h): a new one under
+// a free name, as an emergency save would be made, its name into name; or the same copy
+// written over anew, never following a link. False when it could not be written.
+bool WriteNewRescueCopy(const TFileTextEditor& editor, std::string& name);
+bool WriteOverRescueCopy(const TFileTextEditor& editor, const std::string& name);
 
 struct TFoundEmergencySave {
     std::string File;         // empty when there is none

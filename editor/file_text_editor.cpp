@@ -149,6 +149,7 @@ void TFileTextEditor::GiveFileLockBack()
 
 bool TFileTextEditor::ChangeAllowed()
 {
+    rescue_.NoteChange();
     if (changesAllowed_ || FileName.empty()) return true;
     if (changeRefused_) return false;
     const TFileLockState state = lockTaken_ ? TFileLockState{true, 0} : AcquireFileLock(FileName);
@@ -263,8 +264,10 @@ bool TFileTextEditor::SaveFile()
     if (result.Ok()) {
         Modified = false;
         RequestUpdate(ufCursor);
-        // The emergency save this text came from has served its purpose.
-        if (!recoveredFrom_.empty()) ::unlink(Cp850ToUtf8(recoveredFrom_).c_str());
+        // The emergency save this text came from has served its purpose, and so has the
+        // rescue copy.
+        if (!recoveredFrom_.empty() && recoveredFrom_ != rescue_.Name()) ::unlink(Cp850ToUtf8(recoveredFrom_).c_str());
+        rescue_.Remove();
         recoveredFrom_.clear();
         struct stat st;
         if (::stat(Cp850ToUtf8(FileName).c_str(), &st) == 0) RememberDiskState(st);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/rescue_copy.h"
 #include "editor/text_editor.h"
 #include "framework/system/file_service.h"
 
@@ -89,11 +90,16 @@ public:
     // blanks at either end; "*.*" when that is empty.
     std::string WordFileName() const;
 
+    // The copy of the changed text kept while it is edited (rescue_copy.h), and its
+    // refresh, which the application calls now and then.
+    const TRescueCopy& RescueCopy() const { return rescue_; }
+    void TickRescueCopy(uint64_t nowMs) { rescue_.Tick(*this, nowMs); }
     // The text's bytes in order: the part before the gap, then the part after it.
     std::string_view TextBeforeGap() const;
     std::string_view TextAfterGap() const;
 
 private:
+    TRescueCopy rescue_;
     // The emergency save the text was loaded from, until the text is saved; else empty.
     std::string recoveredFrom_;
 

@@ -130,6 +130,34 @@ bool WriteCopy(const TFileTextEditor& editor, std::string_view dir, std::string_
     return named;
 }
 
+// Writes the text over the editor's own rescue copy (rescue_copy.h): a temporary file
+// beside it, renamed over it.
+bool WriteOverOwnCopy(const TFileTextEditor& editor, const char* own, TBuf& target)
+{
+    const std::string_view name = own;
+    const size_t slash = name.rfind('/');
+    if (slash == std::string_view::npos) return false;
+    char tempData[kPathMax];
+    TBuf temp{tempData, sizeof tempData};
+    temp.Add(name.substr(0, slash + 1));
+    temp.Add(".klx-");
+    temp.AddNumber(static_cast<unsigned long>(gPid));
+    temp.Add("-signal.tmp");
+    if (temp.Overflow) return false;
+    ::unlink(temp.Data);
+    const int fd = ::open(temp.Data, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool written = WriteAllSafe(fd, editor.TextBeforeGap()) && WriteAllSafe(fd, editor.TextAfterGap()) &&
+                         ::fsync(fd) == 0;
+    if (::close(fd) == 0 && written && ::rename(temp.Data, own) == 0) {
+        target.Cut(0);
+        target.Add(name);
+        return !target.Overflow;
+    }
+    ::unlink(temp.Data);
+    return false;
+}
+
 // The rescue folder made where missing, as MakeRescueDirectory does.
 bool MakeRescueDirectorySafe()
 {
@@ -151,6 +179,8 @@ bool MakeRescueDirectorySafe()
 
 bool SaveOneSafe(const TFileTextEditor& editor, unsigned long untitled, TBuf& target)
 {
+    if (const char* own = editor.RescueCopy().SystemName(); *own != '\0' && WriteOverOwnCopy(editor, own, target))
+        return true;
     const std::string_view name = editor.FileName;
     char baseData[kPathMax];
     TBuf base{baseData, sizeof baseData};

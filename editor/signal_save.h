@@ -17,7 +17,8 @@ class TFileTextEditor;
 void RegisterForSignalSave(const TFileTextEditor* editor);
 void UnregisterForSignalSave(const TFileTextEditor* editor);
 
-// Writes every changed text of the registered editors (the clipboard's excepted), removes
+// Writes every changed text of the registered editors (the clipboard's excepted; over the
+// editor's own rescue copy where it has one, rescue_copy.h), removes
 // the marks of the files that this process holds (platform/file_lock.h), and puts one
 // line per text into report, as EmergencySaveLine words it (UTF-8, each ending
 // with a line feed), as far as it fits. Returns the length of the report.

@@ -119,6 +119,44 @@ def changed_texts_survive_a_crash(klx):
 
 
 @suite.tmux_test
+def after_a_quiet_moment_even_sigkill_leaves_the_text_recoverable(klx):
+    """The rescue copy is refreshed while the program runs (after one quiet second here,
+    Notsicherung=1), so a kill nobody can answer loses nothing typed before it."""
+    with TmuxSession() as tmux:
+        tmux.write("text.txt", ORIGINAL)
+        program = private_program(klx, files={"KLX.INI": b"[Konfiguration]\r\nNotsicherung=1\r\n"})
+        tmux.start_app(program, ["text.txt"])
+        tmux.wait_for("Erste Zeile")
+        tmux.send_text("MARKE-EINS ")
+        tmux.wait_for("MARKE-EINS Erste Zeile")
+        tmux.wait_file("text.txt.SAV", b"MARKE-EINS " + ORIGINAL)
+        check_equal(os.stat(tmux.path("text.txt.SAV")).st_mode & 0o777, 0o600, "the copy's mode", tmux)
+        pid = klxtest.program_pid(tmux)
+        os.kill(pid, signal.SIGKILL)
+        klxtest.wait_process_gone(pid)
+        check_equal(tmux.read("text.txt"), ORIGINAL, "the original is untouched", tmux)
+        recovered_at_the_next_start(tmux, klx, tmux.workdir)
+
+
+@suite.tmux_test
+def the_rescue_copy_goes_with_a_save_and_with_a_text_closed_unsaved(klx):
+    with TmuxSession() as tmux:
+        tmux.write("text.txt", ORIGINAL)
+        program = private_program(klx, files={"KLX.INI": b"[Konfiguration]\r\nNotsicherung=1\r\n"})
+        tmux.start_app(program, ["text.txt"])
+        tmux.wait_for("Erste Zeile")
+        tmux.send_text("A")
+        tmux.wait_file("text.txt.SAV", b"A" + ORIGINAL)
+        tmux.send_keys("F2")
+        klxtest.wait_until(lambda: tmux.read("text.txt.SAV") is None, description="the copy to go with the save",
+                           session=tmux)
+        tmux.send_text("B")
+        tmux.wait_file("text.txt.SAV", b"AB" + ORIGINAL)
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
+        check_equal(sorted(os.listdir(tmux.workdir)), ["text.txt"], "no copy is left", tmux)
+
+
+@suite.tmux_test
 def an_end_signal_while_an_external_program_runs_saves_at_once(klx):
     with TmuxSession() as tmux:
         tmux.write("text.txt", ORIGINAL)
