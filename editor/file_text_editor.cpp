@@ -125,9 +125,10 @@ bool TFileTextEditor::LoadFile()
     if (!ReadText(FileName, true)) return false;
     TakeFileLock();
     // Several copies (two windows on the file): each is offered, the newest first, until
-    // one is taken.
+    // one is taken. None while another program of ours edits the file: the copies may be
+    // the ones it keeps up to date.
     for (const TFoundEmergencySave& save : saves)
-        if (OfferEmergencySave(save)) break;
+        if (!changesAllowed_ || OfferEmergencySave(save)) break;
     return true;
 }
 

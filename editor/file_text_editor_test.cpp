@@ -500,6 +500,21 @@ TEST_F(FileEditorTest, AnOlderEmergencySaveIsNotOffered)
     EXPECT_EQ(Text(*e), "neuer Text");
 }
 
+// The copies of a file that another program of ours edits are its own, kept up to date:
+// not offered.
+TEST_F(FileEditorTest, NoCopyIsOfferedWhileAnotherProgramEditsTheFile)
+{
+    const std::string name = Dir / "text.txt";
+    ASSERT_TRUE(WriteWholeFile(name, "alt"));
+    SetTime(name, 1700000000);
+    WriteCopy(Dir / "text.txt.SAV", "seine Kopie", 1700000060);
+    TOtherProgram other;
+    ASSERT_TRUE(other.Edit(name));
+    auto e = Open(name);
+    EXPECT_TRUE(Hook.Script.Calls.empty());
+    EXPECT_EQ(Text(*e), "alt");
+}
+
 // Two windows on one file left two copies: each is offered with its time, the newest
 // first; the one taken is the one deleted by the save, the other stays.
 TEST_F(FileEditorTest, SeveralCopiesAreOfferedNewestFirstUntilOneIsTaken)
