@@ -216,9 +216,11 @@ std::vector<TEmergencySave> SaveChangedTexts(TGroup& root)
     std::reverse(editors.begin(), editors.end());  // the oldest first, as they were opened
     std::vector<TEmergencySave> saves;
     int untitled = 0;
-    for (const TFileTextEditor* editor : editors) {
+    for (TFileTextEditor* editor : editors) {
         if (!editor->Modified || editor->IsClipboard() || !editor->BufferValid) continue;
         saves.push_back(SaveOne(*editor, editor->FileName.empty() ? ++untitled : 0));
+        // Its text is safe now: a signal on the way out saves it no second time.
+        if (saves.back().Error.empty()) editor->Modified = false;
     }
     return saves;
 }

@@ -46,7 +46,8 @@ struct TEmergencySave {
 };
 
 // Writes every changed text of the file editors below root (the clipboard's excepted)
-// as described above, without asking anything. One entry per changed text.
+// as described above, without asking anything, and counts each text written as saved (a
+// signal on the way out does not save it again). One entry per changed text.
 std::vector<TEmergencySave> SaveChangedTexts(TGroup& root);
 
 // The line standard error gets for one save: "Notsicherung: <text> -> <file>", or the

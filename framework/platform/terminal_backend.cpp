@@ -567,8 +567,6 @@ bool TTerminalBackend::Wait(int timeoutMs, std::deque<TEvent>& out, bool& resize
 void TTerminalBackend::Suspend()
 {
     if (!Ok() || suspended_) return;
-    // Suspended to end at once: the program's own save has run.
-    if (EndRequest().Pending()) gSignalSave = nullptr;
     LeaveModes();
     if (gRestore.HaveTermios) tcsetattr(inFd_, TCSANOW, &gRestore.Original);
     gRestore.Active = 0;
