@@ -32,6 +32,13 @@ extern bool AutoWrapSetting;
 // or click (code page 850).
 void ShowPassingNote(const std::string& cp850);
 
+// The emergency save a signal handler may run (editor/signal_save.h), for the terminal
+// backend.
+size_t SaveTextsFromSignal(char* report, size_t capacity);
+
+// The value of the setting Notsicherung (seconds, 0 for none): a number, else 10.
+int RescueCopySecondsSetting(const std::string& value);
+
 class TEditorApplication : public TMacroApplication {
 public:
     TEditorApplication();
