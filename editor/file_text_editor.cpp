@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <ctime>
 
@@ -81,6 +82,26 @@ bool ReadChunks(int fd, std::string& chunk, Take take)
         if (n < 0) return false;
         if (n == 0) return true;
         if (!take(std::string_view(chunk.data(), static_cast<size_t>(n)))) return false;
+    }
+}
+
+// Reads the file's size bytes into to; false on a read error or when the file is no longer
+// that long (it changed since its size was taken).
+bool ReadWhole(int fd, uint8_t* to, uint64_t size)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0) return false;
+    uint64_t done = 0;
+    for (;;) {
+        // One byte more than expected is asked for at the end, to see that nothing follows.
+        char extra;
+        const bool atEnd = done == size;
+        const size_t want = atEnd ? 1 : static_cast<size_t>(std::min<uint64_t>(size - done, 1u << 30));
+        const ssize_t n = ::read(fd, atEnd ? &extra : reinterpret_cast<char*>(to + done), want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return atEnd;
+        if (atEnd) return false;
+        done += static_cast<uint64_t>(n);
     }
 }
 
@@ -222,58 +243,33 @@ bool TFileTextEditor::ReadText(const std::string& name, bool createMissing, cons
     TTextForm form;
     TDecodeReport report;
     struct stat st;
-    std::string chunk;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         Tell(dkReadError, name);
     } else if (st.st_size > static_cast<off_t>(MaxTextLength)) {
         EditorDialogHook(dkOutOfMemory, nullptr);
     } else {
-        // Two passes over the file: its form and the length it takes in memory first, so
-        // that the array is made once and the bytes are converted straight into it.
-        TFormScanner scanner;
-        const bool scanned = ReadChunks(fd, chunk, [&](std::string_view piece) {
-            scanner.Feed(piece);
-            return true;
-        });
-        scan = scanner.Finish();
-        form = RecogniseForm(scan, NewTextForm);
-        TCharset readAs = form.Charset;
-        TTextForm decodeForm = form;
-        if (latin9As != nullptr) {
-            readAs = TCharset::Latin9;
-            decodeForm.Bom = false;
-            form = *latin9As;
-            form.CharsetOpen = false;
-        }
-        length = DecodedLength(scan, readAs, decodeForm);
-        if (!scanned) {
+        // The file is read once, into the end of the array, and recognised there. The text
+        // is decoded in place into the array's front, behind the bytes still to be read
+        // by the line ends that grow (TTextDecoder), then moved to the array's end.
+        const uint64_t size = static_cast<uint64_t>(st.st_size);
+        if (!ResizeBuffer(static_cast<uint32_t>(size))) {
+            EditorDialogHook(dkOutOfMemory, nullptr);
+        } else if (!ReadWhole(fd, Buffer + Capacity - size, size)) {
             Tell(dkReadError, name);
-        } else if (length > MaxTextLength) {
-            EditorDialogHook(dkOutOfMemory, nullptr);
-        } else if (!ResizeBuffer(static_cast<uint32_t>(length))) {
-            EditorDialogHook(dkOutOfMemory, nullptr);
         } else {
-            TTextDecoder decoder(readAs, decodeForm);
-            uint8_t* const to = Buffer + Capacity - length;
-            uint64_t done = 0;
-            std::string converted;
-            // The converted bytes go into the array; more or fewer than counted means
-            // the file changed between the passes.
-            auto place = [&]() {
-                if (converted.size() > length - done) return false;
-                std::copy(converted.begin(), converted.end(), to + done);
-                done += converted.size();
-                converted.clear();
-                return true;
-            };
-            ok = ReadChunks(fd, chunk, [&](std::string_view piece) {
-                decoder.Feed(piece, converted);
-                return place();
-            });
-            decoder.Finish(converted);
-            ok = ok && place() && done == length;
-            report = decoder.Report;
-            if (!ok) Tell(dkReadError, name);
+            const std::string_view bytes(reinterpret_cast<const char*>(Buffer + Capacity - size), size);
+            scan = ScanForm(bytes);
+            form = RecogniseForm(scan, NewTextForm);
+            TCharset readAs = form.Charset;
+            TTextForm decodeForm = form;
+            if (latin9As != nullptr) {
+                readAs = TCharset::Latin9;
+                decodeForm.Bom = false;
+                form = *latin9As;
+                form.CharsetOpen = false;
+            }
+            length = DecodedLength(scan, readAs, decodeForm);
+            ok = DecodeLoaded(fd, size, DecodeGrowth(scan, decodeForm), length, readAs, decodeForm, report, name);
         }
     }
     ::close(fd);
@@ -300,6 +296,59 @@ bool TFileTextEditor::ReadText(const std::string& name, bool createMissing, cons
         }
         if (Owner != nullptr) Message(Owner, evBroadcast, cmEdUpdateTitle, nullptr);
     }
+    return ok;
+}
+
+bool TFileTextEditor::DecodeLoaded(int fd, uint64_t size, uint64_t growth, uint64_t length, TCharset readAs,
+                                   const TTextForm& decodeForm, TDecodeReport& report, const std::string& name)
+{
+    if (length > MaxTextLength) {
+        EditorDialogHook(dkOutOfMemory, nullptr);
+        return false;
+    }
+    TTextDecoder decoder(readAs, decodeForm);
+    if (size + growth <= Capacity) {
+        // In place: the output starts growth bytes before the input and never catches up
+        // with it (TTextDecoder::Feed); the text then moves to the end of the array.
+        char* const array = reinterpret_cast<char*>(Buffer);
+        char* const to = array + (Capacity - size - growth);
+        char* const end = decoder.Finish(decoder.Feed(std::string_view(array + Capacity - size, size), to));
+        report = decoder.Report;
+        if (static_cast<uint64_t>(end - to) != length) {
+            Tell(dkReadError, name);
+            return false;
+        }
+        std::memmove(array + Capacity - length, to, length);
+        return true;
+    }
+    // Too many short lines for the array's spare room (the text grows by more than an
+    // eighth): the file's bytes are let go before the larger array is made, and the file
+    // is read a second time and decoded chunk by chunk into it.
+    if (!ResizeBuffer(0) || !ResizeBuffer(static_cast<uint32_t>(length))) {
+        EditorDialogHook(dkOutOfMemory, nullptr);
+        return false;
+    }
+    uint8_t* const to = Buffer + Capacity - length;
+    uint64_t done = 0;
+    std::string chunk;
+    std::string converted;
+    // The converted bytes go into the array; more or fewer than counted means the file
+    // changed between the reads.
+    auto place = [&]() {
+        if (converted.size() > length - done) return false;
+        std::copy(converted.begin(), converted.end(), to + done);
+        done += converted.size();
+        converted.clear();
+        return true;
+    };
+    bool ok = ReadChunks(fd, chunk, [&](std::string_view piece) {
+        decoder.Feed(piece, converted);
+        return place();
+    });
+    decoder.Finish(converted);
+    ok = ok && place() && done == length;
+    report = decoder.Report;
+    if (!ok) Tell(dkReadError, name);
     return ok;
 }
 
@@ -447,17 +496,14 @@ int TFileTextEditor::PutTextInForm(const TTextForm& form, std::string_view tail,
 {
     // Converted a chunk at a time: the file's bytes are never all in memory beside the text.
     TTextEncoder encoder(form);
-    std::string out;
+    std::string out(TTextEncoder::MaxEncodedSize(kChunk), '\0');
+    auto written = [&](const char* end) { return std::string_view(out.data(), static_cast<size_t>(end - out.data())); };
     for (std::string_view part : {TextBeforeGap(), TextAfterGap(), tail}) {
         for (size_t at = 0; at < part.size(); at += kChunk) {
-            out.clear();
-            encoder.Feed(part.substr(at, kChunk), out);
-            if (const int err = put(out)) return err;
+            if (const int err = put(written(encoder.Feed(part.substr(at, kChunk), out.data())))) return err;
         }
     }
-    out.clear();
-    encoder.Finish(out);
-    return put(out);
+    return put(written(encoder.Finish(out.data())));
 }
 
 // ---- view

@@ -170,6 +170,11 @@ private:
     // ISO 8859-15 and the text takes that form. For FileName, Form, ReadOnly and
     // MixedLineEndsLoaded are set and the notices told.
     bool ReadText(const std::string& name, bool createMissing, const TTextForm* latin9As = nullptr);
+    // ReadText's second half: the file's size bytes lie at the end of the array; decodes
+    // them into the length bytes of the text there (growth: DecodeGrowth of the file).
+    // False, told, when memory or the file fails.
+    bool DecodeLoaded(int fd, uint64_t size, uint64_t growth, uint64_t length, TCharset readAs,
+                      const TTextForm& decodeForm, TDecodeReport& report, const std::string& name);
     bool TextHasNonAscii() const;
     // Hands the text and then tail, converted to form, to put in chunks; 0 or put's error.
     int PutTextInForm(const TTextForm& form, std::string_view tail, const TFileContentPut& put) const;
