@@ -34,6 +34,29 @@ inline uint64_t ZeroBytes(uint64_t v) { return ~(((v & kLow7) + kLow7) | v) & kH
 // The place of the first marked byte of a non-zero mask of ZeroBytes or kHighBits bits.
 inline size_t FirstMarked(uint64_t mask) { return static_cast<size_t>(std::countr_zero(mask)) / 8; }
 
+// The number of marked bytes (without a popcount instruction, which not every machine
+// the program is built for has).
+inline uint64_t CountMarked(uint64_t mask) { return ((mask >> 7) * kOnes) >> 56; }
+
+// Stores the first k bytes of a word of Load8 (k < 8), from the register, so that the
+// bytes after them stay untouched even where to lies inside the word's own input.
+inline void StoreFirst(char* to, uint64_t w, size_t k)
+{
+    for (size_t j = 0; j < k; ++j) to[j] = static_cast<char>(w >> (8 * j));
+}
+
+// The code page 850 byte of each character below U+0800 (the two-byte UTF-8 forms), or
+// -1 where it has none.
+const std::array<int16_t, 0x800>& TwoByteTable()
+{
+    static const std::array<int16_t, 0x800> table = [] {
+        std::array<int16_t, 0x800> t{};
+        for (char32_t c = 0; c < 0x800; ++c) t[c] = static_cast<int16_t>(UnicodeTextToCp850(c));
+        return t;
+    }();
+    return table;
+}
+
 // The bits of the bytes before the first marked one.
 inline uint64_t BeforeFirstMarked(uint64_t mask) { return (mask & (~mask + 1)) - 1; }
 
@@ -116,14 +139,14 @@ void TFormScanner::Feed(std::string_view chunk)
                 const uint64_t stop = (w & kHighBits) | ZeroBytes(w ^ kCrs);
                 const uint64_t lfs = ZeroBytes(w ^ kLfs);
                 if (stop == 0) {
-                    scan_.BareLf += static_cast<uint64_t>(std::popcount(lfs));
+                    scan_.BareLf += CountMarked(lfs);
                     scan_.Bytes += 8;
                     scan_.CodePoints += 8;
                     i += 8;
                     continue;
                 }
                 const size_t k = FirstMarked(stop);
-                scan_.BareLf += static_cast<uint64_t>(std::popcount(lfs & BeforeFirstMarked(stop)));
+                scan_.BareLf += CountMarked(lfs & BeforeFirstMarked(stop));
                 scan_.Bytes += k;
                 scan_.CodePoints += k;
                 i += k;
@@ -291,6 +314,7 @@ char* TTextDecoder::Feed(std::string_view chunk, char* o)
     const bool anyByte = readAs_ == TCharset::Cp850;
     const bool utf8 = readAs_ == TCharset::Utf8;
     const uint64_t highStop = anyByte ? 0 : kHighBits;
+    const auto& twoByte = TwoByteTable();
     for (size_t i = 0; i < n; ++i) {
         // The common case eight bytes at a time while nothing is pending: bytes that stand
         // for themselves, bare LFs (CR LF in memory) and, in UTF-8, two-byte characters.
@@ -309,8 +333,11 @@ char* TTextDecoder::Feed(std::string_view chunk, char* o)
                     skipBom_ = false;
                     continue;
                 }
+                // Eight bytes are stored at once where they cannot reach the input (the
+                // room allows it), else only the k that belong to the output.
                 const size_t k = FirstMarked(stop);
-                std::memcpy(o, &raw, k);
+                if (reinterpret_cast<uintptr_t>(o) + 8 <= reinterpret_cast<uintptr_t>(p + i)) std::memcpy(o, &raw, 8);
+                else StoreFirst(o, w, k);
                 o += k;
                 i += k;
                 if (k > 0) skipBom_ = false;
@@ -326,7 +353,7 @@ char* TTextDecoder::Feed(std::string_view chunk, char* o)
                 if (utf8 && s >= 0xC2 && s <= 0xDF && i + 1 < n) {
                     const uint8_t t = static_cast<uint8_t>(p[i + 1]);
                     if (t >= 0x80 && t <= 0xBF) {
-                        const int m = UnicodeTextToCp850(static_cast<char32_t>((s & 0x1F) << 6 | (t & 0x3F)));
+                        const int m = twoByte[static_cast<size_t>((s & 0x1F) << 6 | (t & 0x3F))];
                         if (m >= 0) {
                             *o++ = static_cast<char>(m);
                             skipBom_ = false;
@@ -437,8 +464,9 @@ char* TTextEncoder::Feed(std::string_view chunk, char* o)
                     i += 8;
                     continue;
                 }
+                // All eight are stored (the room allows it), the first k kept.
                 const size_t k = FirstMarked(stop);
-                std::memcpy(o, &raw, k);
+                std::memcpy(o, &raw, 8);
                 o += k;
                 i += k;
                 const uint8_t b = static_cast<uint8_t>(p[i]);
