@@ -136,7 +136,9 @@ void TFormScanner::Feed(std::string_view chunk)
         if (!lastCr_ && need_ == 0 && scan_.Bytes >= 3) {
             while (n - i >= 8) {
                 const uint64_t w = Load8(p + i);
-                const uint64_t stop = (w & kHighBits) | ZeroBytes(w ^ kCrs);
+                const uint64_t high = w & kHighBits;
+                const uint64_t crs = ZeroBytes(w ^ kCrs);
+                const uint64_t stop = high | crs;
                 const uint64_t lfs = ZeroBytes(w ^ kLfs);
                 if (stop == 0) {
                     scan_.BareLf += CountMarked(lfs);
@@ -144,6 +146,23 @@ void TFormScanner::Feed(std::string_view chunk)
                     scan_.CodePoints += 8;
                     i += 8;
                     continue;
+                }
+                if (crs == 0) {
+                    // A word of ASCII and well-formed two-byte characters, each whole in the
+                    // word (the umlauts of a German text), in one step as well.
+                    const uint64_t bit6 = (w << 1) & kHighBits;
+                    const uint64_t bit5 = (w << 2) & kHighBits;
+                    const uint64_t follow = high & ~bit6;        // 10xxxxxx
+                    const uint64_t lead2 = high & bit6 & ~bit5;  // 110xxxxx
+                    const uint64_t overlong = lead2 & ZeroBytes((w & (kOnes * 0xFE)) ^ (kOnes * 0xC0));
+                    if ((high & bit6 & bit5) == 0 && overlong == 0 && follow == lead2 << 8 && (lead2 >> 63) == 0) {
+                        scan_.Ascii = false;
+                        scan_.BareLf += CountMarked(lfs);
+                        scan_.Bytes += 8;
+                        scan_.CodePoints += 8 - CountMarked(follow);
+                        i += 8;
+                        continue;
+                    }
                 }
                 const size_t k = FirstMarked(stop);
                 scan_.BareLf += CountMarked(lfs & BeforeFirstMarked(stop));
