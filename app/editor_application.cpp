@@ -324,12 +324,6 @@ void TEditorApplication::Idle()
     if (StatusNote != nullptr && !UserScreenShown) StatusNote->SetLasting(Recording ? "Makroaufnahme" : "");
 }
 
-void ShowPassingNote(const std::string& cp850)
-{
-    auto* app = dynamic_cast<TEditorApplication*>(TProgram::Application);
-    if (app != nullptr && app->StatusNote != nullptr) app->StatusNote->SetPassing(cp850);
-}
-
 int TEditorApplication::IdleTimeoutMs()
 {
     // The credits move every half second: wake often enough to keep their pace.

@@ -18,7 +18,7 @@
 #include "framework/system/directory.h"
 #include "framework/system/file_service.h"
 #include "framework/views/desktop.h"
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "framework/core/pasted_text.h"
 #include "framework/core/screen.h"
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 
 bool UserScreenShown = false;
 

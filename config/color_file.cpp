@@ -4,7 +4,7 @@
 #include "framework/core/stream.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/system/file_service.h"
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 
 std::string ColorFileBytes(const TPalette& palette, uint16_t screenMode)
 {

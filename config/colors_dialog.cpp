@@ -4,7 +4,7 @@
 
 #include "config/app_palette.h"
 #include "framework/dialogs/color/color_dialog.h"
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 
 namespace {
 

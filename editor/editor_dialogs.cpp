@@ -22,7 +22,7 @@
 #include "framework/dialogs/radio_buttons.h"
 #include "framework/dialogs/static_text.h"
 #include "framework/views/desktop.h"
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 #include "help/help_contexts.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/dialogs/button.h"
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 #include "help/help_contexts.h"
 #include "tools/calc_display_view.h"
 

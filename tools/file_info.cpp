@@ -16,7 +16,7 @@
 #include "framework/dialogs/file/file_dialog.h"
 #include "framework/dialogs/static_text.h"
 #include "framework/system/shortened_path.h"
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 #include "help/help_contexts.h"
 #include "tools/file_counter.h"
 #include "tools/notice_dialog.h"

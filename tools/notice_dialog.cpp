@@ -3,7 +3,7 @@
 #include "framework/core/screen.h"
 #include "framework/dialogs/static_text.h"
 #include "framework/views/desktop.h"
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 
 TNoticeDialog* NoticeDlg = nullptr;
 bool NoticeShown = false;

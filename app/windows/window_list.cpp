@@ -8,7 +8,7 @@
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/label.h"
 #include "framework/views/desktop.h"
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 #include "help/help_contexts.h"
 #include "windows/numbered_window.h"
 

@@ -11,7 +11,7 @@
 #include "framework/dialogs/label.h"
 #include "framework/dialogs/static_text.h"
 #include "framework/views/desktop.h"
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 
 TInputBoxLineFactory InputBoxLineFactory = &DefaultInputBoxLine;
 

@@ -13,7 +13,7 @@
 #include "framework/platform/headless_backend.h"
 #include "framework/platform/input_decoder.h"
 #include "framework/testing/app_fixture.h"
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 
 namespace {
 

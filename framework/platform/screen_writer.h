@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/platform/backend.h"
+#include "framework/core/backend.h"
 #include "framework/platform/terminal_caps.h"
 
 class TScreenWriter {

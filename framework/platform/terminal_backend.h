@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/platform/backend.h"
+#include "framework/core/backend.h"
 #include "framework/platform/input_decoder.h"
 #include "framework/platform/screen_writer.h"
 #include "framework/platform/terminal_caps.h"

@@ -14,7 +14,7 @@
 #include "framework/core/event_queue.h"
 #include "framework/core/screen.h"
 #include "framework/platform/headless_backend.h"
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 
 // Installs a headless backend as the screen for the lifetime of the object. Construct it
 // before the application and destroy it after.

@@ -10,7 +10,7 @@
 #include "framework/dialogs/color/color_selector.h"
 #include "framework/dialogs/color/mono_selector.h"
 #include "framework/dialogs/label.h"
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 #include "framework/views/scroll_bar.h"
 
 std::string TColorDialog::TitleText = "Farben";
