@@ -91,8 +91,8 @@ TScreenWriter::TScreenWriter(const TTerminalCaps& caps, const std::array<std::st
     }
     if (caps_.Colors != 0) {
         for (int c = 0; c < 16; ++c) {
-            fgSeq_[c] = Param(caps_.Setaf, c);
-            bgSeq_[c] = Param(caps_.Setab, c);
+            fgSeq_[c] = Param(TParamCap::Setaf, c);
+            bgSeq_[c] = Param(TParamCap::Setab, c);
             fgParam_[c] = SgrParam(fgSeq_[c]);
             bgParam_[c] = SgrParam(bgSeq_[c]);
         }
@@ -113,16 +113,39 @@ bool TScreenWriter::Same(const Cell& shown, const TScreenCell& wanted) const
     return state_[shown.Attr] == state_[wanted.Attr];
 }
 
-const std::string& TScreenWriter::Param(const std::string& cap, int p1, int p2) const
+const std::string& TScreenWriter::CapString(TParamCap cap) const
+{
+    switch (cap) {
+    case TParamCap::Cup: return caps_.Cup;
+    case TParamCap::Hpa: return caps_.Hpa;
+    case TParamCap::Vpa: return caps_.Vpa;
+    case TParamCap::Cuf: return caps_.Cuf;
+    case TParamCap::Cub: return caps_.Cub;
+    case TParamCap::Cuu: return caps_.Cuu;
+    case TParamCap::Cud: return caps_.Cud;
+    case TParamCap::Ich: return caps_.Ich;
+    case TParamCap::Dch: return caps_.Dch;
+    case TParamCap::Csr: return caps_.Csr;
+    case TParamCap::Indn: return caps_.Indn;
+    case TParamCap::Rin: return caps_.Rin;
+    case TParamCap::Rep: return caps_.Rep;
+    case TParamCap::Setaf: return caps_.Setaf;
+    case TParamCap::Setab: return caps_.Setab;
+    case TParamCap::Ss: return caps_.Ss;
+    }
+    return caps_.Cup;  // not reached: every capability is named above
+}
+
+const std::string& TScreenWriter::Param(TParamCap cap, int p1, int p2) const
 {
     // Formatting a capability costs more than the rest of a small update: the strings
     // made are kept (a few hundred at most in practice; the cache is emptied if it grows).
-    const uint64_t which = static_cast<uint64_t>(reinterpret_cast<const char*>(&cap) - reinterpret_cast<const char*>(&caps_));
-    const uint64_t key = which << 40 | (static_cast<uint64_t>(p1) & 0xFFFFF) << 20 | (static_cast<uint64_t>(p2) & 0xFFFFF);
+    const uint64_t key = static_cast<uint64_t>(cap) << 40 | (static_cast<uint64_t>(p1) & 0xFFFFF) << 20 |
+                         (static_cast<uint64_t>(p2) & 0xFFFFF);
     const auto found = params_.find(key);
     if (found != params_.end()) return found->second;
     if (params_.size() >= kMaxCachedParams) params_.clear();
-    return params_.emplace(key, TerminalParam(cap, p1, p2)).first->second;
+    return params_.emplace(key, TerminalParam(CapString(cap), p1, p2)).first->second;
 }
 
 void TScreenWriter::Forget()
@@ -137,13 +160,13 @@ void TScreenWriter::Forget()
 
 void TScreenWriter::Leave(std::string& out)
 {
-    if (regionBottom_ != kWholeScreen && !caps_.Csr.empty() && height_ > 0) out += Param(caps_.Csr, 0, height_ - 1);
+    if (regionBottom_ != kWholeScreen && !caps_.Csr.empty() && height_ > 0) out += Param(TParamCap::Csr, 0, height_ - 1);
     regionTop_ = 0;
     regionBottom_ = kWholeScreen;
     out += caps_.Sgr0;
     attr_ = -1;
     if (visible_ == 0) out += caps_.Cnorm;
-    if (shape_ == 1) out += Param(caps_.Ss, 0);
+    if (shape_ == 1) out += Param(TParamCap::Ss, 0);
     visible_ = shape_ = -1;
     cx_ = cy_ = -1;
 }
@@ -193,7 +216,7 @@ void TScreenWriter::Start(const TScreenBuffer& screen, std::string& out)
 {
     out += caps_.Sgr0;
     attr_ = -1;
-    if (regionBottom_ != kWholeScreen && !caps_.Csr.empty()) out += Param(caps_.Csr, 0, height_ - 1);
+    if (regionBottom_ != kWholeScreen && !caps_.Csr.empty()) out += Param(TParamCap::Csr, 0, height_ - 1);
     regionTop_ = 0;
     regionBottom_ = kWholeScreen;
     // Clear in the colours most blanks have, so that they need not be sent.
@@ -361,7 +384,7 @@ void TScreenWriter::ScrollBand(const TScreenBuffer& screen, const TScrollBand& b
     std::fill(moved_.begin() + top, moved_.begin() + bottom + 1, 1);
     if (band.K > 0) {
         MoveTo(column, bottom, out);
-        const std::string many = Param(caps_.Indn, n), single = Repeat(caps_.Ind, n);
+        const std::string many = Param(TParamCap::Indn, n), single = Repeat(caps_.Ind, n);
         out += many.empty() || (!caps_.Ind.empty() && single.size() <= many.size()) ? single : many;
         for (int y = top; y <= bottom - n; ++y)
             std::copy_n(&Shown(0, y + n), w, &Shown(0, y));
@@ -369,7 +392,7 @@ void TScreenWriter::ScrollBand(const TScreenBuffer& screen, const TScrollBand& b
             for (int x = 0; x < w; ++x) Erased(Shown(x, y));
     } else {
         MoveTo(column, top, out);
-        const std::string many = Param(caps_.Rin, n), single = Repeat(caps_.Ri, n);
+        const std::string many = Param(TParamCap::Rin, n), single = Repeat(caps_.Ri, n);
         out += many.empty() || (!caps_.Ri.empty() && single.size() <= many.size()) ? single : many;
         for (int y = bottom; y >= top + n; --y)
             std::copy_n(&Shown(0, y - n), w, &Shown(0, y));
@@ -445,11 +468,11 @@ void ApplyShift(TCell* row, int w, TShift s)
 
 std::string TScreenWriter::ShiftSequence(int k) const
 {
-    const std::string& many = k > 0 ? caps_.Ich : caps_.Dch;
+    const TParamCap many = k > 0 ? TParamCap::Ich : TParamCap::Dch;
     const std::string& one = k > 0 ? caps_.Ich1 : caps_.Dch1;
     const int n = std::abs(k);
     if (n == 1 && !one.empty()) return one;
-    return many.empty() ? Repeat(one, n) : Param(many, n);
+    return CapString(many).empty() ? Repeat(one, n) : Param(many, n);
 }
 
 // A line whose middle moved right or left (a character typed or deleted before it) is
@@ -647,7 +670,7 @@ void TScreenWriter::Put(const TScreenCell& c, int count, std::string& out)
     const std::string& glyph = glyphs_[c.Char];
     std::string repeated;
     if (count > 1 && glyph.size() == 1 && !caps_.Rep.empty())
-        repeated = Param(caps_.Rep, static_cast<unsigned char>(glyph[0]), count);
+        repeated = Param(TParamCap::Rep, static_cast<unsigned char>(glyph[0]), count);
     if (!repeated.empty() && repeated.size() < glyph.size() * static_cast<size_t>(count)) out += repeated;
     else out += Repeat(glyph, count);
     for (int i = 0; i < count; ++i) Shown(cx_ + i, cy_) = Cell{c.Char, attr, true};
@@ -666,17 +689,17 @@ std::string TScreenWriter::HorizontalMove(int from, int to) const
     if (from == to) return {};
     std::string best;
     bool have = false;
-    if (!caps_.Hpa.empty()) KeepShorter(best, have, Param(caps_.Hpa, to));
+    if (!caps_.Hpa.empty()) KeepShorter(best, have, Param(TParamCap::Hpa, to));
     const int n = std::abs(to - from);
     const std::string& one = to > from ? caps_.Cuf1 : caps_.Cub1;
-    const std::string& many = to > from ? caps_.Cuf : caps_.Cub;
-    if (!many.empty()) KeepShorter(best, have, Param(many, n));
+    const TParamCap many = to > from ? TParamCap::Cuf : TParamCap::Cub;
+    if (!CapString(many).empty()) KeepShorter(best, have, Param(many, n));
     if (!one.empty() && n <= 8) KeepShorter(best, have, Repeat(one, n));
     if (!caps_.Cr.empty() && to < from) {
         if (to == 0) KeepShorter(best, have, caps_.Cr);
         else if (to > 0) KeepShorter(best, have, caps_.Cr + HorizontalMove(0, to));
     }
-    return have ? best : Param(caps_.Cup, cy_, to);
+    return have ? best : Param(TParamCap::Cup, cy_, to);
 }
 
 std::string TScreenWriter::VerticalMove(int from, int to) const
@@ -684,7 +707,7 @@ std::string TScreenWriter::VerticalMove(int from, int to) const
     if (from == to) return {};
     std::string best;
     bool have = false;
-    if (!caps_.Vpa.empty()) KeepShorter(best, have, Param(caps_.Vpa, to));
+    if (!caps_.Vpa.empty()) KeepShorter(best, have, Param(TParamCap::Vpa, to));
     // Relative moves stop at the margins of a scroll region, and a line feed (or a reverse
     // index) at a margin scrolls: only where the way does not cross one.
     const int top = regionTop_, bottom = regionBottom_ < 0 ? height_ - 1 : regionBottom_;
@@ -692,8 +715,8 @@ std::string TScreenWriter::VerticalMove(int from, int to) const
     if (!crosses && regionBottom_ != kUnknownRegion) {
         const int n = std::abs(to - from);
         const std::string& one = to > from ? caps_.Cud1 : caps_.Cuu1;
-        const std::string& many = to > from ? caps_.Cud : caps_.Cuu;
-        if (!many.empty()) KeepShorter(best, have, Param(many, n));
+        const TParamCap many = to > from ? TParamCap::Cud : TParamCap::Cuu;
+        if (!CapString(many).empty()) KeepShorter(best, have, Param(many, n));
         if (!one.empty() && n <= 4) KeepShorter(best, have, Repeat(one, n));
     }
     return have ? best : std::string();
@@ -702,7 +725,7 @@ std::string TScreenWriter::VerticalMove(int from, int to) const
 void TScreenWriter::MoveTo(int x, int y, std::string& out)
 {
     if (x == cx_ && y == cy_) return;
-    std::string best = Param(caps_.Cup, y, x);
+    std::string best = Param(TParamCap::Cup, y, x);
     bool have = true;
     if (x == 0 && y == 0 && !caps_.Home.empty()) KeepShorter(best, have, caps_.Home);
     if (cx_ >= 0 && cy_ >= 0) {
@@ -752,7 +775,7 @@ void TScreenWriter::SetRegion(int top, int bottom, std::string& out)
 {
     const bool whole = top == 0 && bottom == height_ - 1;
     if (whole ? regionBottom_ == kWholeScreen : (regionTop_ == top && regionBottom_ == bottom)) return;
-    out += Param(caps_.Csr, top, bottom);
+    out += Param(TParamCap::Csr, top, bottom);
     regionTop_ = top;
     regionBottom_ = whole ? kWholeScreen : bottom;
     cx_ = cy_ = -1;  // setting a region homes the cursor on most terminals
@@ -788,7 +811,7 @@ void TScreenWriter::PlaceCursor(const TCursorState& cursor, std::string& out)
         visible_ = visible ? 1 : 0;
     }
     if (visible && !caps_.Ss.empty() && (cursor.Block ? 1 : 0) != shape_) {
-        out += Param(caps_.Ss, cursor.Block ? 2 : 0);
+        out += Param(TParamCap::Ss, cursor.Block ? 2 : 0);
         shape_ = cursor.Block ? 1 : 0;
     }
 }

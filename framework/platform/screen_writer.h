@@ -79,8 +79,11 @@ private:
     int RowCost(const Cell* row, const TScreenBuffer& screen, int y) const;
     // A hash of the look of the screen's row y, or (screen nullptr) of the shown row y.
     uint64_t RowHash(const TScreenBuffer* screen, int y);
-    // A capability of caps_ (a reference to one of its strings) with its parameters.
-    const std::string& Param(const std::string& cap, int p1, int p2 = 0) const;
+    // The parameterised capabilities the writer formats, the keys of its cache.
+    enum class TParamCap : uint8_t { Cup, Hpa, Vpa, Cuf, Cub, Cuu, Cud, Ich, Dch, Csr, Indn, Rin, Rep, Setaf, Setab, Ss };
+    const std::string& CapString(TParamCap cap) const;
+    // A capability of caps_ with its parameters filled in.
+    const std::string& Param(TParamCap cap, int p1, int p2 = 0) const;
 
     void MoveTo(int x, int y, std::string& out);
     std::string HorizontalMove(int from, int to) const;
