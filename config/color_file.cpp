@@ -1,10 +1,10 @@
 #include "config/color_file.h"
 
+#include "framework/app/program.h"
 #include "framework/core/screen.h"
 #include "framework/core/stream.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/system/file_service.h"
-#include "framework/app/program.h"
 
 std::string ColorFileBytes(const TPalette& palette, uint16_t screenMode)
 {

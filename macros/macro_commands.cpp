@@ -1,7 +1,7 @@
 #include "macros/macro_commands.h"
 
-#include "framework/dialogs/message_box.h"
 #include "framework/app/program.h"
+#include "framework/dialogs/message_box.h"
 #include "help/help_contexts.h"
 #include "macros/macro_dialogs.h"
 #include "macros/macro_files.h"

@@ -9,6 +9,7 @@
 
 #include "dialogs/file_dialog_runner.h"
 #include "dialogs/history_ids.h"
+#include "framework/app/program.h"
 #include "framework/core/cp850.h"
 #include "framework/core/text_form.h"
 #include "framework/dialogs/button.h"
@@ -16,7 +17,6 @@
 #include "framework/dialogs/file/file_dialog.h"
 #include "framework/dialogs/static_text.h"
 #include "framework/system/shortened_path.h"
-#include "framework/app/program.h"
 #include "help/help_contexts.h"
 #include "tools/file_counter.h"
 #include "tools/notice_dialog.h"

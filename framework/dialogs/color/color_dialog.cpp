@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/app/program.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/color/color_commands.h"
 #include "framework/dialogs/color/color_display.h"
@@ -10,7 +11,6 @@
 #include "framework/dialogs/color/color_selector.h"
 #include "framework/dialogs/color/mono_selector.h"
 #include "framework/dialogs/label.h"
-#include "framework/app/program.h"
 #include "framework/views/scroll_bar.h"
 
 std::string TColorDialog::TitleText = "Farben";
