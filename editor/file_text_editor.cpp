@@ -17,6 +17,7 @@
 #include "framework/core/cp850.h"
 #include "framework/system/directory.h"
 #include "framework/system/file_service.h"
+#include "framework/system/posix_file.h"
 #include "framework/views/group.h"
 #include "platform/file_lock.h"
 #include "platform/printer.h"
@@ -74,13 +75,7 @@ bool ReadChunks(int fd, std::string& chunk, Take take)
 {
     if (::lseek(fd, 0, SEEK_SET) != 0) return false;
     chunk.resize(kChunk);
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        if (!take(std::string_view(chunk.data(), static_cast<size_t>(n)))) return false;
-    }
+    return ReadAll(fd, chunk, [&take](std::string_view piece) { return take(piece) ? 0 : ECANCELED; }) == 0;
 }
 
 std::string Hex4(char32_t c)

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "framework/core/cp850.h"
+#include "framework/system/posix_file.h"
 
 namespace {
 constexpr std::string_view kIllegalNameChars = ";,=+<>|\"[]";
@@ -97,18 +98,6 @@ bool Describe(int dirFd, const dirent* entry, TSearchRec& rec)
     return true;
 }
 
-std::string NativeCwd()
-{
-    std::string buffer(256, '\0');
-    for (;;) {
-        if (getcwd(buffer.data(), buffer.size()) != nullptr) {
-            buffer.resize(buffer.find('\0'));
-            return buffer;
-        }
-        if (errno != ERANGE || buffer.size() > (1u << 20)) return {};
-        buffer.resize(buffer.size() * 2);
-    }
-}
 }  // namespace
 
 bool IsWild(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
@@ -205,7 +194,7 @@ void FSplit(std::string_view path, std::string& dir, std::string& name, std::str
 bool GetCurDir(std::string& dir)
 {
     dir.clear();
-    const std::string native = NativeCwd();
+    const std::string native = CurrentDirectory();
     // A deleted current directory reads as "(unreachable)..." or with " (deleted)"; only a
     // real absolute path counts.
     if (native.empty() || native.front() != '/') return false;
@@ -266,7 +255,7 @@ int DeleteFile(std::string_view path)
 }
 
 TSavedCurrentDirectory::TSavedCurrentDirectory()
-    : fd_(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)), nativePath_(NativeCwd())
+    : fd_(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)), nativePath_(CurrentDirectory())
 {
 }
 
