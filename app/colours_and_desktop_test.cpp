@@ -3,6 +3,8 @@
 // reopened at start.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/editor_application.h"
@@ -296,6 +298,24 @@ TEST_F(ColoursAndDesktopTest, ADamagedDesktopFileRestoresWhatItCan)
     EXPECT_EQ(windows[1]->Editor->FileName, FileName("b.txt"));
     EXPECT_EQ(windows[1]->GetBounds(), TProgram::DeskTop->GetExtent());
     EXPECT_FALSE(fs::exists(dir.Path() / "weg.txt"));
+}
+
+// One window per file, however it is named: opening it again selects its window.
+TEST_F(ColoursAndDesktopTest, AFileThatIsOpenAlreadyGetsNoSecondWindow)
+{
+    Start();
+    TEditorWindow* a = Open("a.txt", TRect(0, 0, 40, 10));
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(::symlink(FileName("a.txt").c_str(), FileName("verweis.txt").c_str()), 0);
+    TEditorWindow* b = Open("b.txt", TRect(10, 5, 60, 20));
+    for (const std::string& name : {FileName("a.txt"), FileName("verweis.txt"), dir / "./x/../a.txt"}) {
+        SCOPED_TRACE(name);
+        b->Select();
+        EXPECT_EQ(OpenEditor(name, true), a);
+        EXPECT_EQ(TProgram::DeskTop->Current, a);
+    }
+    EXPECT_EQ(EditorWindows().size(), 2u);
+    EXPECT_NE(OpenEditor("", true), OpenEditor("", true)) << "untitled texts are each their own";
 }
 
 }  // namespace

@@ -22,8 +22,10 @@
 #include "editor/editor_globals.h"
 #include "editor/editor_window.h"
 #include "editor/emergency_save.h"
+#include "editor/signal_save.h"
 #include "editor/file_text_editor.h"
 #include "editor/undo_history.h"
+#include "editor/rescue_copy.h"
 #include "framework/core/screen.h"
 #include "framework/core/stream.h"
 #include "framework/dialogs/message_box.h"
@@ -89,6 +91,18 @@ uint64_t UndoLimitSetting(const std::string& value)
 }
 }  // namespace
 
+int RescueCopySecondsSetting(const std::string& value)
+{
+    int seconds = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9' || seconds > 100000) return 10;  // not a number: the default
+        seconds = seconds * 10 + (c - '0');
+    }
+    return value.empty() ? 10 : seconds;
+}
+
+size_t SaveTextsFromSignal(char* report, size_t capacity) { return SaveChangedTextsFromSignal(report, capacity); }
+
 TEditorApplication::TEditorApplication()
     : TMacroApplication(&TEditorApplication::InitStatusLine, &TEditorApplication::InitMenuBar,
                         &TProgram::InitDeskTop)
@@ -127,6 +141,9 @@ TEditorApplication::TEditorApplication()
     // Read only: the file keeps the entry when the user has added it, and a fresh file
     // holds just the classic settings.
     const bool exportClipboard = IniFile->ReadBool(kSection, "SystemZwischenablage", false);
+    // Seconds of quiet before a changed text's rescue copy is refreshed; 0: none. Read
+    // only: the entry stays in the file as the user wrote it.
+    RescueCopySeconds = RescueCopySecondsSetting(IniFile->ReadString(kSection, "Notsicherung", "10"));
     ClipboardCopiedHook = exportClipboard ? ExportCopiedBlock : nullptr;
     UndoMemoryLimit = UndoLimitSetting(IniFile->ReadString(kSection, "UndoSpeicher", ""));
     NewTextForm = NewTextFormFromSettings(IniFile->ReadString(kSection, "Zeichensatz", kDefaultCharsetSetting),
@@ -209,7 +226,7 @@ void TEditorApplication::SaveSettingsOnQuit()
 void TEditorApplication::ShowHelp(uint16_t command)
 {
     HelpInUse = true;
-    auto file = std::make_unique<THelpFile>(std::make_unique<TDosStream>(ProgramDataFile("KLXHELP.HLP"), stOpenRead));
+    auto file = std::make_unique<THelpFile>(std::make_unique<TDosStream>(ProgramDataFile("KLXHELP.HLP"), stOpenRead | stRegularOnly));
     if (file->Status() != hsOk) {
         MessageBox("Kann Hilfedatei nicht finden!\rFehler Nummer 050", mfError | mfOKButton);
     } else {
@@ -297,6 +314,13 @@ void TEditorApplication::Idle()
     AutoIndentSetting = LastAutoIndent;
     AutoWrapSetting = LastWordWrap;
     if (ClockView != nullptr && !UserScreenShown) ClockView->Tick();
+    if (DeskTop != nullptr && TScreen::Backend != nullptr) {
+        const uint64_t now = TScreen::Backend->NowMs();
+        DeskTop->ForEach([now](TView* view) {
+            if (auto* window = dynamic_cast<TEditorWindow*>(view); window != nullptr && window->Editor != nullptr)
+                window->Editor->TickRescueCopy(now);
+        });
+    }
     // A running recording is marked.
     if (StatusNote != nullptr && !UserScreenShown) StatusNote->SetLasting(Recording ? "Makroaufnahme" : "");
 }

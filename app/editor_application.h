@@ -28,6 +28,13 @@ extern bool HelpInUse;
 extern bool AutoIndentSetting;
 extern bool AutoWrapSetting;
 
+// The emergency save a signal handler may run (editor/signal_save.h), for the terminal
+// backend.
+size_t SaveTextsFromSignal(char* report, size_t capacity);
+
+// The value of the setting Notsicherung (seconds, 0 for none): a number, else 10.
+int RescueCopySecondsSetting(const std::string& value);
+
 class TEditorApplication : public TMacroApplication {
 public:
     TEditorApplication();

@@ -367,4 +367,11 @@ TEST(GroupNotFoundMessage, KeepsTheNumberAsTyped)
     EXPECT_EQ(GroupNotFoundMessage(" 7"), "Ein Gruppeneintrag mit der Nummer  7 wurde nicht gefunden.\rFehler Nummer 044");
 }
 
+TEST(RescueCopySetting, SecondsOrTheDefault)
+{
+    const std::pair<const char*, int> cases[] = {{"10", 10}, {"0", 0}, {"45", 45}, {"", 10}, {"-5", 10},
+                                                 {"zehn", 10}, {"99999999999", 10}};
+    for (const auto& [value, seconds] : cases) EXPECT_EQ(RescueCopySecondsSetting(value), seconds) << value;
+}
+
 }  // namespace

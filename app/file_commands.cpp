@@ -1,5 +1,7 @@
 #include "app/file_commands.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "app/command_line.h"
@@ -32,12 +34,40 @@ void CascadeAll()
 {
     if (auto* app = dynamic_cast<TApplication*>(TProgram::Application)) app->Cascade();
 }
+
+// The edit window on the file fileName names (the same device and inode, or for a file
+// that does not exist, the same full name); nullptr when none is open.
+TEditorWindow* WindowOnFile(const std::string& fileName)
+{
+    const std::string full = FExpand(fileName);
+    struct stat wanted;
+    const bool exists = ::stat(full.c_str(), &wanted) == 0;
+    TEditorWindow* found = nullptr;
+    TProgram::DeskTop->ForEach([&](TView* view) {
+        auto* window = dynamic_cast<TEditorWindow*>(view);
+        if (found != nullptr || window == nullptr || window == ClipWindow || window->Editor == nullptr) return;
+        const std::string& name = window->Editor->FileName;
+        struct stat st;
+        if (name.empty()) return;
+        if (name == full || (exists && ::stat(name.c_str(), &st) == 0 && st.st_dev == wanted.st_dev &&
+                             st.st_ino == wanted.st_ino))
+            found = window;
+    });
+    return found;
+}
 }  // namespace
 
 TEditorWindow* OpenEditor(const std::string& fileName, bool visible)
 {
     TProgram* app = TProgram::Application;
     if (app == nullptr || TProgram::DeskTop == nullptr) return nullptr;
+    // One window per file: a second, saved later, would write over what the first saved.
+    if (visible && !fileName.empty()) {
+        if (TEditorWindow* open = WindowOnFile(fileName)) {
+            open->Select();
+            return open;
+        }
+    }
     // Never below the window's minimum size, which its parts are laid out for: a desktop
     // smaller than that clips the window until the terminal grows.
     TRect bounds = TProgram::DeskTop->GetExtent();

@@ -11,7 +11,9 @@ class TEditorWindow;
 extern TEditorWindow* ClipWindow;
 
 // Opens an edit window on fileName ("" for a new, untitled text) filling the desktop,
-// with the next free window number; hidden when visible is false. A visible window
+// with the next free window number; hidden when visible is false. A file that is open
+// already (under any name: the same device and inode) gets no second window: its window
+// is selected and returned. A visible window
 // starts with the auto-indent and wrap modes stored in the settings. nullptr when the
 // window could not be made (the file could not be loaded, memory ran out).
 TEditorWindow* OpenEditor(const std::string& fileName, bool visible);

@@ -4,7 +4,10 @@
 // its keys.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -688,14 +691,20 @@ TEST_F(MacroCommandsTest, OfTwoMacrosWithOneNameTheOlderIsListedAndPlayed)
 
 TEST_F(MacroCommandsTest, AFailedWriteEndsTheRecordingWith092)
 {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail the writes";
     TEditorWindow* w = NewWindow();
-    fs::create_symlink("/dev/full", dir / "KLX.MAC");
     StartRecording("voll");
+    // No file may grow any more while the keys are recorded: every write fails.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit full{0, limit.rlim_max};
+    const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
     std::string message;
     WhenWaiting("Fehler", [&] { message = ShownMessage(); }, "\r");
     Input().PushText("a");
     Run();
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, oldSignal);
     Input().PushText("b");
     Run();
     EXPECT_EQ(message, "Kann Makrodatei nicht schreiben. Fehler Nummer 092");
@@ -703,6 +712,7 @@ TEST_F(MacroCommandsTest, AFailedWriteEndsTheRecordingWith092)
     // The event that failed is dropped; the next one is the user's again.
     EXPECT_EQ(Marked(w->Editor), "b|");
     EXPECT_EQ(dir.Read("KLX.NDX"), "");
+    EXPECT_EQ(dir.Read("KLX.MAC"), "");
 }
 
 TEST_F(MacroCommandsTest, ARecordingEndsAtTheLastRecordTheFilesAddress)

@@ -9,6 +9,7 @@
 #include "app/program_files.h"
 #include "config/ascii_ini_file.h"
 #include "config/color_file.h"
+#include "config/damaged_file.h"
 #include "framework/core/cp850.h"
 #include "framework/core/screen.h"
 #include "framework/platform/console_colour.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
             return 1;
         }
         TScreen::Backend = &backend;
+        TTerminalBackend::SetSignalSave(SaveTextsFromSignal);
         {
             // Made (or found unusable) before the settings are read from it.
             const std::string userDirProblem = PrepareUserDir();
@@ -54,6 +56,9 @@ int main(int argc, char** argv)
     // a failure can be told on standard error.
     if (IniFile != nullptr && UserFilesWritable() && !IniFile->Refresh())
         fprintf(stderr, "klx: %s\n", Cp850ToUtf8(IniFile->LastError()).c_str());
+    if (IniFile != nullptr && !IniFile->Note().empty())
+        fprintf(stderr, "klx: %s\n", Cp850ToUtf8(IniFile->Note()).c_str());
+    for (const std::string& note : DamagedFileNotes()) fprintf(stderr, "klx: %s\n", Cp850ToUtf8(note).c_str());
     IniFile.reset();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +16,7 @@
 #include "framework/core/screen.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/system/command_processor.h"
+#include "framework/system/file_service.h"
 #include "help/help_contexts.h"
 #include "platform/shell_session.h"
 
@@ -26,12 +28,17 @@ bool HasText(const std::string& s) { return s.find_first_not_of(' ') != std::str
 
 void OpenNotepad()
 {
+    // The notepad is the program's own file: never one that a link points to elsewhere.
     const std::string notepad = ProgramFile("NOTIZ.KLX");
+    struct stat st {};
+    if (::lstat(notepad.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        MessageBoxFitting(RefusedFileText(notepad, S_ISLNK(st.st_mode) ? ELOOP : ENXIO), mfError | mfOKButton);
+        return;
+    }
     // Where the user's folder takes no files (told once at the start), a notepad that is
     // not there cannot be read or made: an untitled window takes the notes instead, to be
     // saved elsewhere, rather than a second error.
-    struct stat st {};
-    if (!UserFilesWritable() && ::stat(Cp850ToUtf8(notepad).c_str(), &st) != 0) {
+    if (!UserFilesWritable() && ::stat(notepad.c_str(), &st) != 0) {
         OpenEditor("", true);
         return;
     }
@@ -90,7 +97,7 @@ void RunExternalProgram()
     const std::string line = ShellQuoted(processor) + " -c " + ShellQuoted(Cp850ToUtf8(command));
     app->RunOnUserScreen([&line] {
         std::fflush(stdout);
-        [[maybe_unused]] const int rc = std::system(line.c_str());
+        [[maybe_unused]] const int rc = RunCommandLine(line);
         std::fputs(Cp850ToUtf8("\nWeiter mit einer beliebigen Taste...").c_str(), stdout);
         std::fflush(stdout);
         TScreen::Backend->WaitForKeySuspended();

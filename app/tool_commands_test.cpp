@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <regex>
 
+#include <unistd.h>
+
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/editor_application.h"
@@ -137,26 +139,39 @@ TEST_F(ToolCommandsTest, TheMemoryBoxShowsKilobytes)
     EXPECT_TRUE(std::regex_search(seen, std::regex("\n[^\n]*       Speicher frei: [1-9][0-9]* kB"))) << seen;
 }
 
-TEST_F(ToolCommandsTest, TheNotepadOpensTwiceOnTheSameFileAndIsSavedBesideTheProgram)
+TEST_F(ToolCommandsTest, TheNotepadOpensOnceAndIsSavedBesideTheProgram)
 {
     Message(app.get(), evCommand, cmNotepad, nullptr);
     auto* first = dynamic_cast<TEditorWindow*>(TProgram::DeskTop->Current);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Editor->FileName, dir / "NOTIZ.KLX");
+    Message(app.get(), evCommand, cmFileNew, nullptr);
+    ASSERT_NE(TProgram::DeskTop->Current, first);
     screen.Backend.PushKey(kbAltO);
     screen.Backend.PushText("n");
     Pump(*app);
     auto* second = dynamic_cast<TEditorWindow*>(TProgram::DeskTop->Current);
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
-    EXPECT_EQ(second->Editor->FileName, first->Editor->FileName);
-    EXPECT_NE(second->Number, first->Number);
+    EXPECT_EQ(second, first) << "its window is selected, no second one made";
 
     screen.Backend.PushText("Einkaufen\r");
     screen.Backend.PushKey(kbF2);
     Pump(*app);
     // A new notepad file takes the form of new texts: LF unless KLX.INI says otherwise.
     EXPECT_EQ(ReadWholeFile(dir.Path() / "NOTIZ.KLX"), "Einkaufen\n");
+}
+
+TEST_F(ToolCommandsTest, ANotepadThatIsALinkIsRefusedWithAMessageNamingIt)
+{
+    ASSERT_TRUE(WriteWholeFile(dir.Path() / "fremd", "nicht meins"));
+    ASSERT_EQ(::symlink((dir / "fremd").c_str(), (dir / "NOTIZ.KLX").c_str()), 0);
+    std::string seen;
+    TInputScript script(screen.Backend);
+    script.Then([&] { seen = Desktop(); }).Keys({kbEnter});
+    Message(app.get(), evCommand, cmNotepad, nullptr);
+    EXPECT_NE(seen.find("ist eine symbolische"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("NOTIZ.KLX"), std::string::npos) << seen;
+    EXPECT_EQ(dynamic_cast<TEditorWindow*>(TProgram::DeskTop->Current), nullptr);
+    EXPECT_EQ(ReadWholeFile(dir.Path() / "fremd"), "nicht meins");
 }
 
 TEST_F(ToolCommandsTest, ChangingTheDirectoryMovesTheCurrentDirectory)

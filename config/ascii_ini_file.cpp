@@ -92,20 +92,38 @@ TAsciiIniFile::TAsciiIniFile(std::string fileName) : fileName_(std::move(fileNam
 
 TAsciiIniFile::~TAsciiIniFile() { Refresh(); }
 
+TAsciiIniFile::TDiskState TAsciiIniFile::DiskState() const
+{
+    TDiskState state;
+    struct stat st;
+    if (::lstat(fileName_.c_str(), &st) != 0) return state;
+    state.Exists = true;
+    state.Device = st.st_dev;
+    state.Inode = st.st_ino;
+    state.Size = st.st_size;
+    state.Seconds = st.st_mtim.tv_sec;
+    state.Nanoseconds = st.st_mtim.tv_nsec;
+    return state;
+}
+
 void TAsciiIniFile::Load()
 {
-    std::string path = fileName_;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
+    loaded_ = DiskState();
+    const std::string& path = fileName_;
+    // Never through a symbolic link (someone else's file could be behind it), and only a
+    // regular file: a FIFO or device is not waited for. Neither is replaced by Refresh.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
         // A file that is simply not there is the normal first start.
         loadFailed_ = errno != ENOENT && errno != ENOTDIR;
+        if (errno == ELOOP) notRegular_ = ELOOP;
         return;
     }
-    // A directory or device is not read (a FIFO would block); Refresh refuses to replace it.
-    if (!S_ISREG(st.st_mode)) return;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        loadFailed_ = errno != ENOENT;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        loadFailed_ = true;
+        notRegular_ = ENXIO;
+        ::close(fd);
         return;
     }
 
@@ -199,6 +217,14 @@ bool TAsciiIniFile::ReadBool(std::string_view section, std::string_view key, boo
 void TAsciiIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
     changed_ = true;
+    const TEntry* old = FindEntry(Cut(section), Cut(key));
+    if (old == nullptr || old->Value != Cut(value))
+        changes_.push_back({std::string(Cut(section)), std::string(Cut(key)), std::string(Cut(value))});
+    Put(section, key, value);
+}
+
+void TAsciiIniFile::Put(std::string_view section, std::string_view key, std::string_view value)
+{
     section = Cut(section);
     key = Cut(key);
     value = Cut(value);
@@ -247,13 +273,34 @@ bool TAsciiIniFile::Refresh()
     lastError_.clear();
     if (!changed_) return true;
     try {
-        if (loadFailed_)
-            return Fail("die Datei lie\xE1 sich beim Start nicht lesen und wird nicht \x81"
-                        "berschrieben");
+        note_.clear();
+        if (!(DiskState() == loaded_)) {
+            // Edited meanwhile (or made, or removed): that is the base, this run's changes
+            // go over it.
+            sections_.clear();
+            loadFailed_ = false;
+            notRegular_ = 0;
+            Load();
+            for (const TChange& c : changes_) Put(c.Section, c.Key, c.Value);
+        }
+        if (notRegular_ != 0)
+            return Fail(notRegular_ == ELOOP ? "ist eine symbolische Verkn\x81pfung und wird nicht benutzt"
+                                             : "ist keine gew\x94hnliche Datei und wird nicht benutzt");
+        if (loadFailed_) {
+            // Damaged: kept aside before the new file takes its place.
+            const std::string kept = fileName_ + ".DEFEKT";
+            if (!KeepCopyAs(fileName_, kept))
+                return Fail("die Datei lie\xE1 sich beim Start nicht lesen und wird nicht \x81"
+                            "berschrieben");
+            note_ = "Die besch\x84" "digte Datei " + fileName_ + " wurde als " + kept + " aufbewahrt.";
+        }
 
-        const TFileWriteResult result = WriteFileSafely(fileName_, {Text()});
+        const TFileWriteResult result = WriteFileSafely(fileName_, {Text()}, {.NoFollow = true});
         if (!result.Ok()) return Fail(FileWriteErrorText(result));
         changed_ = false;
+        loadFailed_ = false;
+        changes_.clear();
+        loaded_ = DiskState();
         return true;
     } catch (const std::bad_alloc&) {
         // The destructor calls this: nothing may escape, not even a failed message.

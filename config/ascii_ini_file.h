@@ -33,7 +33,9 @@ public:
     static constexpr std::size_t MaxLength = 255;
 
     // Loads the file. A file that is missing, is no regular file or cannot be read gives an
-    // empty object (or what could be read up to a read fault); nothing is reported here.
+    // empty object (or what could be read up to a read fault); nothing is reported here. A
+    // symbolic link is not followed, and neither it nor a file that is no regular file is
+    // ever replaced (Refresh fails, naming why).
     explicit TAsciiIniFile(std::string fileName);
     // Writes the file if anything was written (Refresh) and prints nothing: a caller that
     // wants to report a failure calls Refresh itself first and shows LastError().
@@ -50,7 +52,8 @@ public:
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 
     // Sets the value of the first entry with this key, or inserts a new entry (and section)
-    // at its sorted place. Marks the object changed even when the value stays the same.
+    // at its sorted place. Marks the object changed even when the value stays the same; a
+    // value that differs is noted as a change of this run (see Refresh).
     // Section, key and value are cut to MaxLength bytes, as a line of the file holds them.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
@@ -62,12 +65,18 @@ public:
     // symbolic link stays and the file it points to is replaced, the permission bits are
     // kept, and a file the user may not write, or that is no regular file, is not replaced.
     // Nor is a file that existed but could not be read at construction (its contents would
-    // be lost). After a success the object counts as unchanged, so the destructor does not
-    // write it a second time.
+    // be lost): such a damaged file is first kept as NAME.DEFEKT (Note tells). A file that
+    // changed on disk since it was read (the user edited it) is read again first, and this
+    // run's changes are put over it, so that nothing the user wrote is lost. After a
+    // success the object counts as unchanged, so the destructor does not write it a second
+    // time.
     bool Refresh();
     // Why the last Refresh failed, as one line of text (code page 850) naming the file;
     // empty after a successful one.
     const std::string& LastError() const { return lastError_; }
+    // What the last Refresh has to tell besides (a damaged file kept as NAME.DEFEKT), as
+    // one line naming the file; empty when nothing.
+    const std::string& Note() const { return note_; }
 
     bool Changed() const { return changed_; }
     const std::string& FileName() const { return fileName_; }
@@ -88,6 +97,16 @@ private:
     };
 
     void Load();
+    // The file's identity and time as Load found it, or as Refresh wrote it.
+    struct TDiskState {
+        bool Exists = false;
+        unsigned long long Device = 0, Inode = 0;
+        long long Size = 0, Seconds = 0, Nanoseconds = 0;
+        bool operator==(const TDiskState&) const = default;
+    };
+    TDiskState DiskState() const;
+    // Sets a value without noting it as this run's change (Load's replay).
+    void Put(std::string_view section, std::string_view key, std::string_view value);
     // One line of the file; current is the index of the section entries go to (npos: none).
     void AddLine(std::string_view line, std::size_t& current);
     // The index of the section of this name, or npos (ReadFromSection never creates one).
@@ -103,5 +122,14 @@ private:
     std::vector<TSection> sections_;  // sorted by name; no two with equal names
     bool changed_ = false;
     bool loadFailed_ = false;  // the file exists but reading it failed
+    int notRegular_ = 0;       // ELOOP: the file was a symbolic link; ENXIO: no regular file
     std::string lastError_;
+    TDiskState loaded_;
+    // The values this run changed, in order, to be put over the file's again when someone
+    // edited it meanwhile.
+    struct TChange {
+        std::string Section, Key, Value;
+    };
+    std::vector<TChange> changes_;
+    std::string note_;
 };

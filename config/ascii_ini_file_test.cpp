@@ -259,12 +259,43 @@ TEST(AsciiIniFile, RefreshWritesOnlyWhenChanged)
     EXPECT_FALSE(ini.Changed());
     EXPECT_EQ(ReadWholeFile(path), "[K]\r\n\r\na=2\r\nb=1\r\nc=3\r\n\r\n");
 
-    // The file is not read again: edits made meanwhile are overwritten by the next write.
-    ASSERT_TRUE(WriteWholeFile(path, "[K]\r\nneu=1\r\n"));
+    // Edited meanwhile (inside the editor, say): the file is read again, the edits stay,
+    // and only what this run changed goes over them; a value written as it was read is no
+    // change.
+    ASSERT_TRUE(WriteWholeFile(path, "[K]\r\na=von Hand\r\nc=9\r\nneu=1\r\n"));
     ini.WriteString("K", "d", "4");
+    ini.WriteString("K", "a", "2");
+    ini.WriteString("K", "b", "5");
     EXPECT_TRUE(ini.Refresh());
-    EXPECT_EQ(ReadWholeFile(path), "[K]\r\n\r\na=2\r\nb=1\r\nc=3\r\nd=4\r\n\r\n");
+    EXPECT_EQ(ReadWholeFile(path), "[K]\r\n\r\na=von Hand\r\nb=5\r\nc=9\r\nd=4\r\nneu=1\r\n\r\n");
+    EXPECT_EQ(ini.ReadString("K", "a", ""), "von Hand");
+    EXPECT_EQ(ini.Note(), "");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"KLX.INI"});
+}
+
+// A file that could not be read at the start is kept as NAME.DEFEKT before the new one
+// takes its place, with a note; one that cannot even be kept is not replaced.
+TEST(AsciiIniFileDeathTest, ADamagedFileIsKeptBesideBeforeItIsReplaced)
+{
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    TTempDirectory dir;
+    const std::string path = dir / "KLX.INI";
+    EXPECT_EXIT(
+        {
+            BecomeOrdinaryUser();
+            if (!WriteWholeFile(path, "[K]\r\nalt=1\r\n") || ::chmod(path.c_str(), 0200) != 0) std::_Exit(2);
+            TAsciiIniFile ini(path);  // its owner may not read it: it cannot be read
+            ini.WriteString("K", "a", "2");
+            const bool ok = ini.Refresh();
+            std::fputs(ini.Note().c_str(), stderr);
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^Die besch\x84" "digte Datei .*KLX\\.INI wurde als .*KLX\\.INI\\.DEFEKT aufbewahrt\\.$");
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod((path + ".DEFEKT").c_str(), 0644), 0);
+    EXPECT_EQ(ReadWholeFile(path + ".DEFEKT"), "[K]\r\nalt=1\r\n");
+    EXPECT_EQ(ReadWholeFile(path), "[K]\r\n\r\na=2\r\n\r\n");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"KLX.INI", "KLX.INI.DEFEKT"}));
 }
 
 TEST(AsciiIniFile, DamagedOrBinaryFilesLoadAndGiveDefaults)
@@ -332,40 +363,6 @@ TEST(AsciiIniFile, RefreshKeepsPermissionBits)
     EXPECT_EQ(ReadWholeFile(path), "[K]\r\n\r\na=2\r\n\r\n");
 }
 
-TEST(AsciiIniFile, RefreshReplacesTheFileASymlinkPointsTo)
-{
-    TTempDirectory dir;
-    fs::create_directory(dir / "echt");
-    fs::path real = dir / "echt/klx.ini";
-    fs::path link = dir / "KLX.INI";
-    fs::path chain = dir / "VERWEIS.INI";
-    ASSERT_TRUE(WriteWholeFile(real, "[K]\r\na=1\r\n"));
-    fs::create_symlink("echt/klx.ini", link);  // relative to the link's directory
-    fs::create_symlink(link, chain);           // a link to a link
-
-    TAsciiIniFile ini(chain.string());
-    EXPECT_EQ(ini.ReadString("K", "a", ""), "1");
-    ini.WriteString("K", "a", "2");
-    ASSERT_TRUE(ini.Refresh()) << ini.LastError();
-
-    EXPECT_TRUE(fs::is_symlink(chain));
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(fs::read_symlink(link), "echt/klx.ini");
-    EXPECT_EQ(ReadWholeFile(real), "[K]\r\n\r\na=2\r\n\r\n");
-    EXPECT_EQ(dir.Names("echt"), std::vector<std::string>{"klx.ini"});
-
-    // A link whose file does not exist yet: the file is created where it points.
-    fs::path dangling = dir / "NEU.INI";
-    fs::create_symlink("echt/neu.ini", dangling);
-    {
-        TAsciiIniFile fresh(dangling.string());
-        fresh.WriteString("K", "b", "1");
-        EXPECT_TRUE(fresh.Refresh()) << fresh.LastError();
-    }
-    EXPECT_TRUE(fs::is_symlink(dangling));
-    EXPECT_EQ(ReadWholeFile(dir / "echt/neu.ini"), "[K]\r\n\r\nb=1\r\n\r\n");
-}
-
 TEST(AsciiIniFile, RefreshFailsOnADirectoryAndLeavesItAlone)
 {
     TTempDirectory dir;
@@ -421,6 +418,30 @@ TEST(AsciiIniFileDeathTest, RefreshFailureLeavesTheOldFileIntact)
         EXPECT_EQ(ReadWholeFile(path), original);
         EXPECT_EQ(dir.Names(), std::vector<std::string>{"KLX.INI"});
     }
+}
+
+// A settings file that is a link (to someone else's file) is neither read nor replaced,
+// and a FIFO in its place does not block; the failure names the file and why.
+TEST(AsciiIniFile, ALinkOrAFifoIsNeitherReadNorReplaced)
+{
+    TTempDirectory dir;
+    ASSERT_TRUE(WriteWholeFile(dir / "fremd", "[K]\r\ngeheim=1\r\n"));
+    ASSERT_EQ(::symlink((dir / "fremd").c_str(), (dir / "KLX.INI").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "nirgends").c_str(), (dir / "NEU.INI").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir / "FIFO.INI").c_str(), 0600), 0);
+    for (const char* name : {"KLX.INI", "NEU.INI", "FIFO.INI"}) {
+        SCOPED_TRACE(name);
+        TAsciiIniFile ini(dir / name);
+        EXPECT_EQ(ini.ReadString("K", "geheim", "-"), "-");
+        ini.WriteString("K", "neu", "1");
+        EXPECT_FALSE(ini.Refresh());
+        EXPECT_EQ(ini.LastError(), "Die Einstellungen wurden nicht gespeichert: " + dir / name + ": " +
+                                       (name[0] != 'F' ? "ist eine symbolische Verkn\x81pfung und wird nicht benutzt"
+                                                       : "ist keine gew\x94hnliche Datei und wird nicht benutzt"));
+    }
+    EXPECT_EQ(ReadWholeFile(dir / "fremd"), "[K]\r\ngeheim=1\r\n");
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "KLX.INI"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "nirgends")) << "nothing is created where a link points";
 }
 
 }  // namespace

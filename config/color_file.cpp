@@ -1,5 +1,6 @@
 #include "config/color_file.h"
 
+#include "config/damaged_file.h"
 #include "framework/app/program.h"
 #include "framework/core/screen.h"
 #include "framework/core/stream.h"
@@ -25,13 +26,17 @@ bool ParseColorFile(std::string_view bytes, TPalette& palette, uint16_t& screenM
 
 bool LoadColorFile(const std::string& path)
 {
-    TDosStream file(path, stOpenRead);
-    if (file.Status != stOk || file.GetSize() != static_cast<int64_t>(ColorFileSize)) return false;
+    TDosStream file(path, stOpenRead | stRegularOnly);
+    if (file.Status != stOk) return false;
     std::string bytes(ColorFileSize, '\0');
-    file.Read(bytes.data(), bytes.size());
+    if (file.GetSize() == static_cast<int64_t>(ColorFileSize)) file.Read(bytes.data(), bytes.size());
     TPalette palette;
     uint16_t mode = 0;
-    if (file.Status != stOk || !ParseColorFile(bytes, palette, mode)) return false;
+    if (file.GetSize() != static_cast<int64_t>(ColorFileSize) || file.Status != stOk ||
+        !ParseColorFile(bytes, palette, mode)) {
+        KeepDamagedFile(path);
+        return false;
+    }
     ProgramPalette(TProgram::AppPalette) = palette;
     TProgram::SetVideoMode(mode);
     if (TProgram::Application != nullptr) TProgram::Application->Redraw();
@@ -41,7 +46,12 @@ bool LoadColorFile(const std::string& path)
 bool SaveColorFile(const std::string& path)
 {
     const std::string bytes = ColorFileBytes(ProgramPalette(TProgram::AppPalette), TScreen::ScreenMode);
-    if (WriteFileSafely(path, {bytes}).Ok()) return true;
-    MessageBox("Kann Farbkonfiguration nicht speichern!\n\rFehler Nummer 080a", mfError | mfOKButton);
+    const TFileWriteResult result = WriteFileSafely(path, {bytes}, {.NoFollow = true});
+    if (result.Ok()) return true;
+    const std::string refused = RefusedFileText(path, result);
+    if (refused.empty())
+        MessageBox("Kann Farbkonfiguration nicht speichern!\n\rFehler Nummer 080a", mfError | mfOKButton);
+    else
+        MessageBoxFitting("Kann Farbkonfiguration nicht speichern!\n\r" + refused, mfError | mfOKButton);
     return false;
 }

@@ -19,7 +19,8 @@ bool ParseColorFile(std::string_view bytes, TPalette& palette, uint16_t& screenM
 
 // Copies the palette of the colour file at path (code page 850) over the palette in use,
 // hands its screen mode to TProgram::SetVideoMode and redraws the application. A missing,
-// unreadable or damaged file changes nothing and is not reported; false then.
+// unreadable or damaged file changes nothing; false then. A damaged one (of another size,
+// or not a colour file) is kept as KLX.CFG.DEFEKT (config/damaged_file.h).
 bool LoadColorFile(const std::string& path);
 // Writes the palette in use and TScreen::ScreenMode to path, replacing the file there
 // only once the new one is complete. When that fails, the message 080a is shown and the

@@ -2,6 +2,8 @@
 // saving with message 080a.
 #include "config/color_file.h"
 
+#include "config/damaged_file.h"
+
 #include <gtest/gtest.h>
 
 #include "framework/core/screen.h"
@@ -72,15 +74,22 @@ TEST_F(ColorFileTest, ADamagedFileIsIgnoredWhole)
         EXPECT_FALSE(ParseColorFile(bytes, palette, mode));
         EXPECT_EQ(palette, "unchanged");
     }
-    // Loaded: nothing changes, nothing is said; likewise for a directory by that name and
-    // for no file at all.
+    // Loaded: nothing changes; the damaged file is kept as KLX.CFG.DEFEKT, with one note for
+    // the end. A directory by that name and no file at all are no damaged files.
     Start();
     dir.File("KLX.CFG", good.substr(0, 73));
+    const size_t notes = DamagedFileNotes().size();
     EXPECT_FALSE(LoadColorFile(path));
     EXPECT_FALSE(LoadColorFile(dir.Directory("KLX.DIR").string()));
     EXPECT_FALSE(LoadColorFile((dir.Path() / "FEHLT.CFG").string()));
     EXPECT_EQ(ProgramPalette(apColor), DefaultProgramPalette(apColor));
     EXPECT_EQ(DeskTopAttr(), 0x01);
+    EXPECT_EQ(ReadWholeFile(path + ".DEFEKT"), good.substr(0, 73));
+    ASSERT_EQ(DamagedFileNotes().size(), notes + 1);
+    EXPECT_EQ(DamagedFileNotes().back(),
+              "Die besch\x84" "digte Datei " + path + " wurde als " + path + ".DEFEKT aufbewahrt.");
+    ASSERT_TRUE(SaveColorFile(path));
+    EXPECT_EQ(ReadWholeFile(path + ".DEFEKT"), good.substr(0, 73)) << "the new file does not touch it";
 }
 
 TEST_F(ColorFileTest, LoadingReplacesThePaletteInUseAndRedraws)

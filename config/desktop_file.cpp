@@ -1,5 +1,7 @@
 #include "config/desktop_file.h"
 
+#include "config/damaged_file.h"
+
 #include "framework/core/stream.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/system/file_service.h"
@@ -54,17 +56,33 @@ std::vector<TDesktopRecord> ParseDesktopFile(std::string_view bytes)
 
 bool SaveDesktopRecords(const std::string& path, const std::vector<TDesktopRecord>& records)
 {
-    if (WriteFileSafely(path, {DesktopFileBytes(records)}).Ok()) return true;
-    MessageBox("Kann Arbeitsoberfl\x84" "che nicht speichern!\n\rFehler Nummer 080", mfError | mfOKButton);
+    const TFileWriteResult result = WriteFileSafely(path, {DesktopFileBytes(records)}, {.NoFollow = true});
+    if (result.Ok()) return true;
+    const std::string refused = RefusedFileText(path, result);
+    if (refused.empty())
+        MessageBox("Kann Arbeitsoberfl\x84" "che nicht speichern!\n\rFehler Nummer 080", mfError | mfOKButton);
+    else
+        MessageBoxFitting("Kann Arbeitsoberfl\x84" "che nicht speichern!\n\r" + refused, mfError | mfOKButton);
     return false;
 }
 
 std::vector<TDesktopRecord> LoadDesktopRecords(const std::string& path)
 {
-    TDosStream file(path, stOpenRead);
-    const int64_t size = file.Status == stOk ? file.GetSize() : -1;
-    if (size <= 0 || size > kMaxDesktopFile) return {};
+    TDosStream file(path, stOpenRead | stRegularOnly);
+    if (file.Status != stOk) return {};
+    const int64_t size = file.GetSize();
+    if (size == 0) return {};
+    if (size < 0 || size > kMaxDesktopFile) {
+        KeepDamagedFile(path);
+        return {};
+    }
     std::string bytes(static_cast<size_t>(size), '\0');
     file.Read(bytes.data(), bytes.size());
-    return file.Status == stOk ? ParseDesktopFile(bytes) : std::vector<TDesktopRecord>{};
+    if (file.Status != stOk) {
+        KeepDamagedFile(path);
+        return {};
+    }
+    // The whole records of a file cut short are used all the same.
+    if (size % static_cast<int64_t>(DesktopRecordSize) != 0) KeepDamagedFile(path);
+    return ParseDesktopFile(bytes);
 }

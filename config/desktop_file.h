@@ -39,5 +39,7 @@ std::vector<TDesktopRecord> ParseDesktopFile(std::string_view bytes);
 // one is complete. When that fails, the message 080 is shown and the old file stays as it
 // was; false then.
 bool SaveDesktopRecords(const std::string& path, const std::vector<TDesktopRecord>& records);
-// The records of the file at path; none when it is missing or cannot be read.
+// The records of the file at path; none when it is missing or cannot be read. A damaged
+// one (a read error, too large, or a record cut short, whose whole records still count)
+// is kept as KLX.DSK.DEFEKT (config/damaged_file.h).
 std::vector<TDesktopRecord> LoadDesktopRecords(const std::string& path);

@@ -1,6 +1,8 @@
 // The desktop file KLX.DSK: its records, damaged files, and message 080.
 #include "config/desktop_file.h"
 
+#include "config/damaged_file.h"
+
 #include <gtest/gtest.h>
 
 #include "framework/testing/app_fixture.h"
@@ -76,6 +78,24 @@ TEST(DesktopFileTest, SavedAndLoadedThroughTheFile)
     ASSERT_TRUE(SaveDesktopRecords(path, {}));
     EXPECT_EQ(fs::file_size(path), 0u);
     EXPECT_TRUE(LoadDesktopRecords(path).empty());
+}
+
+// A file cut short within a record: its whole records still count, and it is kept as
+// KLX.DSK.DEFEKT before the next save replaces it.
+TEST(DesktopFileTest, ADamagedFileIsKeptAsDefekt)
+{
+    TTempDirectory dir;
+    const std::string path = (dir.Path() / "KLX.DSK").string();
+    ASSERT_TRUE(SaveDesktopRecords(path, kThree));
+    const std::string cut = ReadWholeFile(path).substr(0, 2 * 277 + 100);
+    ASSERT_TRUE(WriteWholeFile(path, cut));
+    const size_t notes = DamagedFileNotes().size();
+    EXPECT_EQ(LoadDesktopRecords(path), (std::vector<TDesktopRecord>{kThree[0], kThree[1]}));
+    EXPECT_EQ(DamagedFileNotes().size(), notes + 1);
+    ASSERT_TRUE(SaveDesktopRecords(path, kThree));
+    EXPECT_EQ(ReadWholeFile(path + ".DEFEKT"), cut);
+    EXPECT_EQ(LoadDesktopRecords(path), kThree);
+    EXPECT_EQ(DamagedFileNotes().size(), notes + 1) << "a whole file is no damaged one";
 }
 
 TEST(DesktopFileTest, AFileThatCannotBeWrittenGives080AndStaysWhole)

@@ -13,6 +13,7 @@
 #include "editor/editor_dialog_hook.h"
 #include "editor/editor_flags.h"
 #include "editor/emergency_save.h"
+#include "editor/signal_save.h"
 #include "framework/core/command_set.h"
 #include "framework/core/cp850.h"
 #include "framework/system/directory.h"
@@ -93,13 +94,18 @@ TFileTextEditor::TFileTextEditor(const TRect& bounds, TScrollBar* hScrollBar, TS
 {
     InitBuffer();
     Form = NewTextForm;
+    RegisterForSignalSave(this);
     if (!fileName.empty()) {
         FileName = FExpand(fileName);
         if (BufferValid) BufferValid = LoadFile();
     }
 }
 
-TFileTextEditor::~TFileTextEditor() { GiveFileLockBack(); }
+TFileTextEditor::~TFileTextEditor()
+{
+    UnregisterForSignalSave(this);
+    GiveFileLockBack();
+}
 
 bool TFileTextEditor::AllocateBuffer()
 {
@@ -127,10 +133,14 @@ std::string_view TFileTextEditor::TextAfterGap() const
 bool TFileTextEditor::LoadFile()
 {
     // Looked for first: creating a missing file would make it older than the file.
-    const TFoundEmergencySave save = FindEmergencySave(FileName);
+    const std::vector<TFoundEmergencySave> saves = FindEmergencySaves(FileName);
     if (!ReadText(FileName, true)) return false;
     TakeFileLock();
-    if (!save.File.empty()) OfferEmergencySave(save);
+    // Several copies (two windows on the file): each is offered, the newest first, until
+    // one is taken. None while another program of ours edits the file: the copies may be
+    // the ones it keeps up to date.
+    for (const TFoundEmergencySave& save : saves)
+        if (!changesAllowed_ || OfferEmergencySave(save)) break;
     return true;
 }
 
@@ -158,6 +168,7 @@ bool TFileTextEditor::ChangeAllowed()
         changeRefused_ = true;
         return false;
     }
+    rescue_.NoteChange();
     if (changesAllowed_ || FileName.empty()) return true;
     if (changeRefused_) return false;
     const TFileLockState state = lockTaken_ ? TFileLockState{true, 0} : AcquireFileLock(FileName);
@@ -169,7 +180,7 @@ bool TFileTextEditor::ChangeAllowed()
     return false;
 }
 
-void TFileTextEditor::OfferEmergencySave(const TFoundEmergencySave& save)
+bool TFileTextEditor::OfferEmergencySave(const TFoundEmergencySave& save)
 {
     tm local{};
     localtime_r(&save.ModifiedAt.tv_sec, &local);
@@ -178,14 +189,15 @@ void TFileTextEditor::OfferEmergencySave(const TFoundEmergencySave& save)
                   local.tm_year + 1900, local.tm_hour, local.tm_min);
     TFileQuestion question{FileName, when};
     // Taking the saved text is a change: another program editing the file is asked about.
-    if (EditorDialogHook(dkEmergencySave, &question) != cmYes || !ChangeAllowed()) return;
+    if (EditorDialogHook(dkEmergencySave, &question) != cmYes || !ChangeAllowed()) return false;
     if (!ReadText(save.File, false)) {
         ReadText(FileName, false);  // the original, as if the question had been declined
-        return;
+        return false;
     }
     MarkUnsaved();
     recoveredFrom_ = save.File;
     RequestUpdate(ufCursor);
+    return true;
 }
 
 bool TFileTextEditor::LoadFrom(int fd, const std::string& name, const TTextForm* latin9As, TLoadedText& loaded)
@@ -265,8 +277,9 @@ bool TFileTextEditor::ReadText(const std::string& name, bool createMissing, cons
 {
     // The old text goes first, so that the array can take the file whatever it held.
     ResetText(0);
-    const int fd = createMissing ? OpenForLoading(name)
-                                 : ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = createMissing     ? OpenForLoading(name)
+                   : name != FileName ? OpenEmergencySave(name)
+                                      : ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         Tell(dkReadError, name);
         return false;
@@ -412,8 +425,10 @@ bool TFileTextEditor::SaveFile()
         Form = form;  // a character set still open is decided now
         MixedLineEndsLoaded = false;
         RequestUpdate(ufCursor);
-        // The emergency save this text came from has served its purpose.
-        if (!recoveredFrom_.empty()) ::unlink(recoveredFrom_.c_str());
+        // The emergency save this text came from has served its purpose, and so has the
+        // rescue copy.
+        if (!recoveredFrom_.empty() && recoveredFrom_ != rescue_.Name()) ::unlink(recoveredFrom_.c_str());
+        rescue_.Remove();
         recoveredFrom_.clear();
         struct stat st;
         if (::stat(FileName.c_str(), &st) == 0) RememberDiskState(st);

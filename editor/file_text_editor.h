@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/rescue_copy.h"
 #include "editor/text_editor.h"
 #include "framework/core/text_form.h"
 #include "framework/system/file_service.h"
@@ -53,7 +54,8 @@ public:
     // told once through the hook. A name that does not exist is created as an empty
     // file at once. False, with an empty text and the reason told through the hook, when
     // it cannot be read or the memory for it cannot be had. When an emergency save of the
-    // file is newer than it (emergency_save.h), the hook asks (dkEmergencySave) whether to load that instead:
+    // file is newer than it (emergency_save.h), the hook asks (dkEmergencySave) whether to
+    // load that instead (for each of several, the newest first, until one is taken):
     // the text is then the saved one, marked modified, and the emergency save is deleted
     // once the text has been saved.
     bool LoadFile();
@@ -130,7 +132,16 @@ public:
     // blanks at either end; "*.*" when that is empty.
     std::string WordFileName() const;
 
+    // The copy of the changed text kept while it is edited (rescue_copy.h), and its
+    // refresh, which the application calls now and then.
+    const TRescueCopy& RescueCopy() const { return rescue_; }
+    void TickRescueCopy(uint64_t nowMs) { rescue_.Tick(*this, nowMs); }
+    // The text's bytes in order: the part before the gap, then the part after it.
+    std::string_view TextBeforeGap() const;
+    std::string_view TextAfterGap() const;
+
 private:
+    TRescueCopy rescue_;
     // The emergency save the text was loaded from, until the text is saved; else empty.
     std::string recoveredFrom_;
 
@@ -176,9 +187,7 @@ private:
     bool TextHasNonAscii() const;
     // Hands the text and then tail, converted to form, to put in chunks; 0 or put's error.
     int PutTextInForm(const TTextForm& form, std::string_view tail, const TFileContentPut& put) const;
-    void OfferEmergencySave(const struct TFoundEmergencySave& save);
+    // Asks whether to load the copy; true when it was loaded.
+    bool OfferEmergencySave(const struct TFoundEmergencySave& save);
 
-    // The text's bytes in order: the part before the gap, then the part after it.
-    std::string_view TextBeforeGap() const;
-    std::string_view TextAfterGap() const;
 };

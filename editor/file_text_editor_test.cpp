@@ -68,6 +68,19 @@ protected:
         return s;
     }
 
+    static void SetTime(const std::string& path, time_t seconds)
+    {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+    }
+    // An emergency save as the program leaves one: readable by its owner alone.
+    static void WriteCopy(const std::string& path, std::string_view text, time_t seconds)
+    {
+        ASSERT_TRUE(WriteWholeFile(path, text));
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        SetTime(path, seconds);
+    }
+
     TTempDirectory Dir;
     TScriptedHook Hook;
 };
@@ -412,7 +425,7 @@ TEST_F(FileEditorTest, BackupsOfAFileWithoutExtensionAndOfABakFile)
     ASSERT_TRUE(e->SaveFile());
     EXPECT_EQ(ReadWholeFile(Dir / "TEXT.BAK"), "alt");
 
-    // X.BAK is its own backup name: the old file is deleted and the text written anew.
+    // X.BAK is its own backup name: it gets no backup and is replaced as any file.
     ASSERT_TRUE(WriteWholeFile(Dir / "X.BAK", "alt"));
     auto x = Open(Dir / "X.BAK");
     InsertAt(*x, 0, "neu ");
@@ -655,11 +668,8 @@ TEST_F(FileEditorTest, ANewerEmergencySaveIsOfferedAndDeletedOnceSaved)
         SCOPED_TRACE(take ? "Ja" : "Nein");
         const std::string name = Dir / "text.txt";
         ASSERT_TRUE(WriteWholeFile(name, "alt\r\n"));
-        ASSERT_TRUE(WriteWholeFile(Dir / "text.SAV", "MARKE alt\r\n"));
-        const timespec fileTime[2] = {{1700000000, 0}, {1700000000, 0}};
-        const timespec saveTime[2] = {{1700000060, 0}, {1700000060, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), fileTime, 0), 0);
-        ASSERT_EQ(::utimensat(AT_FDCWD, (Dir / "text.SAV").c_str(), saveTime, 0), 0);
+        WriteCopy(Dir / "text.txt.SAV", "MARKE alt\r\n", 1700000060);
+        SetTime(name, 1700000000);
         Hook.Script.Calls.clear();
         Hook.Script.Answers = {static_cast<uint16_t>(take ? cmYes : cmNo)};
         std::unique_ptr<TFileTextEditor> e;
@@ -675,8 +685,8 @@ TEST_F(FileEditorTest, ANewerEmergencySaveIsOfferedAndDeletedOnceSaved)
         EXPECT_EQ(ReadWholeFile(name), "alt\r\n") << "loading changes no file";
         ASSERT_TRUE(e->Save());
         EXPECT_EQ(ReadWholeFile(name), take ? "MARKE alt\r\n" : "alt\r\n");
-        EXPECT_EQ(fs::exists(Dir / "text.SAV"), !take);
-        fs::remove(Dir / "text.SAV");
+        EXPECT_EQ(fs::exists(Dir / "text.txt.SAV"), !take);
+        fs::remove(Dir / "text.txt.SAV");
     }
 }
 
@@ -725,11 +735,13 @@ TEST_F(FileEditorTest, TheModifiedMarkFollowsTheHistoryAcrossSaving)
     EXPECT_FALSE(e->Modified);
 
     // So does an emergency save taken instead of the file, which stays modified.
-    ASSERT_TRUE(WriteWholeFile(Dir / "text.SAV", "gerettet"));
+    const std::string save = Dir / "text.txt.SAV";
+    ASSERT_TRUE(WriteWholeFile(save, "gerettet"));
+    ASSERT_EQ(::chmod(save.c_str(), 0600), 0);  // only a copy nobody else may read is offered
     const timespec fileTime[2] = {{1700000000, 0}, {1700000000, 0}};
     const timespec saveTime[2] = {{1700000060, 0}, {1700000060, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), fileTime, 0), 0);
-    ASSERT_EQ(::utimensat(AT_FDCWD, (Dir / "text.SAV").c_str(), saveTime, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, save.c_str(), saveTime, 0), 0);
     Hook.Script.Answers = {cmYes};
     e.reset();
     e = Open(name);
@@ -745,13 +757,49 @@ TEST_F(FileEditorTest, TheModifiedMarkFollowsTheHistoryAcrossSaving)
 TEST_F(FileEditorTest, AnOlderEmergencySaveIsNotOffered)
 {
     const std::string name = Dir / "text.txt";
-    ASSERT_TRUE(WriteWholeFile(Dir / "text.SAV", "alte Sicherung"));
-    const timespec saveTime[2] = {{1700000000, 0}, {1700000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, (Dir / "text.SAV").c_str(), saveTime, 0), 0);
+    WriteCopy(Dir / "text.txt.SAV", "alte Sicherung", 1700000000);
     ASSERT_TRUE(WriteWholeFile(name, "neuer Text"));
     auto e = Open(name);
     EXPECT_TRUE(Hook.Script.Calls.empty());
     EXPECT_EQ(Text(*e), "neuer Text");
+}
+
+// The copies of a file that another program of ours edits are its own, kept up to date:
+// not offered.
+TEST_F(FileEditorTest, NoCopyIsOfferedWhileAnotherProgramEditsTheFile)
+{
+    const std::string name = Dir / "text.txt";
+    ASSERT_TRUE(WriteWholeFile(name, "alt"));
+    SetTime(name, 1700000000);
+    WriteCopy(Dir / "text.txt.SAV", "seine Kopie", 1700000060);
+    TOtherProgram other;
+    ASSERT_TRUE(other.Edit(name));
+    auto e = Open(name);
+    EXPECT_TRUE(Hook.Script.Calls.empty());
+    EXPECT_EQ(Text(*e), "alt");
+}
+
+// Two windows on one file left two copies: each is offered with its time, the newest
+// first; the one taken is the one deleted by the save, the other stays.
+TEST_F(FileEditorTest, SeveralCopiesAreOfferedNewestFirstUntilOneIsTaken)
+{
+    const std::string name = Dir / "text.txt";
+    ASSERT_TRUE(WriteWholeFile(name, "alt"));
+    SetTime(name, 1700000000);
+    WriteCopy(Dir / "text.txt.SAV", "erstes Fenster", 1700000060);
+    WriteCopy(Dir / "text.txt.SAV1", "zweites Fenster", 1700000120);
+    Hook.Script.Answers = {cmNo, cmYes};
+    std::unique_ptr<TFileTextEditor> e;
+    {
+        TEnvironmentVariable utc("TZ", "UTC");
+        e = Open(name);
+    }
+    EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{{dkEmergencySave, name + " | 14.11.2023 22:15"},
+                                                         {dkEmergencySave, name + " | 14.11.2023 22:14"}}));
+    EXPECT_EQ(Text(*e), "erstes Fenster");
+    ASSERT_TRUE(e->Save());
+    EXPECT_FALSE(fs::exists(Dir / "text.txt.SAV"));
+    EXPECT_EQ(ReadWholeFile(Dir / "text.txt.SAV1"), "zweites Fenster");
 }
 
 // ---- a file changed on disk
@@ -838,7 +886,7 @@ TEST_F(FileEditorTest, AFileAnotherProgramEditsIsAskedAboutBeforeTheFirstChange)
     Type(*e, 'c');
     EXPECT_EQ(Text(*e), "Text   bc");
     EXPECT_EQ(Hook.Script.Calls, (std::vector<THookCall>{asked, asked, asked}));
-    EXPECT_EQ(fs::read_symlink(FileLockName(name)).string(), other.Mark()) << "its mark stays";
+    EXPECT_EQ(ReadWholeFile(FileLockName(name)), other.Mark()) << "its mark stays";
 }
 
 // A program that has ended (killed, its mark left behind) edits nothing: no question, and
@@ -857,7 +905,7 @@ TEST_F(FileEditorTest, TheMarkOfAProgramThatEndedCountsAsNone)
     EXPECT_TRUE(AcquireFileLock(name).Ours) << "held by this process now";
     ReleaseFileLock(name);
     e.reset();
-    EXPECT_FALSE(fs::exists(fs::symlink_status(FileLockName(name))));
+    EXPECT_FALSE(fs::exists(FileLockName(name)));
 }
 
 // A paste through the terminal is one change: one question at its end; Nein refuses it

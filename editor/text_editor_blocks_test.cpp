@@ -121,6 +121,7 @@ TEST_F(BlockKeysTest, MoveBlockLeavesTheClipboardAlone)
     EXPECT_EQ(::Marked(&clip), "[Ablage|]");
     // Ctrl-K C still inserts the clipboard.
     RunCases({{"paste", "x|y", {kbCtrlK, "c"}, "xAblage|y"}});
+    Clipboard = nullptr;  // clip goes before the editors that ask it for their commands
 }
 
 TEST_F(BlockKeysTest, BlockStartAndEnd)

@@ -1,5 +1,7 @@
 #include "macros/macro_commands.h"
 
+#include <optional>
+
 #include "framework/app/program.h"
 #include "framework/dialogs/message_box.h"
 #include "help/help_contexts.h"
@@ -53,11 +55,13 @@ bool EndRecording()
     return written;
 }
 
-// The index record of the macro named name, -1 when there is none.
-int64_t ExistingMacro(const std::string& name)
+// The index record of the macro named name, -1 when there is none; nothing when the
+// macro files cannot be opened (which has been told).
+std::optional<int64_t> ExistingMacro(const std::string& name)
 {
     TMacroFilesAccess files;
-    return files.Ok() ? FindMacro(name) : -1;
+    if (!files.Ok()) return std::nullopt;
+    return FindMacro(name);
 }
 }  // namespace
 
@@ -70,7 +74,9 @@ void RecordMacro()
     TMacroNameRec data;
     if (app->ExecuteDialog(dialog, &data) != cmOK || data.Name[0] == '\0') return;
     const std::string name = data.Name;
-    const int64_t existing = ExistingMacro(name);
+    const std::optional<int64_t> found = ExistingMacro(name);
+    if (!found) return;  // the files cannot be had: recording could store nothing
+    const int64_t existing = *found;
     if (existing >= 0 &&
         MessageBox("Makro " + name + " ersetzen?", mfConfirmation | mfYesButton | mfNoButton | mfCancelButton) != cmYes)
         return;

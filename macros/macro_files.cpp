@@ -1,8 +1,13 @@
 #include "macros/macro_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
+#include "framework/core/cp850.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/system/file_service.h"
 
@@ -12,14 +17,26 @@ TRecordFile MacroIndexFile(kMacroIndexSize);
 std::string MacroFileName() { return MacroBaseName + ".MAC"; }
 std::string MacroIndexFileName() { return MacroBaseName + ".NDX"; }
 
+namespace {
+// A macro file that is a link or no regular file is refused with a message naming it.
+bool ToldRefused(const TRecordFile& file, const std::string& name)
+{
+    const std::string refused = RefusedFileText(name, file.OpenError());
+    if (!refused.empty()) MessageBoxFitting(refused, mfError | mfOKButton);
+    return !refused.empty();
+}
+}  // namespace
+
 bool OpenMacroFiles()
 {
     if (!MacroFile.OpenOrCreate(MacroFileName())) {
+        if (ToldRefused(MacroFile, MacroFileName())) return false;
         MessageBox("Kann Makrodatei nicht \x94" "ffnen bzw. erstellen.\r\nFehler Nummer 093", mfError | mfOKButton);
         return false;
     }
     if (!MacroIndexFile.OpenOrCreate(MacroIndexFileName())) {
         MacroFile.Close();
+        if (ToldRefused(MacroIndexFile, MacroIndexFileName())) return false;
         MessageBox("Kann Makro-Indexdatei nicht \x94" "ffnen bzw. erstellen.\r\nFehler Nummer 094", mfError | mfOKButton);
         return false;
     }
@@ -136,6 +153,22 @@ int64_t FindMacro(const std::string& name)
     return -1;
 }
 
+int (*MacroFileRename)(const char* from, const char* to) = ::rename;
+
+namespace {
+// Writes bytes as a new file name, replacing a leftover of ours first.
+bool WriteNew(const std::string& name, std::string_view bytes)
+{
+    ::unlink(name.c_str());
+    return WriteFileSafely(name, {bytes}, {.NewOnly = true}).Ok();
+}
+
+bool Rename(const std::string& from, const std::string& to)
+{
+    return MacroFileRename(from.c_str(), to.c_str()) == 0;
+}
+}  // namespace
+
 bool RemoveMacroFromFiles(int64_t recordNo)
 {
     std::string oldIndex;
@@ -143,9 +176,38 @@ bool RemoveMacroFromFiles(int64_t recordNo)
     std::string newData;
     const bool collected = CollectWithout(recordNo, oldIndex, newIndex, newData);
     CloseMacroFiles();
-    if (!collected || !WriteFileSafely(MacroIndexFileName(), {newIndex}).Ok()) return false;
-    if (WriteFileSafely(MacroFileName(), {newData}).Ok()) return true;
-    // The old index fits the old data again.
-    WriteFileSafely(MacroIndexFileName(), {oldIndex});
-    return false;
+    if (!collected) return false;
+    const std::string index = MacroIndexFileName(), data = MacroFileName();
+    const std::string newIndexName = index + ".neu", newDataName = data + ".neu";
+    const std::string oldIndexName = index + ".alt", oldDataName = data + ".alt";
+    const auto cleanUp = [&] {
+        for (const std::string* name : {&newIndexName, &newDataName, &oldIndexName, &oldDataName})
+            ::unlink(name->c_str());
+    };
+    // Everything that can fail before the files change: both new files whole on the disk,
+    // both old ones kept under a second name.
+    struct stat st;
+    const bool regular = ::lstat(index.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                         ::lstat(data.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (!regular || !WriteNew(newIndexName, newIndex) || !WriteNew(newDataName, newData) ||
+        !KeepCopyAs(index, oldIndexName) || !KeepCopyAs(data, oldDataName)) {
+        cleanUp();
+        return false;
+    }
+    bool done = false;
+    if (Rename(newIndexName, index)) {
+        done = Rename(newDataName, data);
+        // The new index without its data: both old files back.
+        if (!done && !Rename(oldIndexName, index)) {
+            MessageBoxFitting("Die Makrodateien passen nicht mehr zusammen: " + index + " geh\x94rt nicht zu " + data +
+                                  ". Die alte Indexdatei liegt als " + oldIndexName + " bereit.",
+                              mfError | mfOKButton);
+            ::unlink(newIndexName.c_str());
+            ::unlink(newDataName.c_str());
+            ::unlink(oldDataName.c_str());
+            return false;
+        }
+    }
+    cleanUp();
+    return done;
 }

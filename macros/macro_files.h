@@ -57,7 +57,11 @@ int64_t FindMacro(const std::string& name);
 // Rewrites both open macro files without the macro of index record recordNo. The other
 // macros keep their order; each one's events are read from its Start (as far as the data
 // file holds them) and given the Start of their new place, so events that no index record
-// points at are left behind. The new index and then the new data file each replace their
-// file whole, through the file service; should the data file fail after the index, the
-// old index is put back. Closes the macro files. False when a step failed.
+// points at are left behind. Both new files are written in full beside the old ones
+// (NAME.neu), the old ones are kept beside too (NAME.alt), and only then the new files take
+// their places one after the other; should a step fail, both old files are put back, and
+// should even that fail, the user is told that KLX.NDX no longer matches KLX.MAC. Nothing
+// is left beside. Closes the macro files. False when a step failed.
 bool RemoveMacroFromFiles(int64_t recordNo);
+// The rename the step above uses (::rename); a test puts a failing one here.
+extern int (*MacroFileRename)(const char* from, const char* to);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 #include "macros/testing/macro_dir.h"
@@ -172,13 +174,14 @@ TEST(MacroFiles, DeletionReadsEachMacroFromItsStartAndLeavesOrphansBehind)
 
 TEST(MacroFiles, AFailedDeletionLeavesTheMacroFilesAsTheyWere)
 {
-    // A pipe opens like a file but cannot be replaced by one.
+    // A pipe put in a file's place while the files are open cannot be replaced by a file.
     // The new index cannot take its place: nothing changes.
     {
         TMacroDir dir;
         dir.Write("KLX.MAC", EventRun(0, 3));
-        ASSERT_EQ(::mkfifo((dir / "KLX.NDX").c_str(), 0600), 0);
         ASSERT_TRUE(OpenMacroFiles());
+        ASSERT_EQ(::unlink((dir / "KLX.NDX").c_str()), 0);
+        ASSERT_EQ(::mkfifo((dir / "KLX.NDX").c_str(), 0600), 0);
         EXPECT_FALSE(RemoveMacroFromFiles(0));
         EXPECT_FALSE(MacroFile.IsOpen());
         EXPECT_EQ(dir.Read("KLX.MAC"), EventRun(0, 3));
@@ -190,12 +193,50 @@ TEST(MacroFiles, AFailedDeletionLeavesTheMacroFilesAsTheyWere)
         TMacroDir dir;
         const std::string index = IndexBytes("A", 0, 1) + IndexBytes("B", 1, 1);
         dir.Write("KLX.NDX", index);
-        ASSERT_EQ(::mkfifo((dir / "KLX.MAC").c_str(), 0600), 0);
         ASSERT_TRUE(OpenMacroFiles());
+        ASSERT_EQ(::unlink((dir / "KLX.MAC").c_str()), 0);
+        ASSERT_EQ(::mkfifo((dir / "KLX.MAC").c_str(), 0600), 0);
         EXPECT_FALSE(RemoveMacroFromFiles(0));
         EXPECT_EQ(dir.Read("KLX.NDX"), index);
         EXPECT_EQ(dir.Names(), (std::vector<std::string>{"KLX.MAC", "KLX.NDX"}));
     }
+}
+
+// Each rename of the deletion fails in turn: the files are the old ones again, or, when
+// the old index cannot come back either, the old index waits beside for the user, who is
+// told. Nothing else is left beside.
+TEST(MacroFiles, AFailedRenameOfTheDeletionPutsBothOldFilesBack)
+{
+    static int calls, failFrom, failTo;
+    MacroFileRename = [](const char* from, const char* to) {
+        ++calls;
+        return calls >= failFrom && calls <= failTo ? -1 : ::rename(from, to);
+    };
+    const std::string index = IndexBytes("A", 0, 1) + IndexBytes("B", 1, 2);
+    const struct {
+        int FailFrom, FailTo;
+        bool OldIndexBeside;
+    } cases[] = {{1, 1, false}, {2, 2, false}, {2, 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.FailFrom * 10 + c.FailTo);
+        calls = 0;
+        failFrom = c.FailFrom;
+        failTo = c.FailTo;
+        TMacroDir dir;
+        dir.Write("KLX.NDX", index);
+        dir.Write("KLX.MAC", EventRun(0, 3));
+        ASSERT_TRUE(OpenMacroFiles());
+        EXPECT_FALSE(RemoveMacroFromFiles(0));
+        EXPECT_EQ(dir.Read("KLX.MAC"), EventRun(0, 3));
+        if (c.OldIndexBeside) {
+            EXPECT_EQ(dir.Read("KLX.NDX.alt"), index);
+            EXPECT_EQ(dir.Names(), (std::vector<std::string>{"KLX.MAC", "KLX.NDX", "KLX.NDX.alt"}));
+        } else {
+            EXPECT_EQ(dir.Read("KLX.NDX"), index);
+            EXPECT_EQ(dir.Names(), (std::vector<std::string>{"KLX.MAC", "KLX.NDX"}));
+        }
+    }
+    MacroFileRename = ::rename;
 }
 
 }  // namespace

@@ -11,10 +11,12 @@ TRecordFile::~TRecordFile() = default;
 bool TRecordFile::OpenOrCreate(const std::string& name)
 {
     Close();
-    auto stream = std::make_unique<TDosStream>(name, stOpen);
+    auto stream = std::make_unique<TDosStream>(name, stOpen | stRegularOnly);
     // Only a missing file is created: creating empties the file, and a file that exists
     // but refuses to open must keep its macros.
-    if (stream->Status != stOk && stream->ErrorInfo == ENOENT) stream = std::make_unique<TDosStream>(name, stCreate);
+    if (stream->Status != stOk && stream->ErrorInfo == ENOENT)
+        stream = std::make_unique<TDosStream>(name, stCreate | stRegularOnly);
+    openError_ = stream->Status == stOk ? 0 : stream->ErrorInfo;
     if (stream->Status != stOk) return false;
     stream_ = std::move(stream);
     return true;

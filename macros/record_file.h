@@ -19,13 +19,18 @@ public:
     TRecordFile& operator=(const TRecordFile&) = delete;
 
     // Opens the file for reading and writing; when there is no file of that name, creates
-    // it empty. An existing file that cannot be opened is never replaced.
+    // it empty. An existing file that cannot be opened is never replaced, and only a
+    // regular file is taken, never through a symbolic link (someone else's file could be
+    // behind it).
     bool OpenOrCreate(const std::string& name);
     void Close();
     bool IsOpen() const { return stream_ != nullptr; }
 
     // The number of whole records; -1 when the file is not open or has failed.
     int64_t Size();
+    // The errno value of the last OpenOrCreate that failed (ELOOP: a symbolic link, ENXIO or
+    // EISDIR: no regular file, both refused without being touched); 0 after a success.
+    int OpenError() const { return openError_; }
     // The number of the record the next Read or Write reaches; -1 as Size.
     int64_t Pos();
     // Positions at record number; a position past the end is allowed (Write there leaves
@@ -42,4 +47,5 @@ public:
 private:
     size_t recordSize_;
     std::unique_ptr<TDosStream> stream_;
+    int openError_ = 0;
 };

@@ -1,5 +1,5 @@
-// Marks of edited files: taken and counted within one process, a running holder named, a
-// holder that ended (or whose process id was used again) counting as none.
+// Marks of edited files: taken and counted within one process, a running holder named, the
+// mark of a holder that ended taken over, and one mark for every way to the same file.
 #include "platform/file_lock.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +15,6 @@
 
 namespace {
 
-std::string Target(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::read_symlink(path, ec).string();
-}
-
 TEST(FileLock, TakenOncePerProcessAndGoneWithTheLastRelease)
 {
     TTempDirectory dir;
@@ -28,50 +22,61 @@ TEST(FileLock, TakenOncePerProcessAndGoneWithTheLastRelease)
     EXPECT_EQ(FileLockName(file), dir / ".brief.txt.klxlock");
     TFileLockState state = AcquireFileLock(file);
     EXPECT_TRUE(state.Ours);
-    EXPECT_EQ(Target(FileLockName(file)).rfind("klx:" + std::to_string(::getpid()) + ":", 0), 0u);
+    EXPECT_EQ(ReadWholeFile(FileLockName(file)), "klx:" + std::to_string(::getpid()) + "\n");
     EXPECT_TRUE(AcquireFileLock(file).Ours) << "a second window on the same file";
     ReleaseFileLock(file);
-    EXPECT_TRUE(std::filesystem::is_symlink(FileLockName(file)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(FileLockName(file)));
     ReleaseFileLock(file);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{});
 }
 
-TEST(FileLock, ARunningHolderIsNamedAndOneThatEndedCountsAsNone)
+// The kernel's lock says who edits: the holder is named while it runs, and once it has
+// ended (killed, its mark file left behind) the mark is simply taken over.
+TEST(FileLock, ARunningHolderIsNamedAndTheMarkOfOneThatEndedIsTakenOver)
 {
     TTempDirectory dir;
     const std::string file = dir / "brief.txt";
-    TOtherProgram other;
+    TOtherProgram other, third;  // both started before this process holds anything
     ASSERT_TRUE(other.Edit(file));
     TFileLockState state = AcquireFileLock(file);
     EXPECT_FALSE(state.Ours);
     EXPECT_EQ(state.OtherPid, other.Pid());
-    EXPECT_EQ(Target(FileLockName(file)), other.Mark()) << "the holder's mark is left alone";
+    EXPECT_EQ(ReadWholeFile(FileLockName(file)), other.Mark()) << "the holder's mark is left alone";
     ReleaseFileLock(file);  // not ours: nothing happens
-    EXPECT_EQ(Target(FileLockName(file)), other.Mark());
+    EXPECT_EQ(ReadWholeFile(FileLockName(file)), other.Mark());
 
-    other.End();  // killed: its mark stays behind
+    other.End();
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{".brief.txt.klxlock"}) << "left behind";
     state = AcquireFileLock(file);
     EXPECT_TRUE(state.Ours);
+    EXPECT_EQ(ReadWholeFile(FileLockName(file)), "klx:" + std::to_string(::getpid()) + "\n");
+    EXPECT_FALSE(third.Edit(file)) << "ours now";
     ReleaseFileLock(file);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{});
 }
 
-TEST(FileLock, AProcessIdUsedAgainByAnotherProcessIsNoHolder)
+// The same file through a symbolic link, or a path of other parts, has the same mark.
+TEST(FileLock, EveryWayToTheSameFileFindsTheSameMark)
 {
     TTempDirectory dir;
-    const std::string file = dir / "brief.txt";
+    dir.Directory("echt");
+    ASSERT_TRUE(WriteWholeFile(dir / "echt/brief.txt", "Text"));
+    ASSERT_EQ(::symlink("echt/brief.txt", (dir / "verweis.txt").c_str()), 0);
+    EXPECT_EQ(FileLockName(dir / "verweis.txt"), dir / "echt/.brief.txt.klxlock");
     TOtherProgram other;
-    const std::string wrongStart = "klx:" + std::to_string(other.Pid()) + ":1";
-    ASSERT_EQ(::symlink(wrongStart.c_str(), FileLockName(file).c_str()), 0);
-    EXPECT_TRUE(AcquireFileLock(file).Ours);
-    ReleaseAllFileLocks();
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{});
+    ASSERT_TRUE(other.Edit(dir / "verweis.txt"));
+    for (const std::string& way : {dir / "echt/brief.txt", dir / "verweis.txt"}) {
+        SCOPED_TRACE(way);
+        const TFileLockState state = AcquireFileLock(way);
+        EXPECT_FALSE(state.Ours);
+        EXPECT_EQ(state.OtherPid, other.Pid());
+    }
 }
 
-TEST(FileLock, WhatIsNoMarkOfOursIsLeftAloneAndNothingStops)
+TEST(FileLock, WhatIsNoMarkFileIsLeftAloneAndNothingStops)
 {
     TTempDirectory dir;
-    std::ofstream(dir / ".a.txt.klxlock") << "eine Datei";
+    dir.Directory(".a.txt.klxlock");
     ASSERT_EQ(::symlink("irgendwohin", FileLockName(dir / "b.txt").c_str()), 0);
     for (const char* name : {"a.txt", "b.txt", "fehlt/c.txt"}) {
         SCOPED_TRACE(name);
@@ -79,8 +84,9 @@ TEST(FileLock, WhatIsNoMarkOfOursIsLeftAloneAndNothingStops)
         EXPECT_FALSE(state.Ours);
         EXPECT_EQ(state.OtherPid, 0);
     }
-    EXPECT_EQ(ReadWholeFile(dir / ".a.txt.klxlock"), "eine Datei");
-    EXPECT_EQ(Target(dir / ".b.txt.klxlock"), "irgendwohin");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / ".a.txt.klxlock"));
+    EXPECT_EQ(std::filesystem::read_symlink(dir / ".b.txt.klxlock"), "irgendwohin");
+    EXPECT_FALSE(std::filesystem::exists(dir / "irgendwohin"));
 }
 
 TEST(FileLock, ReleasingAllRemovesEveryMarkWhateverItsTakes)

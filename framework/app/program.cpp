@@ -355,7 +355,7 @@ void TApplication::DosShell()
 {
     RunOnUserScreen([this] {
         WriteShellMsg();
-        [[maybe_unused]] const int rc = std::system(ShellQuoted(CommandProcessor()).c_str());
+        [[maybe_unused]] const int rc = RunCommandLine(ShellQuoted(CommandProcessor()));
     });
 }
 

@@ -40,7 +40,9 @@ void TEventQueue::Reset()
 
 void TEventQueue::Poll()
 {
-    if (TScreen::Backend == nullptr) return;
+    // Enough waits already: a long paste stays in the terminal until the views have taken
+    // what came so far, instead of filling memory with an event per byte.
+    if (TScreen::Backend == nullptr || queue_.size() >= kMaxQueuedEvents) return;
     bool resized = false;
     TScreen::Backend->Wait(0, queue_, resized);
     if (resized) ScreenResized = true;

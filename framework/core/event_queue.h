@@ -4,6 +4,7 @@
 // evMouseAuto events while a button is held (first after RepeatDelay, then every
 // AutoRate). Waiting for input blocks in the backend, so an idle program uses no CPU.
 #include <cstdint>
+#include <cstddef>
 #include <deque>
 
 #include "framework/core/event.h"
@@ -16,8 +17,9 @@ public:
 
     // Forgets queued input and the mouse state (used when an application starts).
     static void Reset();
-    // Reads what the backend has without waiting.
+    // Reads what the backend has without waiting, unless kMaxQueuedEvents wait already.
     static void Poll();
+    static constexpr std::size_t kMaxQueuedEvents = 4096;
     // The next mouse or wheel event if the oldest queued event is one, or an evMouseAuto
     // when a button is held and it is due; else What = evNothing.
     static void GetMouseEvent(TEvent& event);

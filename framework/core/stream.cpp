@@ -114,12 +114,13 @@ void TStream::CopyFrom(TStream& source, int64_t count)
 
 TDosStream::TDosStream(std::string_view name, uint16_t mode)
 {
-    int flags = 0;
-    switch (mode) {
-    case stCreate: flags = O_RDWR | O_CREAT | O_TRUNC; break;
-    case stOpenRead: flags = O_RDONLY; break;
-    case stOpenWrite: flags = O_WRONLY; break;
-    case stOpen: flags = O_RDWR; break;
+    const bool regularOnly = (mode & stRegularOnly) != 0;
+    int flags = regularOnly ? O_NOFOLLOW | O_NONBLOCK | O_NOCTTY : 0;
+    switch (mode & ~stRegularOnly) {
+    case stCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case stOpenRead: flags |= O_RDONLY; break;
+    case stOpenWrite: flags |= O_WRONLY; break;
+    case stOpen: flags |= O_RDWR; break;
     default: Error(stInitError, EINVAL); return;
     }
     const std::string path(name);
@@ -134,8 +135,16 @@ TDosStream::TDosStream(std::string_view name, uint16_t mode)
         Error(stInitError, errno);
         return;
     }
-    // A directory opens for reading on this system, but it is no file to read.
     struct stat st {};
+    if (regularOnly && (::fstat(handle_, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(handle_);
+        handle_ = -1;
+        Error(stInitError, S_ISDIR(st.st_mode) ? EISDIR : ENXIO);
+        return;
+    }
+    // A regular file never waits; reading it is to behave as in any other mode.
+    if (regularOnly) ::fcntl(handle_, F_SETFL, ::fcntl(handle_, F_GETFL) & ~O_NONBLOCK);
+    // A directory opens for reading on this system, but it is no file to read.
     if (::fstat(handle_, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(handle_);
         handle_ = -1;

@@ -26,6 +26,12 @@ constexpr uint16_t stCreate = 0x3C00;     // create or empty the file; read and 
 constexpr uint16_t stOpenRead = 0x3D00;   // existing file, read only
 constexpr uint16_t stOpenWrite = 0x3D01;  // existing file, write only
 constexpr uint16_t stOpen = 0x3D02;       // existing file, read and write
+// Added to a mode: only a regular file is taken, never one reached through a symbolic
+// link at the last part of the name, and a FIFO or device is never waited for. A refused
+// file leaves Status at stInitError with ErrorInfo ELOOP (a link), EISDIR (a directory)
+// or ENXIO (anything else that is no regular file). For the program's own files, which
+// nobody should be able to point elsewhere.
+constexpr uint16_t stRegularOnly = 0x0080;
 
 class TStream {
 public:
@@ -78,8 +84,8 @@ protected:
     TStream() = default;
 };
 
-// An unbuffered file stream. Name is a code page 850 string; it is converted for the
-// system call. A file that cannot be opened leaves Status at stInitError.
+// An unbuffered file stream. Name is the file system's name, passed to the system call
+// as it is. A file that cannot be opened leaves Status at stInitError.
 class TDosStream : public TStream {
 public:
     TDosStream(std::string_view name, uint16_t mode);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "framework/testing/temp_directory.h"
@@ -262,6 +263,41 @@ TEST_F(StreamFileTest, BufStreamMatchesMemoryModel)
         }
         EXPECT_EQ(ReadWholeFile(name), model.Bytes());
     }
+}
+
+// The program's own files: a link is not followed, a FIFO is not waited for, and neither
+// is touched; a regular file opens and a missing one is created as in any mode.
+TEST_F(StreamFileTest, RegularOnlyRefusesLinksAndFifosWithoutTouchingThem)
+{
+    ASSERT_TRUE(WriteWholeFile(Name("ziel"), "fremd"));
+    ASSERT_EQ(::symlink(Name("ziel").c_str(), Name("link").c_str()), 0);
+    ASSERT_EQ(::mkfifo(Name("fifo").c_str(), 0600), 0);
+    fs::create_directory(dir_.Path() / "verz");
+    const struct {
+        const char* Name;
+        uint16_t Mode;
+        int Error;
+    } cases[] = {{"link", stOpen, ELOOP},       {"link", stCreate, ELOOP}, {"link", stOpenRead, ELOOP},
+                 {"fifo", stOpenRead, ENXIO},   {"fifo", stOpen, ENXIO},   {"fifo", stCreate, ENXIO},
+                 {"verz", stOpenRead, EISDIR}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + " " + std::to_string(c.Mode));
+        TDosStream s(Name(c.Name), c.Mode | stRegularOnly);
+        EXPECT_EQ(s.Status, stInitError);
+        EXPECT_EQ(s.ErrorInfo, c.Error);
+    }
+    EXPECT_EQ(ReadWholeFile(Name("ziel")), "fremd");
+
+    {
+        TDosStream created(Name("neu"), stCreate | stRegularOnly);
+        created.Write("abc", 3);
+        EXPECT_EQ(created.Status, stOk);
+    }
+    TDosStream s(Name("neu"), stOpenRead | stRegularOnly);
+    char bytes[3] = {};
+    s.Read(bytes, 3);
+    EXPECT_EQ(s.Status, stOk);
+    EXPECT_EQ(std::string(bytes, 3), "abc");
 }
 
 }  // namespace

@@ -47,6 +47,27 @@ uint16_t MessageBox(std::string_view msg, uint16_t options)
     return MessageBoxRect(Centred(owner, 40, 9), msg, options);
 }
 
+uint16_t MessageBoxFitting(std::string_view msg, uint16_t options)
+{
+    const TGroup* owner = BoxOwner(options);
+    if (owner == nullptr) return cmCancel;
+    const int width = std::max(40, owner->Size.X - 4);
+    const int textWidth = width - 5;
+    // The lines msg breaks into; a long one wraps (counted generously, as words wrap early).
+    int lines = 0, length = 0;
+    for (size_t i = 0; i <= msg.size(); ++i) {
+        if (i == msg.size() || msg[i] == '\r' || msg[i] == '\n') {
+            lines += 1 + length * 5 / 4 / textWidth;
+            length = 0;
+            if (i + 1 < msg.size() && msg[i] != msg[i + 1] && (msg[i + 1] == '\r' || msg[i + 1] == '\n')) ++i;
+        } else {
+            ++length;
+        }
+    }
+    const int height = std::min(std::max(9, lines + 6), std::max(9, static_cast<int>(owner->Size.Y)));
+    return MessageBoxRect(Centred(owner, width, height), msg, options);
+}
+
 uint16_t MessageBox(std::string_view format, std::initializer_list<TFormatArg> params, uint16_t options)
 {
     return MessageBox(FormatStr(format, params), options);

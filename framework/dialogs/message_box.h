@@ -39,6 +39,9 @@ constexpr uint16_t mfOKCancel = mfOKButton | mfCancelButton;
 uint16_t MessageBox(std::string_view msg, uint16_t options);
 // The same with msg built by FormatStr from format and params.
 uint16_t MessageBox(std::string_view format, std::initializer_list<TFormatArg> params, uint16_t options);
+// The same in a box as wide as the desktop allows and as high as msg needs (at least the
+// standard box), for a message with a long part such as a file name.
+uint16_t MessageBoxFitting(std::string_view msg, uint16_t options);
 // The same in the box bounds (in the desktop's coordinates).
 uint16_t MessageBoxRect(const TRect& bounds, std::string_view msg, uint16_t options);
 

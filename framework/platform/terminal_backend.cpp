@@ -38,35 +38,60 @@ RestoreState gRestore;
 TTerminalBackend* gOwner = nullptr;
 int gWinchPipe[2] = {-1, -1};
 
-constexpr int kFatalSignals[] = {SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kFatalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
 struct sigaction gOldFatal[kFatalCount];
 // The signals that ask the program to end: it saves its texts first (EndRequest).
-constexpr int kEndSignals[] = {SIGHUP, SIGTERM, SIGQUIT};
+constexpr int kEndSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
 constexpr size_t kEndCount = sizeof kEndSignals / sizeof kEndSignals[0];
 struct sigaction gOldEnd[kEndCount];
 volatile sig_atomic_t gEndSignal = 0;  // the first of them that came
 struct sigaction gOldWinch;
 struct sigaction gOldPipe;
 bool gSignalsInstalled = false;
+TTerminalBackend::TSignalSave gSignalSave = nullptr;
+// Set while the main loop cannot act on an end signal soon: it writes to the terminal
+// (which may not take the bytes), or another program has the terminal.
+volatile sig_atomic_t gEndInHandler = 0;
+// The lines the signal save reports.
+char gSaveReport[8192];
+
+// Writes what fd takes now, never waiting: the terminal may be blocked for good.
+void WriteWithoutWaiting(int fd, const char* bytes, size_t length)
+{
+    if (fd < 0) return;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = write(fd, bytes + done, length - done);
+        if (n > 0) done += static_cast<size_t>(n);
+        else if (n < 0 && errno == EINTR) continue;
+        else break;
+    }
+    if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags);
+}
 
 void RestoreTerminal()
 {
     if (!gRestore.Active) return;
     gRestore.Active = 0;
-    size_t done = 0;
-    while (done < gRestore.Length) {
-        const ssize_t n = write(gRestore.OutFd, gRestore.Bytes + done, gRestore.Length - done);
-        if (n > 0) done += static_cast<size_t>(n);
-        else if (n < 0 && errno == EINTR) continue;
-        else break;
-    }
+    WriteWithoutWaiting(gRestore.OutFd, gRestore.Bytes, gRestore.Length);
     if (gRestore.HaveTermios) tcsetattr(gRestore.InFd, TCSANOW, &gRestore.Original);
+}
+
+// The save from the handler, its lines on standard error.
+void SaveFromHandler()
+{
+    if (gSignalSave == nullptr) return;
+    const size_t length = gSignalSave(gSaveReport, sizeof gSaveReport);
+    WriteWithoutWaiting(STDERR_FILENO, gSaveReport, length);
 }
 
 void OnFatalSignal(int sig)
 {
     RestoreTerminal();
+    SaveFromHandler();
     // The handler was reset on entry (SA_RESETHAND): the signal, raised again, now does
     // what it does by default once this handler returns.
     raise(sig);
@@ -88,9 +113,15 @@ void OnDumpRequest(int)
     errno = saved;
 }
 
-// Only remembers the signal and wakes the wait: the main loop saves and ends.
+// Only remembers the signal and wakes the wait: the main loop saves and ends. Where it
+// cannot do that soon, the handler saves and ends itself.
 void OnEndSignal(int sig)
 {
+    if (gEndInHandler) {
+        RestoreTerminal();
+        SaveFromHandler();
+        _exit(128 + sig);
+    }
     if (gEndSignal == 0) gEndSignal = sig;
     const int saved = errno;
     if (gWinchPipe[1] >= 0) {
@@ -215,6 +246,9 @@ void TTerminalBackend::Start(const TTerminalOptions& options)
         sa.sa_handler = OnBrokenPipe;
         sigaction(SIGPIPE, &sa, &gOldPipe);
         gEndSignal = 0;
+        gEndInHandler = 0;
+        // No end signal interrupts the handler of another, so that the texts are saved once.
+        for (int sig : kEndSignals) sigaddset(&sa.sa_mask, sig);
         sa.sa_handler = OnEndSignal;
         sa.sa_flags = SA_RESTART;  // only the wait is to be interrupted, and the pipe does that
         for (size_t i = 0; i < kEndCount; ++i) sigaction(kEndSignals[i], &sa, &gOldEnd[i]);
@@ -286,6 +320,7 @@ void TTerminalBackend::Release()
     }
     UnloadTerminalCaps();
     gRestore.Active = 0;
+    gEndInHandler = 0;
     if (gSignalsInstalled) {
         sigaction(SIGWINCH, &gOldWinch, nullptr);
         sigaction(SIGPIPE, &gOldPipe, nullptr);
@@ -308,17 +343,31 @@ void TTerminalBackend::Release()
 void TTerminalBackend::WriteRaw(const std::string& bytes)
 {
     if (bytes.empty()) return;
+    // An end signal from here on is acted on in its handler: this write may block for good.
+    // One that came before is the main loop's, which is ending or about to: then the
+    // terminal gets a second at most.
+    const bool handled = gSignalsInstalled && gOwner == this;
+    if (handled) gEndInHandler = 1;
+    const bool ending = handled && gEndSignal != 0;
+    if (ending) gEndInHandler = suspended_ ? 1 : 0;
     fflush(out_);
+    const int flags = ending ? fcntl(outFd_, F_GETFL) : -1;
+    if (flags >= 0) fcntl(outFd_, F_SETFL, flags | O_NONBLOCK);
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = write(outFd_, bytes.data() + done, bytes.size() - done);
         if (n > 0) done += static_cast<size_t>(n);
         else if (n < 0 && errno == EINTR) continue;
-        else {
+        else if (n < 0 && errno == EAGAIN && flags >= 0) {
+            pollfd room{outFd_, POLLOUT, 0};
+            if (poll(&room, 1, 1000) <= 0) break;
+        } else {
             outputFailed_ = true;  // the terminal went away
             break;
         }
     }
+    if (flags >= 0) fcntl(outFd_, F_SETFL, flags);
+    if (handled) gEndInHandler = suspended_ ? 1 : 0;
 }
 
 void TTerminalBackend::EnterModes()
@@ -444,7 +493,10 @@ void TTerminalBackend::WriteDump(const TScreenBuffer& screen) const
 void TTerminalBackend::ReadInput(short revents, std::deque<TEvent>& out)
 {
     uint8_t buf[4096];
-    for (int round = 0; round < 64; ++round) {
+    // Bytes beyond a few reads stay in the terminal until these are taken: a paste of
+    // megabytes would otherwise become an event for every byte at once.
+    const size_t before = out.size();
+    for (int round = 0; round < 64 && out.size() - before < sizeof buf; ++round) {
         const ssize_t n = read(inFd_, buf, sizeof buf);
         if (n > 0) {
             decoder_.Feed(buf, static_cast<size_t>(n), out);
@@ -525,12 +577,15 @@ void TTerminalBackend::Suspend()
     if (gRestore.HaveTermios) tcsetattr(inFd_, TCSANOW, &gRestore.Original);
     gRestore.Active = 0;
     suspended_ = true;
+    // Another program has the terminal now: an end signal is acted on in its handler.
+    if (gSignalsInstalled && gOwner == this) gEndInHandler = 1;
 }
 
 void TTerminalBackend::Resume()
 {
     if (!Ok() || !suspended_) return;
     suspended_ = false;
+    gEndInHandler = 0;
     // The terminal comes back blank in the program's modes; the next Flush sends every cell.
     EnterModes();
     gRestore.Active = 1;
@@ -586,6 +641,8 @@ bool TTerminalBackend::CopyToSystemClipboard(std::string_view utf8)
     WriteRaw(TerminalStringParam(caps_.Ms, "c", Base64(utf8)));
     return true;
 }
+
+void TTerminalBackend::SetSignalSave(TSignalSave save) { gSignalSave = save; }
 
 TEndRequest TTerminalBackend::EndRequest()
 {

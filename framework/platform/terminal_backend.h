@@ -9,11 +9,15 @@
 //
 // One instance at a time may own the terminal. Until it is destroyed the terminal is in
 // the program's modes (raw input, alternate screen, mouse and extended key reporting);
-// exit() and the fatal signals (SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) give it
-// back to the user first, then the signal does what it would have. SIGHUP, SIGTERM and
-// SIGQUIT only ask the program to end (EndRequest), so that it can save what it holds
-// first; a Wait wakes up for them. SIGPIPE is caught and ignored, so that writing to a
-// terminal that went away fails instead of killing the program.
+// exit() and the fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) give it back to
+// the user first, then the program's signal save (SetSignalSave) runs, then the signal
+// does what it would have. SIGHUP, SIGINT, SIGTERM and SIGQUIT only ask the program to end
+// (EndRequest), so that it can save what it holds first; a Wait wakes up for them. Where
+// the program cannot act on them soon (while its output to the terminal blocks, or while
+// it is suspended for another program), the handler itself runs the signal save, gives
+// the terminal back without waiting for it, and ends the process with 128 + the signal.
+// SIGPIPE is caught and ignored, so that writing to a terminal that went away fails
+// instead of killing the program.
 #include <cstdint>
 #include <array>
 #include <cstdio>
@@ -67,6 +71,11 @@ public:
     void Suspend() override;
     void Resume() override;
     void WaitForKeySuspended() override;
+    // The save a signal handler runs (see above): it may use only calls that are safe in a
+    // signal handler, and puts the lines for standard error into report, returning their
+    // length. nullptr (the default): none.
+    using TSignalSave = size_t (*)(char* report, size_t capacity);
+    static void SetSignalSave(TSignalSave save);
     // Sends xterm's clipboard sequence (OSC 52, the entry's Ms) where the entry has one.
     bool CopyToSystemClipboard(std::string_view utf8) override;
     uint64_t NowMs() override;

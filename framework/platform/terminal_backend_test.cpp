@@ -488,7 +488,7 @@ TEST_P(TerminalBackendEndSignal, AsksTheProgramToEndAndWakesTheWait)
     EXPECT_EQ(now.sa_handler, before.sa_handler);  // given back
 }
 
-INSTANTIATE_TEST_SUITE_P(End, TerminalBackendEndSignal, testing::Values(SIGHUP, SIGTERM, SIGQUIT),
+INSTANTIATE_TEST_SUITE_P(End, TerminalBackendEndSignal, testing::Values(SIGHUP, SIGINT, SIGTERM, SIGQUIT),
                          [](const testing::TestParamInfo<int>& param) { return std::string("SIG") + sigabbrev_np(param.param); });
 
 TEST(TerminalBackend, LocalTimeAndMonotonicClock)
@@ -532,8 +532,51 @@ TEST_P(TerminalBackendSignal, RestoresTheTerminalThenDies)
     EXPECT_TRUE(pty.Canonical());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fatal, TerminalBackendSignal, testing::Values(SIGINT, SIGSEGV),
+INSTANTIATE_TEST_SUITE_P(Fatal, TerminalBackendSignal, testing::Values(SIGSEGV, SIGABRT),
                          [](const testing::TestParamInfo<int>& param) { return std::string("SIG") + sigabbrev_np(param.param); });
+
+size_t TestSignalSave(char* report, size_t capacity)
+{
+    static const char kLine[] = "Notsicherung: gerettet\n";
+    const size_t n = std::min(capacity, sizeof kLine - 1);
+    memcpy(report, kLine, n);
+    return n;
+}
+
+// The program's signal save runs in the handler of a crash, and of an end signal that
+// comes while another program has the terminal, which then ends at once with 128 + the
+// signal; its lines go to standard error.
+TEST(TerminalBackendSignalSave, RunsInTheHandlerWhereTheMainLoopCannotAct)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Pty pty(30, 6);
+    ASSERT_TRUE(pty.Ok());
+    EXPECT_EXIT(
+        {
+            TTerminalBackend b(OptionsFor(pty, "xterm-256color", true));
+            TTerminalBackend::SetSignalSave(TestSignalSave);
+            raise(SIGABRT);
+            _exit(4);
+        },
+        testing::KilledBySignal(SIGABRT), "Notsicherung: gerettet");
+    EXPECT_EXIT(
+        {
+            TTerminalBackend b(OptionsFor(pty, "xterm-256color", true));
+            TTerminalBackend::SetSignalSave(TestSignalSave);
+            b.Suspend();
+            raise(SIGTERM);
+            _exit(4);
+        },
+        testing::ExitedWithCode(128 + SIGTERM), "Notsicherung: gerettet");
+    GTEST_FLAG_SET(death_test_style, style);
+    // Not suspended, the signal is only noted: the main loop saves.
+    TTerminalBackend b(OptionsFor(pty, "xterm-256color", true));
+    TTerminalBackend::SetSignalSave(TestSignalSave);
+    raise(SIGTERM);
+    EXPECT_EQ(b.EndRequest().Signal, SIGTERM);
+    TTerminalBackend::SetSignalSave(nullptr);
+}
 
 // exit() with the backend still alive (no destructor runs) gives the terminal back too.
 TEST(TerminalBackendExit, ExitRestoresTheTerminal)

@@ -13,5 +13,11 @@ std::string CommandProcessor();
 // that the user may execute.
 std::string FindProgram(std::string_view program);
 
+// Runs the command line with /bin/sh -c, as system() does, and returns its status as
+// waitpid gives it (-1 when it could not be started). Unlike system(), only SIGINT is
+// ignored meanwhile (the user's Ctrl-C is the command's): SIGTERM, SIGQUIT and SIGHUP
+// reach this program's handlers while the command runs, so that it can save at once.
+int RunCommandLine(const std::string& commandLine);
+
 // program quoted for /bin/sh, so that blanks and quotes in it stay its own.
 std::string ShellQuoted(std::string_view program);

@@ -133,6 +133,34 @@ bool CopyFile(const std::string& from, const std::string& to, mode_t mode)
     return err == 0;
 }
 
+// A second name beside target for the old file, so that it becomes the backup without
+// ever being missing: a hard link, or a copy (with copy set, or where the file system makes
+// no links). False when neither could be made.
+bool PrepareBackup(const std::string& target, const struct stat& old, bool copy, std::string& name)
+{
+    static unsigned counter = 0;
+    const std::string dir = DirectoryOf(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = dir + ".klx-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".bak";
+        if (!copy) {
+            if (::link(target.c_str(), name.c_str()) == 0) return true;
+            if (errno == EEXIST) continue;
+        }
+        if (CopyFile(target, name, old.st_mode)) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// Gives the prepared backup its name, replacing an older backup in one step.
+void CommitBackup(const std::string& prepared, const std::string& backupName, TFileWriteResult& result)
+{
+    if (prepared.empty()) return;
+    if (::rename(prepared.c_str(), backupName.c_str()) == 0) return;
+    ::unlink(prepared.c_str());
+    result.BackupDeleteFailed = result.BackupFailed = true;  // the old backup stands in the way
+}
+
 // Writes the content over the existing file target from its start (see the header, step 5): a
 // regular file gets its blocks reserved first and is cut to the new length.
 void WriteInPlace(const std::string& target, const TFileContent& content, bool regular, TFileWriteResult& result)
@@ -214,7 +242,16 @@ TFileWriteResult WriteFileSafely(std::string_view path, const TFileContent& cont
         if (::lstat(std::string(path).c_str(), &st) == 0) return Fail(result, TFileWriteFailure::Exists, EEXIST);
         if (errno != ENOENT) return Fail(result, TFileWriteFailure::Unreachable, errno);
     }
-    if (const int err = ResolveLinks(std::string(path), target)) return Fail(result, TFileWriteFailure::Unreachable, err);
+    if (options.NoFollow) {
+        struct stat st;
+        target = std::string(path);
+        if (::lstat(target.c_str(), &st) == 0) {
+            if (S_ISLNK(st.st_mode)) return Fail(result, TFileWriteFailure::IsLink, ELOOP);
+            if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return Fail(result, TFileWriteFailure::NotAFile, 0);
+        }
+    } else if (const int err = ResolveLinks(std::string(path), target)) {
+        return Fail(result, TFileWriteFailure::Unreachable, err);
+    }
     const std::string dir = DirectoryOf(target);
 
     // 1. What is there now.
@@ -257,24 +294,19 @@ TFileWriteResult WriteFileSafely(std::string_view path, const TFileContent& cont
     }
     const bool inPlace = temp.empty() || (options.InPlace && exists && old.st_nlink > 1);
 
-    // 3. The backup.
-    std::string backupName;
-    bool renamedToBackup = false;
-    if (options.Backup) {
-        backupName = BackupFileName(target);
-        struct stat st;
-        if (::lstat(backupName.c_str(), &st) == 0 && ::unlink(backupName.c_str()) != 0) result.BackupDeleteFailed = true;
-        // Writing X.BAK, the old file itself was just deleted.
-        exists = ::stat(target.c_str(), &st) == 0;
-        if (exists) {
-            renamedToBackup = inPlace ? CopyFile(target, backupName, old.st_mode)
-                                      : ::rename(target.c_str(), backupName.c_str()) == 0;
-            result.BackupFailed = !renamedToBackup;
-        }
+    // 3. The backup: a second name for the old file (a copy where it is written in place),
+    // which becomes the backup's name once the new bytes are in. A file named like its own
+    // backup gets none: it would have to go before its replacement is in place.
+    std::string backupName, backup;
+    if (options.Backup && exists && (backupName = BackupFileName(target)) != target &&
+        !PrepareBackup(target, old, inPlace, backup)) {
+        result.BackupFailed = true;
+        backup.clear();
     }
 
     // 5. Over the old file, keeping it.
     if (inPlace && exists) {
+        CommitBackup(backup, backupName, result);  // first: the old bytes are safe before they change
         WriteInPlace(target, content, true, result);
         if (!temp.empty()) ::unlink(temp.c_str());
         return result;
@@ -288,11 +320,12 @@ TFileWriteResult WriteFileSafely(std::string_view path, const TFileContent& cont
         }
     } else if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int err = errno;
-        // Put the old file back where the backup took it from.
-        if (renamedToBackup) ::rename(backupName.c_str(), target.c_str());
+        // The old file never left its place; the old backup stays as it was.
+        if (!backup.empty()) ::unlink(backup.c_str());
         ::unlink(temp.c_str());
         return Fail(result, TFileWriteFailure::ReplaceFailed, err);
     }
+    CommitBackup(backup, backupName, result);
     SyncDirectory(dir);
     return result;
 }
@@ -324,11 +357,41 @@ std::string FileWriteErrorText(const TFileWriteResult& result)
         break;
     case TFileWriteFailure::Exists:
         return "existiert bereits";
+    case TFileWriteFailure::IsLink:
+        return "ist eine symbolische Verkn\x81pfung";
     }
     // The system's text of the error, converted for a message that is otherwise code page 850.
     const std::string reason = result.Error != 0 ? Utf8ToCp850(std::strerror(result.Error)) : std::string();
     if (*step == '\0') return reason.empty() ? "Fehler" : reason;
     return reason.empty() ? std::string(step) : std::string(step) + ": " + reason;
+}
+
+std::string RefusedFileText(std::string_view name, int err)
+{
+    const char* what = err == ELOOP                     ? "eine symbolische Verkn\x81pfung"
+                       : err == ENXIO ? "keine gew\x94hnliche Datei"
+                                                        : nullptr;
+    if (what == nullptr) return {};
+    return "Die Datei " + NameForDisplay(name) + " ist " + what + " und wird nicht benutzt.";
+}
+
+bool KeepCopyAs(std::string_view path, std::string_view keptName)
+{
+    const std::string from(path), to(keptName);
+    struct stat st;
+    std::string prepared;
+    if (::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !PrepareBackup(from, st, false, prepared))
+        return false;
+    if (::rename(prepared.c_str(), to.c_str()) == 0) return true;
+    ::unlink(prepared.c_str());
+    return false;
+}
+
+std::string RefusedFileText(std::string_view name, const TFileWriteResult& result)
+{
+    return RefusedFileText(name, result.Failure == TFileWriteFailure::IsLink     ? ELOOP
+                                 : result.Failure == TFileWriteFailure::NotAFile ? ENXIO
+                                                                                 : 0);
 }
 
 std::string BackupFileName(std::string_view path)

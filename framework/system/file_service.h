@@ -17,12 +17,15 @@
 //     temporary name) with T's permission bits (and owner and group, where allowed; a new T
 //     gets the bits of any new file, 0666 less the umask), and are flushed to the disk. A
 //     failure here removes that file and leaves T exactly as it was; no backup is touched.
-//  3. With options.Backup, B = BackupFileName(T): an existing B is deleted, then T becomes B
-//     (renamed, or copied when T is written in place). Failures are flagged in the result
-//     and the write goes on (without a backup). When B is T itself (writing X.BAK), T is
-//     deleted and written anew.
-//  4. The new file is renamed to T and the directory is flushed. When the rename fails, a
-//     T that became the backup is put back.
+//  3. With options.Backup, B = BackupFileName(T): the old T gets a second, temporary name
+//     beside it (a hard link; a copy when T is written in place or the file system makes
+//     no links), which replaces B in one rename once the new bytes are in T (step 4), or
+//     before T is written in place (step 5). So T exists at every moment of the save, and
+//     so does an old B until the new one takes its place. Failures are flagged in the
+//     result and the write goes on (without a backup). When B is T itself (writing X.BAK),
+//     no backup is made.
+//  4. The new file is renamed to T and the directory is flushed. When the rename fails,
+//     T and B are as they were.
 //  5. Only with options.InPlace (for the user's texts, where keeping the file matters more
 //     than an all-or-nothing replacement): a T with several hard links keeps its inode so
 //     that every link sees the new bytes, and a T whose directory takes no new files but
@@ -36,6 +39,9 @@
 //     Exists and nothing is written. Step 4 then puts the new file at P only while P is
 //     still free (an atomic rename that does not replace), steps 3 and 5 do not apply.
 //     With options.OwnerOnly the new file is readable and writable by its owner alone.
+//  7. Only with options.NoFollow (for the program's own files, which nobody should be able
+//     to point elsewhere): a P that is a symbolic link is refused (IsLink) and not
+//     followed, as is a P that is a device, a pipe or a socket (NotAFile).
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -56,6 +62,7 @@ enum class TFileWriteFailure : uint8_t {
     WriteFailed,    // writing or flushing failed (a full disk, an I/O error)
     ReplaceFailed,  // the new file cannot take T's place
     Exists,         // with NewOnly: the path already names a file
+    IsLink,         // with NoFollow: the path is a symbolic link
 };
 
 struct TFileWriteResult {
@@ -71,6 +78,7 @@ struct TFileWriteOptions {
     bool InPlace = false;    // step 5
     bool NewOnly = false;    // step 6
     bool OwnerOnly = false;  // step 6: permission bits 0600 for a new file
+    bool NoFollow = false;   // step 7
 };
 
 // Writes the concatenated parts as the whole new content of the file path names (see
@@ -91,6 +99,20 @@ TFileWriteResult WriteFileSafely(std::string_view path, const TFileContent& cont
 // that names the file itself: "ist ein Verzeichnis", "Schreibfehler: <system text>" ...
 // Empty for a result without failure.
 std::string FileWriteErrorText(const TFileWriteResult& result);
+
+// The message for one of the program's own files that was refused when it was opened
+// without following a link (see stRegularOnly in framework/core/stream.h): "Die Datei
+// <name> ist eine symbolische Verkn\x81pfung und wird nicht benutzt." (ELOOP), or
+// "... keine gew\x94hnliche Datei ..." (ENXIO: a FIFO, a device, a socket). Empty for any
+// other errno value (a directory has messages of its own).
+std::string RefusedFileText(std::string_view name, int err);
+// The same for a write with NoFollow that was refused (IsLink, NotAFile).
+std::string RefusedFileText(std::string_view name, const TFileWriteResult& result);
+
+// Keeps the file path names also under keptName (in one directory):
+// a hard link to it, or a copy where the file system makes no links; an existing keptName
+// is replaced in one step. False when neither could be made.
+bool KeepCopyAs(std::string_view path, std::string_view keptName);
 
 // The backup name of path: its directory, its name without the extension, ".BAK"
 // ("a/TEXT.TXT" and "a/TEXT" give "a/TEXT.BAK"; a leading dot belongs to the name).

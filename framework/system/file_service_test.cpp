@@ -200,4 +200,56 @@ TEST(FileService, WriteAllToAPipeStopsWhenTheReaderStallsOrLeaves)
     ::close(fds[1]);
 }
 
+// The program's own files: a link in their place is refused, not followed, and so is
+// anything that is no regular file; the message names the file.
+TEST(FileService, NoFollowRefusesALinkAndWhatIsNoRegularFile)
+{
+    TTempDirectory dir;
+    dir.File("authorized_keys", "geheim");
+    ASSERT_EQ(::symlink((dir / "authorized_keys").c_str(), (dir / "KLX.MAC").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir / "KLX.CFG").c_str(), 0600), 0);
+    TFileWriteResult result = WriteFileSafely(dir / "KLX.MAC", {"neu"}, {.NoFollow = true});
+    EXPECT_EQ(result.Failure, TFileWriteFailure::IsLink);
+    EXPECT_EQ(RefusedFileText("KLX.MAC", result), "Die Datei KLX.MAC ist eine symbolische Verkn\x81pfung und wird nicht benutzt.");
+    result = WriteFileSafely(dir / "KLX.CFG", {"neu"}, {.NoFollow = true});
+    EXPECT_EQ(result.Failure, TFileWriteFailure::NotAFile);
+    EXPECT_EQ(RefusedFileText("KLX.CFG", result), "Die Datei KLX.CFG ist keine gew\x94hnliche Datei und wird nicht benutzt.");
+    EXPECT_EQ(RefusedFileText("KLX.CFG", ENOENT), "");
+    EXPECT_EQ(ReadWholeFile(dir / "authorized_keys"), "geheim");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "KLX.MAC"));
+    EXPECT_TRUE(WriteFileSafely(dir / "KLX.DSK", {"neu"}, {.NoFollow = true}).Ok());
+    EXPECT_EQ(ReadWholeFile(dir / "KLX.DSK"), "neu");
+}
+
+// The backup is the old file itself under a second name (a hard link made before the new
+// file takes its place, so the file is never missing), replacing the old backup in one
+// step; written in place, it is a copy. A file named like its own backup gets none.
+TEST(FileService, TheBackupIsALinkToTheOldFileOrACopyAndNeverOfItself)
+{
+    TTempDirectory dir;
+    dir.File("a.txt", "alt");
+    dir.File("a.BAK", "uralt");
+    struct stat before, after;
+    ASSERT_EQ(::stat((dir / "a.txt").c_str(), &before), 0);
+    ASSERT_TRUE(WriteFileSafely(dir / "a.txt", {"neu"}, {.Backup = true}).Ok());
+    EXPECT_EQ(ReadWholeFile(dir / "a.txt"), "neu");
+    EXPECT_EQ(ReadWholeFile(dir / "a.BAK"), "alt");
+    ASSERT_EQ(::stat((dir / "a.BAK").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the old file itself, not a copy";
+    EXPECT_EQ(after.st_nlink, 1u);
+
+    // A file with a second hard link is written in place: its backup is a copy.
+    ASSERT_EQ(::link((dir / "a.txt").c_str(), (dir / "b.txt").c_str()), 0);
+    ASSERT_TRUE(WriteFileSafely(dir / "a.txt", {"neuer"}, {.Backup = true, .InPlace = true}).Ok());
+    EXPECT_EQ(ReadWholeFile(dir / "b.txt"), "neuer");
+    EXPECT_EQ(ReadWholeFile(dir / "a.BAK"), "neu");
+
+    dir.File("X.BAK", "alt");
+    const TFileWriteResult result = WriteFileSafely(dir / "X.BAK", {"neu"}, {.Backup = true});
+    EXPECT_TRUE(result.Ok());
+    EXPECT_FALSE(result.BackupFailed);
+    EXPECT_EQ(ReadWholeFile(dir / "X.BAK"), "neu");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"X.BAK", "a.BAK", "a.txt", "b.txt"}));
+}
+
 }  // namespace

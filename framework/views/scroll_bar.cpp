@@ -1,5 +1,7 @@
 #include "framework/views/scroll_bar.h"
 
+#include <algorithm>
+
 #include "framework/views/group.h"
 
 namespace {
@@ -29,17 +31,29 @@ void TScrollBar::Draw() { DrawPos(GetPos()); }
 
 void TScrollBar::DrawPos(int pos)
 {
-    TDrawBuffer b;
     const int s = GetSize() - 1;
-    b.MoveChar(0, Chars[0], static_cast<uint8_t>(GetColor(2)), 1);
-    if (Max == Min) {
-        b.MoveChar(1, Chars[4], static_cast<uint8_t>(GetColor(1)), s - 1);
-    } else {
-        b.MoveChar(1, Chars[2], static_cast<uint8_t>(GetColor(1)), s - 1);
-        b.MoveChar(pos, Chars[3], static_cast<uint8_t>(GetColor(3)), 1);
+    const bool vertical = Size.X == 1;
+    // A bar longer than a draw buffer (a terminal of more rows than that) is drawn a
+    // buffer's length at a time.
+    for (int first = 0; first <= s; first += maxViewWidth) {
+        const int count = std::min(s + 1 - first, maxViewWidth);
+        TDrawBuffer b;
+        const auto put = [&](int at, uint8_t c, int color, int n) {
+            b.MoveChar(at - first, c, static_cast<uint8_t>(GetColor(color)), n);
+        };
+        put(0, Chars[0], 2, 1);
+        if (Max == Min) {
+            put(1, Chars[4], 1, s - 1);
+        } else {
+            put(1, Chars[2], 1, s - 1);
+            put(pos, Chars[3], 3, 1);
+        }
+        put(s, Chars[1], 2, 1);
+        if (vertical)
+            WriteBuf(0, first, 1, std::min(count, Size.Y - first), b);
+        else
+            WriteBuf(first, 0, std::min(count, Size.X - first), Size.Y, b);
     }
-    b.MoveChar(s, Chars[1], static_cast<uint8_t>(GetColor(2)), 1);
-    WriteBuf(0, 0, Size.X, Size.Y, b);
 }
 
 int TScrollBar::GetPos() const

@@ -1,6 +1,6 @@
 #pragma once
-// Another running program of ours, for tests of the file marks: a child process that sleeps
-// until it is ended, and the mark it would put on a file it edits (platform/file_lock.h).
+// Another running program of ours, for tests of the file marks: a child process that takes
+// the mark of a file when asked (platform/file_lock.h) and holds it until it is ended.
 // Test code only (klxplatform_testing).
 #include <string>
 
@@ -12,13 +12,16 @@ public:
     TOtherProgram& operator=(const TOtherProgram&) = delete;
 
     int Pid() const { return pid_; }
-    // Its mark: its process id and start time (field 22 of /proc/<pid>/stat).
+    // What its mark holds: "klx:<pid>" and a line end.
     std::string Mark() const;
-    // Puts its mark on fileName (a plain ASCII path), as if it had opened the file.
-    bool Edit(const std::string& fileName) const;
-    // Killed: its marks stay behind.
+    // Takes the mark of fileName (a plain ASCII path), as if it had opened the file; false
+    // when it did not get it.
+    bool Edit(const std::string& fileName);
+    // Killed: its marks stay behind, their locks gone with it.
     void End();
 
 private:
     int pid_ = 0;
+    int request_ = -1;  // names to take the mark of, to the child
+    int reply_ = -1;    // one byte back per name: '1' taken, '0' not
 };

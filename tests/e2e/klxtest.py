@@ -120,13 +120,31 @@ class ConsoleResult:
         return f"ConsoleResult(code={self.code}, stdout={self.stdout!r}, stderr={self.stderr!r})"
 
 
+# The rescue folder of the programs under test (XDG_STATE_HOME): one of the test run's own,
+# never the user's; removed at exit.
+_state_home = None
+
+
+def _remove_state_home():
+    if _state_home is not None:
+        shutil.rmtree(_state_home, ignore_errors=True)
+
+
+atexit.register(_remove_state_home)
+
+
 def program_environment(extra=None):
-    """The environment of a program under test: a UTF-8 locale, no outer tmux."""
+    """The environment of a program under test: a UTF-8 locale, no outer tmux, a rescue
+    folder of the test run's own."""
+    global _state_home
+    if _state_home is None:
+        _state_home = tempfile.mkdtemp(prefix="klxstate-")
     env = dict(os.environ)
     env.pop("TMUX", None)
     env.pop("TMUX_PANE", None)
     env["LANG"] = "C.UTF-8"
     env["LC_ALL"] = "C.UTF-8"
+    env["XDG_STATE_HOME"] = _state_home
     if extra:
         env.update(extra)
     return env

@@ -141,4 +141,18 @@ def the_saved_desktop_comes_back_with_d(klx):
         tmux.wait_for(lambda l: arrangement(l) == before)
 
 
+@suite.tmux_test
+def the_restored_desktop_and_the_same_file_on_the_command_line_give_one_window(klx):
+    with TmuxSession() as tmux:
+        tmux.write("a.txt", b"a.txt\r\n")
+        program = private_program(klx, files={
+            "KLX.INI": "[Konfiguration]\r\nArbeitsoberflächeSichern=True\r\n".encode("cp850")})
+        for run in range(3):
+            tmux.start_app(program, ["a.txt"])
+            tmux.wait_for("a.txt")
+            tmux.send_keys("M-x")
+            check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+            check_equal(os.path.getsize(beside(program, "KLX.DSK")), 277, f"one record after run {run + 1}", tmux)
+
+
 suite.main()

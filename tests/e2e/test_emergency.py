@@ -46,12 +46,12 @@ def two_changed_texts(tmux, klx):
 
 def check_saved(tmux, pid):
     work = tmux.workdir
-    tmux.wait_file("text.SAV", b"MARKE-EINS " + ORIGINAL)
+    tmux.wait_file("text.txt.SAV", b"MARKE-EINS " + ORIGINAL)
     tmux.wait_file(f"KLX-{pid}-1.SAV", b"MARKE-ZWEI")
     klxtest.wait_process_gone(pid)
     check_equal(tmux.read("text.txt"), ORIGINAL, "the original is untouched", tmux)
     names = sorted(os.listdir(work))
-    check_equal(names, sorted(["text.txt", "text.SAV", f"KLX-{pid}-1.SAV"]),
+    check_equal(names, sorted(["text.txt", "text.txt.SAV", f"KLX-{pid}-1.SAV"]),
                 "nothing else is left in the directory (no temporary file, no lock)", tmux)
 
 
@@ -67,7 +67,7 @@ def recovered_at_the_next_start(tmux, klx, work):
     tmux.send_keys("F2")
     klxtest.wait_until(lambda: read(text) == b"MARKE-EINS " + ORIGINAL,
                        description="F2 to write the recovered text to the original", session=tmux)
-    klxtest.wait_until(lambda: not os.path.exists(os.path.join(work, "text.SAV")),
+    klxtest.wait_until(lambda: not os.path.exists(os.path.join(work, "text.txt.SAV")),
                        description="the emergency save to be deleted", session=tmux)
     tmux.send_keys("M-x")
     check_equal(tmux.wait_exit(), 0, "exit code after saving", tmux)
@@ -81,7 +81,7 @@ def emergency_on(signum):
             check_saved(tmux, pid)
             check_equal(tmux.wait_exit(), 128 + signum, "exit code", tmux)
             work = tmux.workdir
-            told = [f"Notsicherung: {work}/text.txt -> {work}/text.SAV",
+            told = [f"Notsicherung: {work}/text.txt -> {work}/text.txt.SAV",
                     f"Notsicherung: Unbenannt -> {work}/KLX-{pid}-1.SAV"]
 
             def one_line_per_text_on_standard_error(lines):
@@ -94,8 +94,85 @@ def emergency_on(signum):
     return test
 
 
-for _signum in (signal.SIGHUP, signal.SIGTERM, signal.SIGQUIT):
+for _signum in (signal.SIGHUP, signal.SIGTERM, signal.SIGQUIT, signal.SIGINT):
     suite.tmux_test(emergency_on(_signum))
+
+
+@suite.tmux_test
+def changed_texts_survive_a_crash(klx):
+    """SIGABRT (as an allocation failure nobody caught ends too): the save from the signal
+    handler, then the signal's own end."""
+    with TmuxSession() as tmux:
+        pid = two_changed_texts(tmux, klx)
+        os.kill(pid, signal.SIGABRT)
+        tmux.wait_file("text.txt.SAV", b"MARKE-EINS " + ORIGINAL)
+        tmux.wait_file(f"KLX-{pid}-1.SAV", b"MARKE-ZWEI")
+        check_equal(tmux.wait_exit(), 128 + signal.SIGABRT, "exit code: the signal's own end", tmux)
+        check_equal(tmux.read("text.txt"), ORIGINAL, "the original is untouched", tmux)
+        work = tmux.workdir
+        check_equal(sorted(os.listdir(work)), sorted(["text.txt", "text.txt.SAV", f"KLX-{pid}-1.SAV"]),
+                    "no temporary file and no mark is left", tmux)
+        told = [f"Notsicherung: {work}/text.txt -> {work}/text.txt.SAV",
+                f"Notsicherung: Unbenannt -> {work}/KLX-{pid}-1.SAV"]
+        tmux.wait_for(lambda lines: all(line in "".join(lines) for line in told), history=True)
+        recovered_at_the_next_start(tmux, klx, work)
+
+
+@suite.tmux_test
+def after_a_quiet_moment_even_sigkill_leaves_the_text_recoverable(klx):
+    """The rescue copy is refreshed while the program runs (after one quiet second here,
+    Notsicherung=1), so a kill nobody can answer loses nothing typed before it."""
+    with TmuxSession() as tmux:
+        tmux.write("text.txt", ORIGINAL)
+        program = private_program(klx, files={"KLX.INI": b"[Konfiguration]\r\nNotsicherung=1\r\n"})
+        tmux.start_app(program, ["text.txt"])
+        tmux.wait_for("Erste Zeile")
+        tmux.send_text("MARKE-EINS ")
+        tmux.wait_for("MARKE-EINS Erste Zeile")
+        tmux.wait_file("text.txt.SAV", b"MARKE-EINS " + ORIGINAL)
+        check_equal(os.stat(tmux.path("text.txt.SAV")).st_mode & 0o777, 0o600, "the copy's mode", tmux)
+        pid = klxtest.program_pid(tmux)
+        os.kill(pid, signal.SIGKILL)
+        klxtest.wait_process_gone(pid)
+        check_equal(tmux.read("text.txt"), ORIGINAL, "the original is untouched", tmux)
+        recovered_at_the_next_start(tmux, klx, tmux.workdir)
+
+
+@suite.tmux_test
+def the_rescue_copy_goes_with_a_save_and_with_a_text_closed_unsaved(klx):
+    with TmuxSession() as tmux:
+        tmux.write("text.txt", ORIGINAL)
+        program = private_program(klx, files={"KLX.INI": b"[Konfiguration]\r\nNotsicherung=1\r\n"})
+        tmux.start_app(program, ["text.txt"])
+        tmux.wait_for("Erste Zeile")
+        tmux.send_text("A")
+        tmux.wait_file("text.txt.SAV", b"A" + ORIGINAL)
+        tmux.send_keys("F2")
+        klxtest.wait_until(lambda: tmux.read("text.txt.SAV") is None, description="the copy to go with the save",
+                           session=tmux)
+        tmux.send_text("B")
+        tmux.wait_file("text.txt.SAV", b"AB" + ORIGINAL)
+        check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
+        check_equal(sorted(os.listdir(tmux.workdir)), ["text.txt"], "no copy is left", tmux)
+
+
+@suite.tmux_test
+def an_end_signal_while_an_external_program_runs_saves_at_once(klx):
+    with TmuxSession() as tmux:
+        tmux.write("text.txt", ORIGINAL)
+        tmux.start_app(private_program(klx), ["text.txt"])
+        tmux.wait_for("Erste Zeile")
+        tmux.send_text("MARKE ")
+        tmux.wait_for("MARKE Erste Zeile")
+        tmux.send_keys("F9")
+        tmux.wait_for("Befehl:")
+        tmux.send_text("echo LAEUFT; sleep 60")
+        tmux.send_keys("Enter")
+        tmux.wait_for("LAEUFT")
+        pid = klxtest.program_pid(tmux)
+        os.kill(pid, signal.SIGTERM)
+        tmux.wait_file("text.txt.SAV", b"MARKE " + ORIGINAL)
+        check_equal(tmux.wait_exit(), 128 + signal.SIGTERM, "exit code", tmux)
 
 
 @suite.tmux_test
@@ -120,7 +197,62 @@ def declining_the_recovery_keeps_the_save_for_the_next_time(klx):
         tmux.send_keys("n")
         tmux.wait_for("Erste Zeile")
         check_equal(tmux.quit_discarding(), 0, "no question: the text is unchanged", tmux)
-        check(tmux.read("text.SAV") is not None, "the save stays", tmux)
+        check(tmux.read("text.txt.SAV") is not None, "the save stays", tmux)
+
+
+@suite.tmux_test
+def text_txt_and_text_doc_each_get_their_own_copy_back(klx):
+    with TmuxSession() as tmux:
+        tmux.write("text.txt", b"Text der TXT\r\n")
+        tmux.write("text.doc", b"Text der DOC\r\n")
+        tmux.start_app(private_program(klx), ["text.txt", "text.doc"])
+        tmux.wait_for("Text der DOC")
+        tmux.send_text("DOC-MARKE ")
+        tmux.wait_for("DOC-MARKE Text der DOC")
+        tmux.send_keys("F6")
+        tmux.wait_for("Text der TXT")
+        tmux.send_text("TXT-MARKE ")
+        tmux.wait_for("TXT-MARKE Text der TXT")
+        pid = klxtest.program_pid(tmux)
+        os.kill(pid, signal.SIGHUP)
+        klxtest.wait_process_gone(pid)
+        tmux.wait_exit()
+        for name, text in (("text.doc", b"DOC-MARKE Text der DOC\r\n"), ("text.txt", b"TXT-MARKE Text der TXT\r\n")):
+            tmux.start_app(private_program(klx), [name])
+            tmux.wait_for("Notsicherung laden?")
+            tmux.send_keys("j")
+            tmux.wait_for(text.decode().strip())
+            tmux.send_keys("F2")
+            tmux.wait_file(name, text)
+            klxtest.wait_until(lambda: tmux.read(name + ".SAV") is None,
+                               description=f"the copy of {name} to be deleted", session=tmux)
+            tmux.send_keys("M-x")
+            check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+        check_equal(sorted(os.listdir(tmux.workdir)), ["text.doc", "text.txt"], "both copies taken and gone", tmux)
+
+
+@suite.tmux_test
+def a_link_another_user_planted_as_the_copy_is_not_offered(klx):
+    with TmuxSession() as tmux:
+        # A directory others may write in, as /tmp; the secret is root's alone.
+        os.chmod(tmux.root, 0o755)
+        os.chmod(tmux.workdir, 0o1777)
+        secret = os.path.join(tmux.root, "geheim")
+        with open(secret, "wb") as f:
+            f.write(b"GEHEIMNIS\r\n")
+        os.chmod(secret, 0o600)
+        tmux.write("text.txt", ORIGINAL)
+        os.utime(tmux.path("text.txt"), (1600000000, 1600000000))
+        for planted in ("text.SAV", "text.txt.SAV"):
+            subprocess.run(["ln", "-s", secret, tmux.path(planted)], user=65534, group=65534, check=True)
+        check_equal(os.lstat(tmux.path("text.txt.SAV")).st_uid, 65534, "planted by nobody", tmux)
+        tmux.start_app(private_program(klx), ["text.txt"])
+        tmux.wait_for("Erste Zeile")
+        tmux.send_text("MEIN ")
+        lines = tmux.wait_for("MEIN Erste Zeile")
+        check(not any("Notsicherung" in line or "GEHEIMNIS" in line for line in lines), "nothing offered", tmux)
+        check_equal(tmux.save_and_quit("text.txt", b"MEIN " + ORIGINAL), 0, "exit code", tmux)
+        check(os.path.islink(tmux.path("text.txt.SAV")), "the link is left alone", tmux)
 
 
 class OwnTerminal:
@@ -225,10 +357,10 @@ class OwnTerminal:
     def check_saved(self, code, expected_code, stderr):
         work = self.workdir
         check_equal(code, expected_code, f"exit code; standard error: {stderr!r}")
-        check_equal(read(os.path.join(work, "text.SAV")), b"MARKE " + ORIGINAL, "the emergency save")
+        check_equal(read(os.path.join(work, "text.txt.SAV")), b"MARKE " + ORIGINAL, "the emergency save")
         check_equal(read(os.path.join(work, "text.txt")), ORIGINAL, "the original is untouched")
-        check_equal(sorted(os.listdir(work)), ["text.SAV", "text.txt"], "no lock is left")
-        check_equal(stderr, f"Notsicherung: {work}/text.txt -> {work}/text.SAV\n", "standard error")
+        check_equal(sorted(os.listdir(work)), ["text.txt", "text.txt.SAV"], "no lock is left")
+        check_equal(stderr, f"Notsicherung: {work}/text.txt -> {work}/text.txt.SAV\n", "standard error")
 
 
 def changed_text_on_own_terminal(klx, screen_to_pipe=False):
@@ -257,6 +389,27 @@ def an_end_at_once_turns_off_every_mode_the_start_turned_on(klx):
         for on, off in modes.items():
             check(on in output, f"{on!r} was sent at the start")
             check(output.rfind(off) > output.rfind(on), f"{off!r} is sent at the end")
+
+
+@suite.test
+def an_end_signal_is_acted_on_while_the_terminal_takes_no_output(klx):
+    with changed_text_on_own_terminal(klx, screen_to_pipe=True) as own:
+        fcntl.fcntl(own.screen, 1031, 4096)  # F_SETPIPE_SZ: a small pipe fills at once
+
+        def writing_blocks():
+            with open(f"/proc/{own.process.pid}/wchan", encoding="ascii") as f:
+                return "pipe_write" in f.read()  # the kernel's name for it varies
+        deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
+        width = 80
+        while not writing_blocks():  # nobody reads the screen: it blocks sooner or later
+            check(time.monotonic() < deadline, "the program's output blocks")
+            width = 161 - width  # a new size: the whole screen is sent again
+            fcntl.ioctl(own.master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, width, 0, 0))
+            own.process.send_signal(signal.SIGWINCH)
+            time.sleep(klxtest.POLL_INTERVAL)
+        own.process.send_signal(signal.SIGTERM)
+        code, stderr = own.wait_end()
+        own.check_saved(code, 128 + signal.SIGTERM, stderr)
 
 
 @suite.test

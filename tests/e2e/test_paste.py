@@ -4,7 +4,16 @@ recorded it reproduces it; a paste larger than the text arrives whole; the wheel
 scrolls an edit window without moving its cursor; a copied block reaches tmux's buffers
 through OSC 52 when KLX.INI asks for it."""
 
+import fcntl
+import os
+import resource
+import select
+import struct
+import subprocess
 import sys
+import tempfile
+import termios
+import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
 import klxtest  # noqa: E402
@@ -14,6 +23,7 @@ suite = klxtest.Suite(__doc__)
 
 INDEX_RECORD = 55
 LIST_TITLE = "═ Makros ═"
+MEMORY_MESSAGE = "Nicht genug freier Arbeitsspeicher!"
 
 
 def at(line, column=1):
@@ -130,6 +140,102 @@ def a_copied_block_reaches_the_system_clipboard_when_the_setting_asks(klx):
         klxtest.wait_until(lambda: tmux.newest_buffer() == "Grüße aus Kalix",
                            description="the copied block in tmux's newest buffer", session=tmux)
         check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
+
+
+class PastedThroughAPty:
+    """The program on a pseudo-terminal of the test's own, to paste megabytes into it and
+    to measure its memory; address_space limits it (RLIMIT_AS, bytes)."""
+
+    def __init__(self, klx, args, work, address_space=None):
+        self.master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+
+        def limit():
+            if address_space:
+                resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
+        self.process = subprocess.Popen([private_program(klx), *args], cwd=work, stdin=slave, stdout=slave,
+                                        stderr=subprocess.PIPE, start_new_session=True, preexec_fn=limit,
+                                        env=klxtest.program_environment({"TERM": "xterm-256color"}))
+        os.close(slave)
+        self.output = bytearray()
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.process.stderr.close()
+        os.close(self.master)
+
+    def pump(self, until, timeout=30, description="the screen"):
+        """Reads the screen until until(output since the call) holds."""
+        start = len(self.output)
+        deadline = time.monotonic() + timeout
+        while not until(bytes(self.output[start:])):
+            check(self.process.poll() is None, f"the program runs (exit code {self.process.poll()})")
+            check(time.monotonic() < deadline, f"waited {timeout} s for {description}")
+            ready, _, _ = select.select([self.master], [], [], 0.05)
+            if ready:
+                self.output += os.read(self.master, 1 << 20)
+
+    def write(self, data):
+        """Writes data, reading the screen meanwhile so that neither side blocks."""
+        sent = 0
+        while sent < len(data):
+            check(self.process.poll() is None, f"the program runs (exit code {self.process.poll()})")
+            readable, writable, _ = select.select([self.master], [self.master], [], 1)
+            if readable:
+                self.output += os.read(self.master, 1 << 20)
+            if writable:
+                sent += os.write(self.master, data[sent:sent + 65536])
+
+    def peak_kib(self):
+        with open(f"/proc/{self.process.pid}/status", encoding="ascii") as f:
+            return next(int(line.split()[1]) for line in f if line.startswith("VmHWM:"))
+
+
+def pasted(size):
+    return b"\x1b[200~" + b"abcdefghi\n" * (size // 10) + b"\x1b[201~"
+
+
+@suite.test
+def megabyte_pastes_cost_no_memory_per_byte_and_a_refused_one_keeps_the_text(klx):
+    """1 MB: the paste arrives and the peak memory grows by less than 8 MB. 16 MB under a
+    400 MB address space: it arrives whole or is refused with the memory message; either
+    way the program goes on, with what was typed before."""
+    with tempfile.TemporaryDirectory(prefix="klxtest-") as work:
+        text = os.path.join(work, "text.txt")
+        with open(text, "wb") as f:
+            f.write(b"Erste Zeile\r\n")
+        own = PastedThroughAPty(klx, ["text.txt"], work, address_space=400 << 20)
+        try:
+            own.pump(lambda out: b"Erste Zeile" in out)
+            own.write(b"VORHER ")
+            own.pump(lambda out: b"VORHER" in out)
+            before = own.peak_kib()
+            for size in (1 << 20, 16 << 20):
+                start = len(own.output)
+                own.write(pasted(size))
+                # The pasted lines are drawn once the whole paste is in the text.
+                own.pump(lambda out: b"abcdefghi" in out or MEMORY_MESSAGE.encode() in out, timeout=60,
+                         description=f"the paste or the memory message ({size} bytes)")
+                refused = MEMORY_MESSAGE.encode() in own.output[start:]
+                if size == 1 << 20:
+                    check(not refused, "a 1 MB paste arrives")
+                    grown = own.peak_kib() - before
+                    check(grown < 8 * 1024, f"peak memory grew by {grown} KiB for a 1 MB paste")
+                # OK to the message, or one Ctrl-Z takes the whole paste back.
+                own.write(b"\r" if refused else b"\x1a")
+                time.sleep(0.2)
+            own.write(b"\x1bOQ")  # F2
+            deadline = time.monotonic() + 20
+            while open(text, "rb").read() != b"VORHER Erste Zeile\r\n":
+                check(time.monotonic() < deadline, f"the typed text is saved: {open(text, 'rb').read()[:80]!r}")
+                own.pump(lambda out: True)
+                time.sleep(0.05)
+            own.write(b"\x1bx")  # Alt-X
+            check_equal(own.process.wait(timeout=10), 0, "exit code")
+        finally:
+            own.close()
 
 
 suite.main()

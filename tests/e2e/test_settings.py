@@ -48,13 +48,16 @@ def a_group_opens_its_files_and_cascades(klx):
         lines = tmux.wait_for("b.txt")
         check(f"{tmux.workdir}/a.txt" in lines[1], "the first file behind, at the top", tmux)
         check(f"{tmux.workdir}/b.txt" in lines[2], "the second cascaded one row lower, in front", tmux)
-        # The same group through the dialog (Shift-F3).
+        # The same group through the dialog (Shift-F3): the files are open, no second
+        # windows; a.txt is selected on the way, b.txt last.
         tmux.send_keys("S-F3")
         tmux.wait_for("Gruppe öffnen")
         tmux.send_keys("BSpace")
         tmux.send_text("7")
         tmux.send_keys("Enter")
-        lines = tmux.wait_for(lambda l: sum("a.txt" in line for line in l) >= 2)
+        lines = tmux.wait_for(lambda l: not any("Gruppe öffnen" in line for line in l))
+        check_equal(sum("work/a.txt" in line for line in lines), 1, "windows on a.txt", tmux)
+        check_equal(sum("work/b.txt" in line for line in lines), 1, "windows on b.txt", tmux)
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "exit code", tmux)
         check(b"Gruppe7=" in ini_of(program), "the group entry is kept in the file", tmux)
@@ -132,6 +135,28 @@ def option_i_opens_the_settings_file(klx):
         check(any("Gruppe1=x" in line for line in lines), "the settings text in the window", tmux)
         tmux.send_keys("M-x")
         check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+
+
+@suite.tmux_test
+def the_settings_file_edited_and_saved_inside_the_editor_survives_the_quit(klx):
+    with TmuxSession() as tmux:
+        program = private_program(klx, files={"KLX.INI": FRESH_FILE})
+        tmux.start_app(program, ["/i"])
+        ini = os.path.join(os.path.dirname(program), "KLX.INI")
+        tmux.wait_for("BackupDateien=False")
+        tmux.send_text("[Eigenes]")
+        tmux.send_keys("Enter")
+        tmux.send_text("Farbe=blau")
+        tmux.send_keys("Enter")
+        tmux.wait_for("Farbe=blau")
+        tmux.send_keys("F2")
+        tmux.wait_file(ini, lambda data: b"Farbe=blau" in data)
+        tmux.send_keys("M-x")
+        check_equal(tmux.wait_exit(), 0, "exit code", tmux)
+        with open(ini, "rb") as f:
+            written = f.read()
+        check(b"[Eigenes]\r\n\r\nFarbe=blau\r\n" in written, f"the user's section is kept: {written!r}", tmux)
+        check(b"BackupDateien=False\r\n" in written, "the program's settings stay", tmux)
 
 
 @suite.tmux_test

@@ -2,8 +2,16 @@
 open, dialogs on a terminal smaller than themselves. The program never crashes and the
 normal size brings a usable screen back."""
 
+import fcntl
+import os
 import random
+import select
+import struct
+import subprocess
 import sys
+import tempfile
+import termios
+import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
 import klxtest  # noqa: E402
@@ -90,6 +98,43 @@ def a_terminal_that_grows_back_shows_every_window_and_dialog_whole(klx):
         tmux.resize(80, 25)
         tmux.wait_for(lambda lines: normal_screen(lines) and lines[0].rstrip()[-3] == ":")
         check_equal(tmux.quit_discarding(), 0, "exit code", tmux)
+
+
+@suite.test
+def a_terminal_taller_than_the_draw_buffer_is_drawn_and_left_normally(klx):
+    """12,000 rows: the scroll bar of a window that tall is longer than a row of cells
+    may be."""
+    with tempfile.TemporaryDirectory(prefix="klxtest-") as work:
+        with open(os.path.join(work, "text.txt"), "wb") as f:
+            f.write(b"Erste Zeile\r\n")
+        master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 12000, 80, 0, 0))
+        process = subprocess.Popen([private_program(klx), "text.txt"], cwd=work, stdin=slave, stdout=slave,
+                                   stderr=subprocess.PIPE, start_new_session=True,
+                                   env=klxtest.program_environment({"TERM": "xterm-256color"}))
+        os.close(slave)
+        output = bytearray()
+        try:
+            deadline = time.monotonic() + 20
+            quit_sent = False
+            while process.poll() is None and time.monotonic() < deadline:
+                ready, _, _ = select.select([master], [], [], 0.05)
+                if ready:
+                    try:
+                        output += os.read(master, 1 << 20)
+                    except OSError:
+                        break
+                if not quit_sent and b"Erste Zeile" in output and b"Speichern" in output:
+                    os.write(master, b"\x1bx")  # Alt-X
+                    quit_sent = True
+            check(quit_sent, f"the screen was drawn; the program wrote {len(output)} bytes")
+            check_equal(process.wait(timeout=10), 0, f"exit code; standard error: {process.stderr.read()!r}")
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            process.stderr.close()
+            os.close(master)
 
 
 suite.main()

@@ -250,12 +250,14 @@ def notepad_is_saved_beside_the_program(klx):
         tmux.wait_for("Milch kaufen")
         tmux.send_keys("F2")
         tmux.wait_file(os.path.join(os.path.dirname(program), "NOTIZ.KLX"), b"Milch kaufen")
-        # A second use opens a second window on the same file.
+        # A second use selects its window again: one window per file.
+        tmux.send_keys("M-n")
+        tmux.wait_for("Unbenannt")
         tmux.send_keys("M-o")
         tmux.wait_for("Notizblock")
         tmux.send_keys("n")
-        lines = tmux.wait_for(lambda lines: "3" in lines[1][-10:])
-        check("NOTIZ.KLX" in lines[1], "the second window on the notepad", tmux)
+        lines = tmux.wait_for(lambda lines: "NOTIZ.KLX" in lines[1])
+        check("2" in lines[1][-10:], "the notepad's window, number 2, in front again", tmux)
 
 
 @suite.tmux_test
