@@ -10,30 +10,9 @@
 #include <cstring>
 
 #include "framework/core/cp850.h"
+#include "framework/system/posix_file.h"
 
 namespace {
-
-class TFd {
-public:
-    explicit TFd(int fd = -1) : fd_(fd) {}
-    ~TFd() { Close(); }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    // 0, or the errno value of a failed close (a network file system may report a failed
-    // write only here).
-    int Close()
-    {
-        if (fd_ < 0) return 0;
-        const int r = ::close(fd_);
-        fd_ = -1;
-        return r == 0 || errno == EINTR ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
 
 int WriteContent(int fd, const TFileContent& content)
 {
@@ -52,7 +31,7 @@ int PWriteAll(int fd, std::string_view bytes, off_t& offset)
     return 0;
 }
 
-int SyncAndClose(TFd& fd)
+int SyncAndClose(TFileHandle& fd)
 {
     const int err = ::fsync(fd.Get()) == 0 ? 0 : errno;
     const int closeErr = fd.Close();
@@ -62,7 +41,7 @@ int SyncAndClose(TFd& fd)
 // Makes a rename in dir durable; the file is in place either way.
 void SyncDirectory(const std::string& dir)
 {
-    TFd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    TFileHandle fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.Valid()) ::fsync(fd.Get());
 }
 
@@ -113,21 +92,12 @@ int CreateTempFile(const std::string& dir, const struct stat* old, bool ownerOnl
 // permission bits, flushed. On failure a partly written to is removed.
 bool CopyFile(const std::string& from, const std::string& to, mode_t mode)
 {
-    TFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    TFileHandle in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.Valid()) return false;
-    TFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777));
+    TFileHandle out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777));
     if (!out.Valid()) return false;
-    int err = 0;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(in.Get(), chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            err = n < 0 ? errno : 0;
-            break;
-        }
-        if ((err = WriteAll(out.Get(), std::string_view(chunk, static_cast<size_t>(n)))) != 0) break;
-    }
+    std::string chunk(65536, '\0');
+    int err = ReadAll(in.Get(), chunk, [&out](std::string_view piece) { return WriteAll(out.Get(), piece); });
     if (err == 0) err = SyncAndClose(out);
     if (err != 0) ::unlink(to.c_str());
     return err == 0;
@@ -165,7 +135,7 @@ void CommitBackup(const std::string& prepared, const std::string& backupName, TF
 // regular file gets its blocks reserved first and is cut to the new length.
 void WriteInPlace(const std::string& target, const TFileContent& content, bool regular, TFileWriteResult& result)
 {
-    TFd fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    TFileHandle fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (!fd.Valid()) {
         result.Failure = TFileWriteFailure::NotWritable;
         result.Error = errno;
@@ -273,7 +243,7 @@ TFileWriteResult WriteFileSafely(std::string_view path, const TFileContent& cont
 
     // 2. The new bytes, safely on the disk beside the old ones.
     std::string temp;
-    TFd fd(CreateTempFile(dir, exists ? &old : nullptr, options.OwnerOnly, temp));
+    TFileHandle fd(CreateTempFile(dir, exists ? &old : nullptr, options.OwnerOnly, temp));
     const int createError = fd.Valid() ? 0 : errno;
     if (!fd.Valid()) {
         // A directory that takes no new names may still hold a file that can be written.
