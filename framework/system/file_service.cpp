@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "framework/core/cp850.h"
+#include "framework/system/directory.h"
 #include "framework/system/posix_file.h"
 
 namespace {
@@ -366,11 +367,9 @@ std::string RefusedFileText(std::string_view name, const TFileWriteResult& resul
 
 std::string BackupFileName(std::string_view path)
 {
-    const std::string dir = DirectoryOf(path);
-    std::string_view name = path.substr(dir.size());
-    const size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
-    return dir + std::string(name) + ".BAK";
+    std::string dir, name, ext;
+    FSplit(path, dir, name, ext);
+    return dir + name + ".BAK";
 }
 
 std::string DirectoryOf(std::string_view path)
