@@ -259,13 +259,8 @@ TSavedCurrentDirectory::TSavedCurrentDirectory()
 {
 }
 
-TSavedCurrentDirectory::~TSavedCurrentDirectory()
-{
-    if (fd_ >= 0) close(fd_);
-}
-
 bool TSavedCurrentDirectory::Restore() const
 {
-    if (fd_ >= 0 && fchdir(fd_) == 0) return true;
+    if (fd_.Valid() && fchdir(fd_.Get()) == 0) return true;
     return !nativePath_.empty() && chdir(nativePath_.c_str()) == 0;
 }
