@@ -18,6 +18,7 @@
 #include "framework/core/cp850.h"
 #include "framework/system/directory.h"
 #include "framework/system/file_service.h"
+#include "framework/system/posix_file.h"
 #include "framework/views/group.h"
 #include "platform/file_lock.h"
 #include "platform/printer.h"
@@ -75,13 +76,7 @@ bool ReadChunks(int fd, std::string& chunk, Take take)
 {
     if (::lseek(fd, 0, SEEK_SET) != 0) return false;
     chunk.resize(kChunk);
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        if (!take(std::string_view(chunk.data(), static_cast<size_t>(n)))) return false;
-    }
+    return ReadAll(fd, chunk, [&take](std::string_view piece) { return take(piece) ? 0 : ECANCELED; }) == 0;
 }
 
 std::string Hex4(char32_t c)
@@ -205,6 +200,79 @@ bool TFileTextEditor::OfferEmergencySave(const TFoundEmergencySave& save)
     return true;
 }
 
+bool TFileTextEditor::LoadFrom(int fd, const std::string& name, const TTextForm* latin9As, TLoadedText& loaded)
+{
+    // Two passes over the file: its form and the length it takes in memory first, so
+    // that the array is made once and the bytes are converted straight into it.
+    std::string chunk;
+    TFormScanner scanner;
+    const bool scanned = ReadChunks(fd, chunk, [&](std::string_view piece) {
+        scanner.Feed(piece);
+        return true;
+    });
+    loaded.Scan = scanner.Finish();
+    loaded.Form = RecogniseForm(loaded.Scan, NewTextForm);
+    TCharset readAs = loaded.Form.Charset;
+    TTextForm decodeForm = loaded.Form;
+    if (latin9As != nullptr) {
+        readAs = TCharset::Latin9;
+        decodeForm.Bom = false;
+        loaded.Form = *latin9As;
+        loaded.Form.CharsetOpen = false;
+    }
+    loaded.Length = DecodedLength(loaded.Scan, readAs, decodeForm);
+    if (!scanned) {
+        Tell(dkReadError, name);
+        return false;
+    }
+    if (loaded.Length > MaxTextLength || !ResizeBuffer(static_cast<uint32_t>(loaded.Length))) {
+        EditorDialogHook(dkOutOfMemory, nullptr);
+        return false;
+    }
+    TTextDecoder decoder(readAs, decodeForm);
+    uint8_t* const to = Buffer + Capacity - loaded.Length;
+    uint64_t done = 0;
+    std::string converted;
+    // The converted bytes go into the array; more or fewer than counted means the file
+    // changed between the passes.
+    auto place = [&]() {
+        if (converted.size() > loaded.Length - done) return false;
+        std::copy(converted.begin(), converted.end(), to + done);
+        done += converted.size();
+        converted.clear();
+        return true;
+    };
+    bool ok = ReadChunks(fd, chunk, [&](std::string_view piece) {
+        decoder.Feed(piece, converted);
+        return place();
+    });
+    decoder.Finish(converted);
+    ok = ok && place() && done == loaded.Length;
+    loaded.Report = decoder.Report;
+    if (!ok) Tell(dkReadError, name);
+    return ok;
+}
+
+void TFileTextEditor::TakeLoadedFile(const std::string& name, const struct stat& st, const TLoadedText& loaded,
+                                     bool ownForm)
+{
+    RememberDiskState(st);
+    Form = loaded.Form;
+    ReadOnly = loaded.Report.Replaced > 0;
+    MixedLineEndsLoaded = ownForm && MixedLineEnds(loaded.Scan);
+    if (MixedLineEndsLoaded) {
+        TFileNotice notice{name,
+                           std::to_string(loaded.Scan.CrLf) + " CR LF, " + std::to_string(loaded.Scan.BareLf) + " LF",
+                           LineEndName(Form.LineEnd)};
+        EditorDialogHook(dkMixedLineEnds, &notice);
+    }
+    if (ReadOnly) {
+        TFileNotice notice{name, Hex4(loaded.Report.FirstForeign), std::to_string(loaded.Report.FirstForeignLine)};
+        EditorDialogHook(dkForeignCharacters, &notice);
+    }
+    if (Owner != nullptr) Message(Owner, evBroadcast, cmEdUpdateTitle, nullptr);
+}
+
 bool TFileTextEditor::ReadText(const std::string& name, bool createMissing, const TTextForm* latin9As)
 {
     // The old text goes first, so that the array can take the file whatever it held.
@@ -217,89 +285,22 @@ bool TFileTextEditor::ReadText(const std::string& name, bool createMissing, cons
         return false;
     }
     bool ok = false;
-    uint64_t length = 0;
-    TFormScan scan;
-    TTextForm form;
-    TDecodeReport report;
+    TLoadedText loaded;
     struct stat st;
-    std::string chunk;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         Tell(dkReadError, name);
-    } else if (st.st_size > static_cast<off_t>(MaxTextLength)) {
+    else if (st.st_size > static_cast<off_t>(MaxTextLength))
         EditorDialogHook(dkOutOfMemory, nullptr);
-    } else {
-        // Two passes over the file: its form and the length it takes in memory first, so
-        // that the array is made once and the bytes are converted straight into it.
-        TFormScanner scanner;
-        const bool scanned = ReadChunks(fd, chunk, [&](std::string_view piece) {
-            scanner.Feed(piece);
-            return true;
-        });
-        scan = scanner.Finish();
-        form = RecogniseForm(scan, NewTextForm);
-        TCharset readAs = form.Charset;
-        TTextForm decodeForm = form;
-        if (latin9As != nullptr) {
-            readAs = TCharset::Latin9;
-            decodeForm.Bom = false;
-            form = *latin9As;
-            form.CharsetOpen = false;
-        }
-        length = DecodedLength(scan, readAs, decodeForm);
-        if (!scanned) {
-            Tell(dkReadError, name);
-        } else if (length > MaxTextLength) {
-            EditorDialogHook(dkOutOfMemory, nullptr);
-        } else if (!ResizeBuffer(static_cast<uint32_t>(length))) {
-            EditorDialogHook(dkOutOfMemory, nullptr);
-        } else {
-            TTextDecoder decoder(readAs, decodeForm);
-            uint8_t* const to = Buffer + Capacity - length;
-            uint64_t done = 0;
-            std::string converted;
-            // The converted bytes go into the array; more or fewer than counted means
-            // the file changed between the passes.
-            auto place = [&]() {
-                if (converted.size() > length - done) return false;
-                std::copy(converted.begin(), converted.end(), to + done);
-                done += converted.size();
-                converted.clear();
-                return true;
-            };
-            ok = ReadChunks(fd, chunk, [&](std::string_view piece) {
-                decoder.Feed(piece, converted);
-                return place();
-            });
-            decoder.Finish(converted);
-            ok = ok && place() && done == length;
-            report = decoder.Report;
-            if (!ok) Tell(dkReadError, name);
-        }
-    }
+    else
+        ok = LoadFrom(fd, name, latin9As, loaded);
     ::close(fd);
-    if (!ResetText(ok ? static_cast<uint32_t>(length) : 0)) {
+    if (!ResetText(ok ? static_cast<uint32_t>(loaded.Length) : 0)) {
         EditorDialogHook(dkOutOfMemory, nullptr);  // more lines than can be counted
         ok = false;
     }
     // A refused or failed load keeps no array the size of the file.
     if (!ok) ResizeBuffer(0);
-    if (ok && name == FileName) {
-        RememberDiskState(st);
-        Form = form;
-        ReadOnly = report.Replaced > 0;
-        MixedLineEndsLoaded = latin9As == nullptr && MixedLineEnds(scan);
-        if (MixedLineEndsLoaded) {
-            TFileNotice notice{name,
-                               std::to_string(scan.CrLf) + " CR LF, " + std::to_string(scan.BareLf) + " LF",
-                               LineEndName(form.LineEnd)};
-            EditorDialogHook(dkMixedLineEnds, &notice);
-        }
-        if (ReadOnly) {
-            TFileNotice notice{name, Hex4(report.FirstForeign), std::to_string(report.FirstForeignLine)};
-            EditorDialogHook(dkForeignCharacters, &notice);
-        }
-        if (Owner != nullptr) Message(Owner, evBroadcast, cmEdUpdateTitle, nullptr);
-    }
+    if (ok && name == FileName) TakeLoadedFile(name, st, loaded, latin9As == nullptr);
     return ok;
 }
 
