@@ -133,6 +133,8 @@ def after_a_quiet_moment_even_sigkill_leaves_the_text_recoverable(klx):
         pid = klxtest.program_pid(tmux)
         os.kill(pid, signal.SIGKILL)
         klxtest.wait_process_gone(pid)
+        # The pane's shell notes the killed program's exit code before the next start.
+        check_equal(tmux.wait_exit(), 128 + signal.SIGKILL, "exit code of the killed program", tmux)
         check_equal(tmux.read("text.txt"), ORIGINAL, "the original is untouched", tmux)
         recovered_at_the_next_start(tmux, klx, tmux.workdir)
 
