@@ -238,55 +238,50 @@ void TEditorApplication::ShowHelp(uint16_t command)
     HelpInUse = false;
 }
 
+namespace {
+// The application's commands that need nothing but themselves: each opens a dialog, a
+// window or a tool of its own.
+struct TCommandAction {
+    uint16_t Command;
+    void (*Run)();
+};
+constexpr TCommandAction kCommandActions[] = {
+    {cmOpenFile, &OpenFileDialog},
+    {cmOpenSeveral, &OpenSeveralDialog},
+    {cmOpenGroup, &GroupOpenDialog},
+    {cmChangeDirectory, &ChangeDirectoryDialog},
+    {cmShell, &StartShell},
+    {cmCalculator, &CalculatorOpen},
+    {cmCalendar, &CalendarOpen},
+    {cmAsciiTable, &AsciiTableOpen},
+    {cmAbout, &AboutBox},
+    {cmDistributionTerms, &DistributionTermsBox},
+    {cmMemoryInfo, &MemoryInfoBox},
+    {cmFileInfo, &ShowFileInfo},
+    {cmNotepad, &OpenNotepad},
+    {cmExternalProgram, &RunExternalProgram},
+    {cmUserScreen, &ShowUserScreen},
+    {cmWindowList, &ShowWindowList},
+    {cmColors, &ColorsDialog},
+    {cmMacroRecord, &RecordMacro},
+    {cmMacroPlay, &PlayMacro},
+    {cmMacroDelete, &DeleteMacro},
+};
+}  // namespace
+
 void TEditorApplication::HandleEvent(TEvent& event)
 {
     TMacroApplication::HandleEvent(event);
     if (event.What != evCommand) return;
+    for (const TCommandAction& action : kCommandActions)
+        if (action.Command == event.Command) {
+            action.Run();
+            ClearEvent(event);
+            return;
+        }
     switch (event.Command) {
-    case cmOpenFile:
-        OpenFileDialog();
-        break;
     case cmFileNew:
         OpenEditor("", true);
-        break;
-    case cmOpenSeveral:
-        OpenSeveralDialog();
-        break;
-    case cmOpenGroup:
-        GroupOpenDialog();
-        break;
-    case cmChangeDirectory:
-        ChangeDirectoryDialog();
-        break;
-    case cmShell:
-        StartShell();
-        break;
-    case cmCalculator:
-        CalculatorOpen();
-        break;
-    case cmCalendar:
-        CalendarOpen();
-        break;
-    case cmAsciiTable:
-        AsciiTableOpen();
-        break;
-    case cmAbout:
-        AboutBox();
-        break;
-    case cmDistributionTerms:
-        DistributionTermsBox();
-        break;
-    case cmMemoryInfo:
-        MemoryInfoBox();
-        break;
-    case cmFileInfo:
-        ShowFileInfo();
-        break;
-    case cmNotepad:
-        OpenNotepad();
-        break;
-    case cmExternalProgram:
-        RunExternalProgram();
         break;
     case cmShowClipboard:
         if (ClipWindow != nullptr) {
@@ -299,18 +294,6 @@ void TEditorApplication::HandleEvent(TEvent& event)
         if (auto* window = dynamic_cast<TEditorWindow*>(DeskTop->Current))
             if (window->GetState(sfVisible)) Message(window->Editor, evCommand, cmEdPrintText, nullptr);
         break;
-    case cmUserScreen:
-        ShowUserScreen();
-        break;
-    case cmWindowList:
-        ShowWindowList();
-        break;
-    case cmColors:
-        ColorsDialog();
-        break;
-    case cmMacroRecord:
-        RecordMacro();
-        break;
     case cmMacroStop:
         // The pending event goes too: a played macro's own stop key has put a second stop
         // there.
@@ -318,12 +301,6 @@ void TEditorApplication::HandleEvent(TEvent& event)
         ClearEvent(event);
         PutEvent(event);
         return;
-    case cmMacroPlay:
-        PlayMacro();
-        break;
-    case cmMacroDelete:
-        DeleteMacro();
-        break;
     default:
         return;
     }
@@ -346,12 +323,6 @@ void TEditorApplication::Idle()
     }
     // A running recording is marked.
     if (StatusNote != nullptr && !UserScreenShown) StatusNote->SetLasting(Recording ? "Makroaufnahme" : "");
-}
-
-void ShowPassingNote(const std::string& cp850)
-{
-    auto* app = dynamic_cast<TEditorApplication*>(TProgram::Application);
-    if (app != nullptr && app->StatusNote != nullptr) app->StatusNote->SetPassing(cp850);
 }
 
 int TEditorApplication::IdleTimeoutMs()

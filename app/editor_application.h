@@ -28,10 +28,6 @@ extern bool HelpInUse;
 extern bool AutoIndentSetting;
 extern bool AutoWrapSetting;
 
-// A word at the right end of the status line about what just happened, until the next key
-// or click (code page 850).
-void ShowPassingNote(const std::string& cp850);
-
 // The emergency save a signal handler may run (editor/signal_save.h), for the terminal
 // backend.
 size_t SaveTextsFromSignal(char* report, size_t capacity);

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <utility>
 
+#include "framework/app/program.h"
 #include "framework/core/cp850.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/system/directory.h"
 #include "framework/system/file_service.h"
 #include "framework/views/desktop.h"
-#include "framework/views/program.h"
 
 namespace {
 

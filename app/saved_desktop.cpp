@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/editor_application.h"
 #include "app/file_commands.h"
+#include "app/program_files.h"
 #include "config/desktop_file.h"
 #include "editor/editor_window.h"
 #include "editor/file_text_editor.h"
+#include "framework/app/program.h"
 #include "framework/core/cp850.h"
 #include "framework/views/desktop.h"
 

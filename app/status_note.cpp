@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/app/program.h"
 #include "framework/core/draw_buffer.h"
 
 TStatusNote::TStatusNote(const TRect& statusLine) : TView(statusLine)
@@ -55,4 +56,12 @@ void TStatusNote::Draw()
     b.MoveChar(0, ' ', color, Size.X);
     b.MoveStr(1, Shown(), color);
     WriteLine(0, 0, Size.X, 1, b);
+}
+
+void ShowPassingNote(const std::string& cp850)
+{
+    TGroup* app = TProgram::Application;
+    if (app == nullptr) return;
+    TView* note = app->FirstThat([](TView* view) { return dynamic_cast<TStatusNote*>(view) != nullptr; });
+    if (note != nullptr) static_cast<TStatusNote*>(note)->SetPassing(cp850);
 }

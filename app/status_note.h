@@ -27,3 +27,8 @@ private:
     std::string Lasting;
     std::string Passing;
 };
+
+// A word at the right end of the status line about what just happened, until the next key
+// or click (code page 850): on the status note among the running application's subviews,
+// if it has one.
+void ShowPassingNote(const std::string& cp850);

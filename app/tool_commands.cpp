@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/editor_application.h"
 #include "app/file_commands.h"
+#include "app/program_files.h"
+#include "app/status_note.h"
 #include "dialogs/history_ids.h"
 #include "dialogs/klx_chdir_dialog.h"
+#include "framework/app/program.h"
 #include "framework/core/cp850.h"
 #include "framework/core/screen.h"
 #include "framework/dialogs/message_box.h"

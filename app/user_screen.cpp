@@ -1,8 +1,8 @@
 #include "app/user_screen.h"
 
+#include "framework/app/program.h"
 #include "framework/core/pasted_text.h"
 #include "framework/core/screen.h"
-#include "framework/views/program.h"
 
 bool UserScreenShown = false;
 

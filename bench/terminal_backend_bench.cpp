@@ -13,6 +13,7 @@
 #include <string>
 
 #include "framework/platform/terminal_backend.h"
+#include "framework/testing/sample_desktop.h"
 
 namespace {
 
@@ -45,43 +46,6 @@ private:
     int fds_[2] = {-1, -1};
     FILE* out_ = nullptr;
 };
-
-// A screen as the editor shows it: menu bar, desktop pattern, a framed window with text,
-// status line.
-void PaintDesktop(TScreenBuffer& s, int variant)
-{
-    for (int y = 0; y < s.Height(); ++y)
-        for (int x = 0; x < s.Width(); ++x) s.At(x, y) = {0xB0, 0x71};
-    for (int x = 0; x < s.Width(); ++x) {
-        s.At(x, 0) = {' ', 0x70};
-        s.At(x, s.Height() - 1) = {' ', 0x70};
-    }
-    const std::string menu = "  Datei  Bearbeiten  Suchen  Fenster  Optionen  Hilfe";
-    for (size_t i = 0; i < menu.size(); ++i)
-        s.At(static_cast<int>(i), 0).Char = static_cast<uint8_t>(menu[i]);
-    const std::string status = " F1 Hilfe  F2 Sichern  F3 \x99" "ffnen  Alt-F3 Schlie\xE1" "en  F10 Men\x81";
-    for (size_t i = 0; i < status.size(); ++i)
-        s.At(static_cast<int>(i), s.Height() - 1).Char = static_cast<uint8_t>(status[i]);
-    const int l = 2, t = 2, r = 77, b = 21;
-    for (int y = t; y <= b; ++y) {
-        for (int x = l; x <= r; ++x) {
-            uint8_t c = ' ';
-            if (y == t || y == b) c = 0xCD;
-            if (x == l || x == r) c = 0xBA;
-            if (y == t && x == l) c = 0xC9;
-            if (y == t && x == r) c = 0xBB;
-            if (y == b && x == l) c = 0xC8;
-            if (y == b && x == r) c = 0xBC;
-            s.At(x, y) = {c, 0x1F};
-        }
-        if (y > t && y < b) {
-            const std::string line =
-                "Zeile " + std::to_string(y + variant) + ": Der schnelle braune Fuchs springt \x81" "ber";
-            for (size_t i = 0; i < line.size() && l + 1 + static_cast<int>(i) < r; ++i)
-                s.At(l + 1 + static_cast<int>(i), y) = {static_cast<uint8_t>(line[i]), 0x1E};
-        }
-    }
-}
 
 struct Setup {
     CountingPipe pipe;
@@ -129,7 +93,7 @@ void MeasureChanges(benchmark::State& state, TPoint cursor, Change change)
     if (!Started(state, setup)) return;
     TScreenBuffer screen;
     screen.Resize(80, 25);
-    PaintDesktop(screen, 0);
+    PaintSampleDesktop(screen, 0);
     setup.backend->Flush(screen, TCursorState{cursor, true, false});
     setup.pipe.Drain();
     size_t bytes = 0;
@@ -150,7 +114,7 @@ void BM_FullScreen(benchmark::State& state)
     if (!Started(state, setup)) return;
     TScreenBuffer screen;
     screen.Resize(80, 25);
-    PaintDesktop(screen, 0);
+    PaintSampleDesktop(screen, 0);
     size_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -172,7 +136,7 @@ void BM_TextPageChange(benchmark::State& state)
 {
     int variant = 0;
     MeasureChanges(state, {10, 5}, [&variant](TScreenBuffer& screen) {
-        PaintDesktop(screen, ++variant % 2 ? 100 : 0);
+        PaintSampleDesktop(screen, ++variant % 2 ? 100 : 0);
         return TPoint{10, 5};
     });
 }
@@ -209,7 +173,7 @@ void BM_ScrollOneLine(benchmark::State& state)
 {
     int first = 0;
     MeasureChanges(state, {10, 20}, [&first](TScreenBuffer& screen) {
-        PaintDesktop(screen, ++first);
+        PaintSampleDesktop(screen, ++first);
         return TPoint{10, 20};
     });
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 
 TEST(AppPalette, HasSeventyOneEntriesWithTheTabledValues)
 {

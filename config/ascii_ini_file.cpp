@@ -11,6 +11,7 @@
 
 #include "framework/core/cp850.h"
 #include "framework/system/file_service.h"
+#include "framework/system/posix_file.h"
 
 namespace {
 
@@ -40,9 +41,7 @@ public:
     {
         if (pos_ == len_) {
             if (done_) return -1;
-            ssize_t n;
-            do n = ::read(fd_, buf_, sizeof buf_);
-            while (n < 0 && errno == EINTR);
+            const ssize_t n = ReadSome(fd_, buf_, sizeof buf_);
             if (n <= 0) {
                 failed_ = n < 0;
                 done_ = true;
@@ -112,22 +111,21 @@ void TAsciiIniFile::Load()
     const std::string& path = fileName_;
     // Never through a symbolic link (someone else's file could be behind it), and only a
     // regular file: a FIFO or device is not waited for. Neither is replaced by Refresh.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    TFileHandle fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.Valid()) {
         // A file that is simply not there is the normal first start.
         loadFailed_ = errno != ENOENT && errno != ENOTDIR;
         if (errno == ELOOP) notRegular_ = ELOOP;
         return;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         loadFailed_ = true;
         notRegular_ = ENXIO;
-        ::close(fd);
         return;
     }
 
-    TByteReader in(fd);
+    TByteReader in(fd.Get());
     std::string line;
     size_t current = std::string::npos;
     bool afterCr = false;  // a LF right after a CR belongs to the same line end
@@ -143,7 +141,7 @@ void TAsciiIniFile::Load()
     }
     AddLine(line, current);  // a last line without line end
     loadFailed_ = in.Failed();
-    ::close(fd);
+    fd.Close();
 
     // Entries were appended in file order; a stable sort keeps equal keys in that order.
     for (TSection& section : sections_) {

@@ -1,12 +1,11 @@
 #include "config/color_file.h"
 
 #include "config/damaged_file.h"
-
+#include "framework/app/program.h"
 #include "framework/core/screen.h"
 #include "framework/core/stream.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/system/file_service.h"
-#include "framework/views/program.h"
 
 std::string ColorFileBytes(const TPalette& palette, uint16_t screenMode)
 {

@@ -3,8 +3,8 @@
 #include <iterator>
 
 #include "config/app_palette.h"
+#include "framework/app/program.h"
 #include "framework/dialogs/color/color_dialog.h"
-#include "framework/views/program.h"
 
 namespace {
 

@@ -92,8 +92,9 @@ TEST_F(ColorsDialogTest, EveryItemShowsAndChangesItsTabledEntry)
             std::string shown(name);
             shown.resize(static_cast<size_t>(items->Size.X - 1), ' ');  // whole, and nothing after it
             EXPECT_EQ(ScreenText(itemsAt.X, itemsAt.Y + row, items->Size.X - 1), shown);
-            ASSERT_NE(d->Display->Color, nullptr);
-            EXPECT_EQ(reinterpret_cast<char*>(d->Display->Color) - d->Pal.data(), entry - 1);
+            ASSERT_TRUE(d->Display->HasColor());
+            EXPECT_EQ(d->Display->Palette, &d->Pal);
+            EXPECT_EQ(d->Display->Index, entry);
         }
     }
     // Nothing else: the desktop background (1), the reserved entries and the help

@@ -10,6 +10,15 @@ namespace {
 // Larger files are no desktop this program wrote (a record per window, at most a few
 // hundred windows); they are not read.
 constexpr int64_t kMaxDesktopFile = 1 << 20;
+
+// The fields of a record (see the header), each placed after the one before.
+constexpr size_t kCornerSize = 2 * sizeof(int16_t);  // a column and a row
+constexpr size_t kReservedAfterName = 8;
+constexpr size_t kReservedAfterTopLeft = 4;
+constexpr size_t kTopLeftAt = 1 + MaxDesktopPath + kReservedAfterName;
+constexpr size_t kBottomRightAt = kTopLeftAt + kCornerSize + kReservedAfterTopLeft;
+constexpr size_t kSelectedAt = kBottomRightAt + kCornerSize;
+static_assert(kSelectedAt + 1 == DesktopRecordSize);
 }  // namespace
 
 std::string DesktopFileBytes(const std::vector<TDesktopRecord>& records)
@@ -21,10 +30,10 @@ std::string DesktopFileBytes(const std::vector<TDesktopRecord>& records)
         name.replace(0, path.size(), path);
         s.WriteByte(static_cast<uint8_t>(path.size()));
         s.Write(name.data(), name.size());
-        s.Write(std::string(8, '\0').data(), 8);
+        s.Write(std::string(kReservedAfterName, '\0').data(), kReservedAfterName);
         s.WriteInteger(static_cast<int16_t>(r.WindowBounds.A.X));
         s.WriteInteger(static_cast<int16_t>(r.WindowBounds.A.Y));
-        s.Write(std::string(4, '\0').data(), 4);
+        s.Write(std::string(kReservedAfterTopLeft, '\0').data(), kReservedAfterTopLeft);
         s.WriteInteger(static_cast<int16_t>(r.WindowBounds.B.X));
         s.WriteInteger(static_cast<int16_t>(r.WindowBounds.B.Y));
         s.WriteByte(r.WasSelected ? 1 : 0);
@@ -42,12 +51,13 @@ std::vector<TDesktopRecord> ParseDesktopFile(std::string_view bytes)
         r.FilePath.resize(MaxDesktopPath);
         s.Read(r.FilePath.data(), MaxDesktopPath);
         r.FilePath.resize(length);
-        s.Seek(264);
+        s.Seek(kTopLeftAt);
         r.WindowBounds.A.X = s.ReadInteger();
         r.WindowBounds.A.Y = s.ReadInteger();
-        s.Seek(272);
+        s.Seek(kBottomRightAt);
         r.WindowBounds.B.X = s.ReadInteger();
         r.WindowBounds.B.Y = s.ReadInteger();
+        s.Seek(kSelectedAt);
         r.WasSelected = s.ReadByte() != 0;
         records.push_back(std::move(r));
     }

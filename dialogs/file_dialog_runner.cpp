@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dialogs/klx_file_dialog.h"
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 
 uint16_t ExecuteFileDialog(std::string& name, std::string_view wildCard, std::string title, uint16_t options,
                            uint8_t historyId, uint16_t helpCtx)

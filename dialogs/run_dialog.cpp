@@ -1,6 +1,6 @@
 #include "dialogs/run_dialog.h"
 
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 
 uint16_t RunDialog(TView* dialog, void* data)
 {

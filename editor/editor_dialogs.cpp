@@ -10,6 +10,7 @@
 #include "dialogs/run_dialog.h"
 #include "dialogs/word_input_line.h"
 #include "editor/editor_dialog_hook.h"
+#include "framework/app/program.h"
 #include "framework/core/cp850.h"
 #include "framework/core/format_str.h"
 #include "framework/dialogs/button.h"
@@ -22,7 +23,6 @@
 #include "framework/dialogs/radio_buttons.h"
 #include "framework/dialogs/static_text.h"
 #include "framework/views/desktop.h"
-#include "framework/views/program.h"
 #include "help/help_contexts.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "framework/core/cp850.h"
 #include "framework/system/directory.h"
 #include "framework/system/file_service.h"
+#include "framework/system/posix_file.h"
 #include "framework/views/group.h"
 #include "platform/file_lock.h"
 #include "platform/printer.h"
@@ -76,13 +77,7 @@ bool ReadChunks(int fd, std::string& chunk, Take take)
 {
     if (::lseek(fd, 0, SEEK_SET) != 0) return false;
     chunk.resize(kChunk);
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        if (!take(std::string_view(chunk.data(), static_cast<size_t>(n)))) return false;
-    }
+    return ReadAll(fd, chunk, [&take](std::string_view piece) { return take(piece) ? 0 : ECANCELED; }) == 0;
 }
 
 // Reads the file's size bytes into to; false on a read error or when the file is no longer
@@ -96,8 +91,7 @@ bool ReadWhole(int fd, uint8_t* to, uint64_t size)
         char extra;
         const bool atEnd = done == size;
         const size_t want = atEnd ? 1 : static_cast<size_t>(std::min<uint64_t>(size - done, 1u << 30));
-        const ssize_t n = ::read(fd, atEnd ? &extra : reinterpret_cast<char*>(to + done), want);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = ReadSome(fd, atEnd ? &extra : reinterpret_cast<char*>(to + done), want);
         if (n < 0) return false;
         if (n == 0) return atEnd;
         if (atEnd) return false;
@@ -226,6 +220,102 @@ bool TFileTextEditor::OfferEmergencySave(const TFoundEmergencySave& save)
     return true;
 }
 
+bool TFileTextEditor::LoadFrom(int fd, uint64_t size, const std::string& name, const TTextForm* latin9As,
+                               TLoadedText& loaded)
+{
+    // The file is read once, into the end of the array, and recognised there. The text is
+    // decoded in place into the array's front, behind the bytes still to be read by the
+    // line ends that grow (TTextDecoder), then moved to the array's end.
+    if (!ResizeBuffer(static_cast<uint32_t>(size))) {
+        EditorDialogHook(dkOutOfMemory, nullptr);
+        return false;
+    }
+    if (!ReadWhole(fd, Buffer + Capacity - size, size)) {
+        Tell(dkReadError, name);
+        return false;
+    }
+    loaded.Scan = ScanForm(std::string_view(reinterpret_cast<const char*>(Buffer + Capacity - size), size));
+    loaded.Form = RecogniseForm(loaded.Scan, NewTextForm);
+    TCharset readAs = loaded.Form.Charset;
+    TTextForm decodeForm = loaded.Form;
+    if (latin9As != nullptr) {
+        readAs = TCharset::Latin9;
+        decodeForm.Bom = false;
+        loaded.Form = *latin9As;
+        loaded.Form.CharsetOpen = false;
+    }
+    loaded.Length = DecodedLength(loaded.Scan, readAs, decodeForm);
+    if (loaded.Length > MaxTextLength) {
+        EditorDialogHook(dkOutOfMemory, nullptr);
+        return false;
+    }
+    TTextDecoder decoder(readAs, decodeForm);
+    const uint64_t growth = DecodeGrowth(loaded.Scan, decodeForm);
+    if (size + growth <= Capacity) {
+        // In place: the output starts growth bytes before the input and never catches up
+        // with it (TTextDecoder::Feed); the text then moves to the end of the array.
+        char* const array = reinterpret_cast<char*>(Buffer);
+        char* const to = array + (Capacity - size - growth);
+        char* const end = decoder.Finish(decoder.Feed(std::string_view(array + Capacity - size, size), to));
+        loaded.Report = decoder.Report;
+        if (static_cast<uint64_t>(end - to) != loaded.Length) {
+            Tell(dkReadError, name);
+            return false;
+        }
+        std::memmove(array + Capacity - loaded.Length, to, loaded.Length);
+        return true;
+    }
+    // Too many short lines for the array's spare room (the text grows by more than an
+    // eighth): the file's bytes are let go before the larger array is made, and the file
+    // is read a second time and decoded chunk by chunk into it.
+    if (!ResizeBuffer(0) || !ResizeBuffer(static_cast<uint32_t>(loaded.Length))) {
+        EditorDialogHook(dkOutOfMemory, nullptr);
+        return false;
+    }
+    uint8_t* const to = Buffer + Capacity - loaded.Length;
+    uint64_t done = 0;
+    std::string chunk;
+    std::string converted;
+    // The converted bytes go into the array; more or fewer than counted means the file
+    // changed between the reads.
+    auto place = [&]() {
+        if (converted.size() > loaded.Length - done) return false;
+        std::copy(converted.begin(), converted.end(), to + done);
+        done += converted.size();
+        converted.clear();
+        return true;
+    };
+    bool ok = ReadChunks(fd, chunk, [&](std::string_view piece) {
+        decoder.Feed(piece, converted);
+        return place();
+    });
+    decoder.Finish(converted);
+    ok = ok && place() && done == loaded.Length;
+    loaded.Report = decoder.Report;
+    if (!ok) Tell(dkReadError, name);
+    return ok;
+}
+
+void TFileTextEditor::TakeLoadedFile(const std::string& name, const struct stat& st, const TLoadedText& loaded,
+                                     bool ownForm)
+{
+    RememberDiskState(st);
+    Form = loaded.Form;
+    ReadOnly = loaded.Report.Replaced > 0;
+    MixedLineEndsLoaded = ownForm && MixedLineEnds(loaded.Scan);
+    if (MixedLineEndsLoaded) {
+        TFileNotice notice{name,
+                           std::to_string(loaded.Scan.CrLf) + " CR LF, " + std::to_string(loaded.Scan.BareLf) + " LF",
+                           LineEndName(Form.LineEnd)};
+        EditorDialogHook(dkMixedLineEnds, &notice);
+    }
+    if (ReadOnly) {
+        TFileNotice notice{name, Hex4(loaded.Report.FirstForeign), std::to_string(loaded.Report.FirstForeignLine)};
+        EditorDialogHook(dkForeignCharacters, &notice);
+    }
+    if (Owner != nullptr) Message(Owner, evBroadcast, cmEdUpdateTitle, nullptr);
+}
+
 bool TFileTextEditor::ReadText(const std::string& name, bool createMissing, const TTextForm* latin9As)
 {
     // The old text goes first, so that the array can take the file whatever it held.
@@ -238,117 +328,22 @@ bool TFileTextEditor::ReadText(const std::string& name, bool createMissing, cons
         return false;
     }
     bool ok = false;
-    uint64_t length = 0;
-    TFormScan scan;
-    TTextForm form;
-    TDecodeReport report;
+    TLoadedText loaded;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         Tell(dkReadError, name);
-    } else if (st.st_size > static_cast<off_t>(MaxTextLength)) {
+    else if (st.st_size > static_cast<off_t>(MaxTextLength))
         EditorDialogHook(dkOutOfMemory, nullptr);
-    } else {
-        // The file is read once, into the end of the array, and recognised there. The text
-        // is decoded in place into the array's front, behind the bytes still to be read
-        // by the line ends that grow (TTextDecoder), then moved to the array's end.
-        const uint64_t size = static_cast<uint64_t>(st.st_size);
-        if (!ResizeBuffer(static_cast<uint32_t>(size))) {
-            EditorDialogHook(dkOutOfMemory, nullptr);
-        } else if (!ReadWhole(fd, Buffer + Capacity - size, size)) {
-            Tell(dkReadError, name);
-        } else {
-            const std::string_view bytes(reinterpret_cast<const char*>(Buffer + Capacity - size), size);
-            scan = ScanForm(bytes);
-            form = RecogniseForm(scan, NewTextForm);
-            TCharset readAs = form.Charset;
-            TTextForm decodeForm = form;
-            if (latin9As != nullptr) {
-                readAs = TCharset::Latin9;
-                decodeForm.Bom = false;
-                form = *latin9As;
-                form.CharsetOpen = false;
-            }
-            length = DecodedLength(scan, readAs, decodeForm);
-            ok = DecodeLoaded(fd, size, DecodeGrowth(scan, decodeForm), length, readAs, decodeForm, report, name);
-        }
-    }
+    else
+        ok = LoadFrom(fd, static_cast<uint64_t>(st.st_size), name, latin9As, loaded);
     ::close(fd);
-    if (!ResetText(ok ? static_cast<uint32_t>(length) : 0)) {
+    if (!ResetText(ok ? static_cast<uint32_t>(loaded.Length) : 0)) {
         EditorDialogHook(dkOutOfMemory, nullptr);  // more lines than can be counted
         ok = false;
     }
     // A refused or failed load keeps no array the size of the file.
     if (!ok) ResizeBuffer(0);
-    if (ok && name == FileName) {
-        RememberDiskState(st);
-        Form = form;
-        ReadOnly = report.Replaced > 0;
-        MixedLineEndsLoaded = latin9As == nullptr && MixedLineEnds(scan);
-        if (MixedLineEndsLoaded) {
-            TFileNotice notice{name,
-                               std::to_string(scan.CrLf) + " CR LF, " + std::to_string(scan.BareLf) + " LF",
-                               LineEndName(form.LineEnd)};
-            EditorDialogHook(dkMixedLineEnds, &notice);
-        }
-        if (ReadOnly) {
-            TFileNotice notice{name, Hex4(report.FirstForeign), std::to_string(report.FirstForeignLine)};
-            EditorDialogHook(dkForeignCharacters, &notice);
-        }
-        if (Owner != nullptr) Message(Owner, evBroadcast, cmEdUpdateTitle, nullptr);
-    }
-    return ok;
-}
-
-bool TFileTextEditor::DecodeLoaded(int fd, uint64_t size, uint64_t growth, uint64_t length, TCharset readAs,
-                                   const TTextForm& decodeForm, TDecodeReport& report, const std::string& name)
-{
-    if (length > MaxTextLength) {
-        EditorDialogHook(dkOutOfMemory, nullptr);
-        return false;
-    }
-    TTextDecoder decoder(readAs, decodeForm);
-    if (size + growth <= Capacity) {
-        // In place: the output starts growth bytes before the input and never catches up
-        // with it (TTextDecoder::Feed); the text then moves to the end of the array.
-        char* const array = reinterpret_cast<char*>(Buffer);
-        char* const to = array + (Capacity - size - growth);
-        char* const end = decoder.Finish(decoder.Feed(std::string_view(array + Capacity - size, size), to));
-        report = decoder.Report;
-        if (static_cast<uint64_t>(end - to) != length) {
-            Tell(dkReadError, name);
-            return false;
-        }
-        std::memmove(array + Capacity - length, to, length);
-        return true;
-    }
-    // Too many short lines for the array's spare room (the text grows by more than an
-    // eighth): the file's bytes are let go before the larger array is made, and the file
-    // is read a second time and decoded chunk by chunk into it.
-    if (!ResizeBuffer(0) || !ResizeBuffer(static_cast<uint32_t>(length))) {
-        EditorDialogHook(dkOutOfMemory, nullptr);
-        return false;
-    }
-    uint8_t* const to = Buffer + Capacity - length;
-    uint64_t done = 0;
-    std::string chunk;
-    std::string converted;
-    // The converted bytes go into the array; more or fewer than counted means the file
-    // changed between the reads.
-    auto place = [&]() {
-        if (converted.size() > length - done) return false;
-        std::copy(converted.begin(), converted.end(), to + done);
-        done += converted.size();
-        converted.clear();
-        return true;
-    };
-    bool ok = ReadChunks(fd, chunk, [&](std::string_view piece) {
-        decoder.Feed(piece, converted);
-        return place();
-    });
-    decoder.Finish(converted);
-    ok = ok && place() && done == length;
-    report = decoder.Report;
-    if (!ok) Tell(dkReadError, name);
+    if (ok && name == FileName) TakeLoadedFile(name, st, loaded, latin9As == nullptr);
     return ok;
 }
 

@@ -170,11 +170,20 @@ private:
     // ISO 8859-15 and the text takes that form. For FileName, Form, ReadOnly and
     // MixedLineEndsLoaded are set and the notices told.
     bool ReadText(const std::string& name, bool createMissing, const TTextForm* latin9As = nullptr);
-    // ReadText's second half: the file's size bytes lie at the end of the array; decodes
-    // them into the length bytes of the text there (growth: DecodeGrowth of the file).
-    // False, told, when memory or the file fails.
-    bool DecodeLoaded(int fd, uint64_t size, uint64_t growth, uint64_t length, TCharset readAs,
-                      const TTextForm& decodeForm, TDecodeReport& report, const std::string& name);
+    // The steps of ReadText. What a file gave: its scan, the form the text takes, what the
+    // conversion met and the text's length in memory.
+    struct TLoadedText {
+        TFormScan Scan;
+        TTextForm Form;
+        TDecodeReport Report;
+        uint64_t Length = 0;
+    };
+    // Reads the open file fd of size bytes into the array (at its end, as ResetText takes
+    // it); false after telling the reason.
+    bool LoadFrom(int fd, uint64_t size, const std::string& name, const TTextForm* latin9As, TLoadedText& loaded);
+    // The loaded file becomes FileName's text: its disk state, its form, the notices
+    // (mixed line ends only for a file read in its own form).
+    void TakeLoadedFile(const std::string& name, const struct stat& st, const TLoadedText& loaded, bool ownForm);
     bool TextHasNonAscii() const;
     // Hands the text and then tail, converted to form, to put in chunks; 0 or put's error.
     int PutTextInForm(const TTextForm& form, std::string_view tail, const TFileContentPut& put) const;

@@ -335,103 +335,92 @@ bool TTextBuffer::RefuseInsert(uint32_t selLen)
     return false;
 }
 
-bool TTextBuffer::InsertBytes(const uint8_t* source, uint32_t offset, uint32_t length,
-                              bool allowUndo, bool selectNew)
+bool TTextBuffer::UndoBytesOfSelection(uint32_t selLen, bool& allowUndo, uint32_t& delLen)
 {
-    if (source == nullptr) length = 0;
-    const uint32_t selLen = SelEnd - SelStart;
-    if (selLen == 0 && length == 0) {
-        BlockMarking = false;
-        return true;
+    delLen = 0;
+    if (CursorOfs == SelStart)
+        delLen = selLen;
+    else if (selLen > UndoInserted)
+        delLen = selLen - UndoInserted;
+    switch (delLen > 0 ? CheckUndoRoom(uint64_t{UndoDeleted} + delLen) : TUndoRoom::Keep) {
+    case TUndoRoom::Refused: return false;
+    case TUndoRoom::Unrecorded:
+        allowUndo = false;
+        delLen = 0;
+        break;
+    case TUndoRoom::Keep: break;
     }
-    if (!ChangeAllowed()) return false;
-    BlockMarking = false;
-    // A selection always has the cursor at one of its ends; should that ever not hold,
-    // put the cursor at its end rather than cut bytes out around the gap.
-    if (selLen > 0 && CursorOfs != SelStart && CursorOfs != SelEnd) SelectRange(SelStart, SelEnd, false);
+    return true;
+}
 
-    uint32_t delLen = 0;
-    if (allowUndo) {
-        if (CursorOfs == SelStart)
-            delLen = selLen;
-        else if (selLen > UndoInserted)
-            delLen = selLen - UndoInserted;
-        switch (delLen > 0 ? CheckUndoRoom(uint64_t{UndoDeleted} + delLen) : TUndoRoom::Keep) {
-        case TUndoRoom::Refused: return false;
-        case TUndoRoom::Unrecorded:
-            allowUndo = false;
-            delLen = 0;
-            break;
-        case TUndoRoom::Keep: break;
-        }
-    }
-    const uint64_t newSize = uint64_t{TextLength} + UndoDeleted - selLen + delLen + length;
-
-    // Bytes from our own array (a copy of our own selection) must survive the
-    // steps below. The saved undo bytes lie in the gap, where neither the copy nor the
+bool TTextBuffer::SafeInsertSource(const uint8_t*& src, uint32_t length, bool allowUndo, uint64_t newSize,
+                                   std::unique_ptr<uint8_t[]>& copy, bool& inPlace)
+{
+    // Bytes from our own array (a copy of our own selection) must survive the steps of
+    // the edit. The saved undo bytes lie in the gap, where neither the copy nor the
     // removal of the selection touches them, and they always fit without a resize (which
     // could move or cut them); anything else is copied out first.
-    const uint8_t* src = length > 0 ? source + offset : nullptr;
-    std::unique_ptr<uint8_t[]> copy;
-    bool inPlace = false;
-    if (length > 0 && Buffer != nullptr) {
-        const auto base = reinterpret_cast<uintptr_t>(Buffer);
-        const auto at = reinterpret_cast<uintptr_t>(src);
-        if (at + length > base && at < base + Capacity) {
-            const uint32_t index = static_cast<uint32_t>(at - base);
-            inPlace = !allowUndo && index >= CursorOfs && at - base + length <= uint64_t{CursorOfs} + GapLength &&
-                      newSize <= Capacity;
-            if (!inPlace) {
-                copy.reset(new (std::nothrow) uint8_t[length]);
-                if (!copy) return RefuseInsert(selLen);
-                std::memcpy(copy.get(), src, length);
-                src = copy.get();
-            }
-        }
-    }
+    inPlace = false;
+    if (length == 0 || Buffer == nullptr) return true;
+    const auto base = reinterpret_cast<uintptr_t>(Buffer);
+    const auto at = reinterpret_cast<uintptr_t>(src);
+    if (at + length <= base || at >= base + Capacity) return true;
+    const uint32_t index = static_cast<uint32_t>(at - base);
+    inPlace = !allowUndo && index >= CursorOfs && at - base + length <= uint64_t{CursorOfs} + GapLength &&
+              newSize <= Capacity;
+    if (inPlace) return true;
+    copy.reset(new (std::nothrow) uint8_t[length]);
+    if (!copy) return false;
+    std::memcpy(copy.get(), src, length);
+    src = copy.get();
+    return true;
+}
 
+bool TTextBuffer::RoomForInsert(const uint8_t* src, uint32_t length, uint64_t newSize, bool inPlace)
+{
     // Lines are counted in an int: a text must not get more line ends than it can count.
     if (uint64_t{static_cast<uint32_t>(Extent.Y)} + length >= INT32_MAX &&
         uint64_t{static_cast<uint32_t>(Extent.Y)} + CountLineBreaks(src, length) >= INT32_MAX)
-        return RefuseInsert(selLen);
+        return false;
+    if (newSize > uint64_t{TextLength} + UndoDeleted && !inPlace)
+        return newSize <= MaxTextLength && ResizeBuffer(static_cast<uint32_t>(newSize)) && newSize <= Capacity;
+    return true;
+}
 
-    if (newSize > uint64_t{TextLength} + UndoDeleted && !inPlace) {
-        const bool room = newSize <= MaxTextLength && ResizeBuffer(static_cast<uint32_t>(newSize)) &&
-                          newSize <= Capacity;
-        if (!room) return RefuseInsert(selLen);
+void TTextBuffer::PrepareHistory(bool recorded)
+{
+    if (recorded) {
+        undoHistory_.DiscardRedo();  // a new change: what was undone cannot come back
+        return;
     }
-
     // An edit that records nothing ends the undoable edit: its bytes would no longer
     // match the saved ones.
-    if (!allowUndo) {
-        UndoDeleted = 0;
-        UndoInserted = 0;
-        // The history's positions would no longer fit the text.
-        if (!applyingHistory_) undoHistory_.Clear();
-    } else {
-        undoHistory_.DiscardRedo();  // a new change: what was undone cannot come back
-    }
-    if (selLen == 0) SelStart = SelEnd = CursorOfs;  // the edit happens at the cursor
-    const uint32_t editAt = SelStart;
+    UndoDeleted = 0;
+    UndoInserted = 0;
+    // The history's positions would no longer fit the text.
+    if (!applyingHistory_) undoHistory_.Clear();
+}
 
-    const uint32_t selLines =
-        CursorOfs == SelEnd ? CountLineBreaks(Buffer + SelStart, selLen)
-                            : CountLineBreaks(Buffer + SelStart + GapLength, selLen);
+bool TTextBuffer::ColumnKnownAfterRemoval(uint32_t selLen, uint32_t selLines, int64_t& column) const
+{
     // The cursor's column follows from its old one where no line end, LF or TAB goes
     // before it: typing at the end of a long line must not count the whole line again.
-    int64_t column = CursorPos.X;
-    const bool lineStartCached = TopLine == CursorPos.Y && TopLineOfs <= SelStart;
+    column = CursorPos.X;
     bool columnKnown = selLines == 0 && CursorPos.X < MaxColumn;
     if (columnKnown && CursorOfs == SelEnd && selLen > 0) {
         columnKnown = std::memchr(Buffer + SelStart, Lf, selLen) == nullptr &&
                       std::memchr(Buffer + SelStart, Tab, selLen) == nullptr;
         column -= selLen;
     }
+    return columnKnown;
+}
 
-    // Remove the selection. Before the gap: save the part that reaches further back than
-    // this edit's own insertion just below the saved bytes, and move the gap start down.
-    // After the gap: growing the gap over the selected bytes leaves them, in order, as
-    // the new last bytes of the gap.
+void TTextBuffer::RemoveSelection(uint32_t selLen, uint32_t delLen, uint32_t selLines)
+{
+    // Before the gap: save the part that reaches further back than this edit's own
+    // insertion just below the saved bytes, and move the gap start down. After the gap:
+    // growing the gap over the selected bytes leaves them, in order, as the new last
+    // bytes of the gap.
     if (CursorOfs == SelEnd) {
         if (delLen > 0)
             MoveBytes(Buffer + CursorOfs + GapLength - UndoDeleted - delLen, Buffer + SelStart, delLen);
@@ -442,7 +431,11 @@ bool TTextBuffer::InsertBytes(const uint8_t* source, uint32_t offset, uint32_t l
     TextLength -= selLen;
     GapLength += selLen;
     if (ScrollPos.Y > CursorPos.Y) ScrollPos.Y = std::max(ScrollPos.Y - static_cast<int>(selLines), CursorPos.Y);
+}
 
+uint32_t TTextBuffer::InsertAtCursor(const uint8_t* src, uint32_t length, bool columnKnown, int64_t column,
+                                     bool lineStartCached)
+{
     // Insert at the start of the gap.
     MoveBytes(Buffer + CursorOfs, src, length);
     const uint32_t lines = CountLineBreaks(Buffer + CursorOfs, length);
@@ -464,6 +457,44 @@ bool TTextBuffer::InsertBytes(const uint8_t* source, uint32_t offset, uint32_t l
         TopLineOfs = LineStartOf(CursorOfs);
         CursorPos.X = ColumnOf(TopLineOfs, CursorOfs);
     }
+    return lines;
+}
+
+bool TTextBuffer::InsertBytes(const uint8_t* source, uint32_t offset, uint32_t length,
+                              bool allowUndo, bool selectNew)
+{
+    if (source == nullptr) length = 0;
+    const uint32_t selLen = SelEnd - SelStart;
+    if (selLen == 0 && length == 0) {
+        BlockMarking = false;
+        return true;
+    }
+    if (!ChangeAllowed()) return false;
+    BlockMarking = false;
+    // A selection always has the cursor at one of its ends; should that ever not hold,
+    // put the cursor at its end rather than cut bytes out around the gap.
+    if (selLen > 0 && CursorOfs != SelStart && CursorOfs != SelEnd) SelectRange(SelStart, SelEnd, false);
+
+    uint32_t delLen = 0;
+    if (allowUndo && !UndoBytesOfSelection(selLen, allowUndo, delLen)) return false;
+    const uint64_t newSize = uint64_t{TextLength} + UndoDeleted - selLen + delLen + length;
+    const uint8_t* src = length > 0 ? source + offset : nullptr;
+    std::unique_ptr<uint8_t[]> copy;
+    bool inPlace = false;
+    if (!SafeInsertSource(src, length, allowUndo, newSize, copy, inPlace)) return RefuseInsert(selLen);
+    if (!RoomForInsert(src, length, newSize, inPlace)) return RefuseInsert(selLen);
+
+    PrepareHistory(allowUndo);
+    if (selLen == 0) SelStart = SelEnd = CursorOfs;  // the edit happens at the cursor
+    const uint32_t editAt = SelStart;
+    const uint32_t selLines =
+        CursorOfs == SelEnd ? CountLineBreaks(Buffer + SelStart, selLen)
+                            : CountLineBreaks(Buffer + SelStart + GapLength, selLen);
+    const bool lineStartCached = TopLine == CursorPos.Y && TopLineOfs <= SelStart;
+    int64_t column = 0;
+    const bool columnKnown = ColumnKnownAfterRemoval(selLen, selLines, column);
+    RemoveSelection(selLen, delLen, selLines);
+    const uint32_t lines = InsertAtCursor(src, length, columnKnown, column, lineStartCached);
     if (!selectNew) SelStart = CursorOfs;
     SelEnd = CursorOfs;
 

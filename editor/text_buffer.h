@@ -22,6 +22,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -256,6 +257,28 @@ protected:
 
 private:
     bool RefuseInsert(uint32_t selLen);
+    // The steps of InsertBytes. How many selected bytes the open edit saves for undo
+    // (delLen); allowUndo becomes false where the user lets the text change unrecorded.
+    // False: the user refused the change.
+    bool UndoBytesOfSelection(uint32_t selLen, bool& allowUndo, uint32_t& delLen);
+    // Points src at bytes the edit cannot overwrite: a copy (held by copy) of bytes of our
+    // own array, unless they lie in the gap where the insertion leaves them in place
+    // (inPlace). False when the memory for the copy cannot be had.
+    bool SafeInsertSource(const uint8_t*& src, uint32_t length, bool allowUndo, uint64_t newSize,
+                          std::unique_ptr<uint8_t[]>& copy, bool& inPlace);
+    // Whether the text can take the bytes: its line count and, resizing the array, its size.
+    bool RoomForInsert(const uint8_t* src, uint32_t length, uint64_t newSize, bool inPlace);
+    // Before a change: the redo steps go; a change recorded nowhere empties the history.
+    void PrepareHistory(bool recorded);
+    // Whether the cursor's column once the selection is gone follows from its column now
+    // (then in column), without counting the line again.
+    bool ColumnKnownAfterRemoval(uint32_t selLen, uint32_t selLines, int64_t& column) const;
+    // Removes the selection (holding selLines line ends), saving delLen bytes for undo.
+    void RemoveSelection(uint32_t selLen, uint32_t delLen, uint32_t selLines);
+    // Puts length bytes at the cursor and finds its position after them; the line ends
+    // inserted.
+    uint32_t InsertAtCursor(const uint8_t* src, uint32_t length, bool columnKnown, int64_t column,
+                            bool lineStartCached);
 
     // The open edit becomes a change of the history (UndoDeleted and UndoInserted 0).
     void EndOpenEdit();

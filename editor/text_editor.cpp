@@ -449,64 +449,70 @@ void TTextEditor::Dispatch(TEvent& event)
         }
         break;
     }
-    case evCommand: {
-        const uint16_t command = event.Command;
-        // Where a jump started, for Ctrl-Q P.
-        const uint32_t before = CursorOfs;
-        auto noteJump = [&] {
-            if (IsJump(command) && CursorOfs != before) Marks.Set(TTextMarks::LastJump, before);
-        };
-        // The search commands keep the view and the blanks as they leave them.
-        switch (command) {
-        case cmFind: FindDialog(); noteJump(); ClearEvent(event); return;
-        case cmReplace: ReplaceDialog(); noteJump(); ClearEvent(event); return;
-        case cmSearchAgain: SearchAgain(); noteJump(); ClearEvent(event); return;
-        case cmGotoLine: GotoLineDialog(); noteJump(); ClearEvent(event); return;
-        default: break;
-        }
-        LockUpdates();
-        // Block and line commands are undo steps of their own, the blank rule's trimming
-        // included; Ctrl-Y right after Ctrl-Y goes on with the same step.
-        const bool grouped = IsUndoStepCommand(command);
-        const bool continued = grouped && command == cmEdDelLine && delLineRun;
-        if (continued)
-            ContinueUndoStep();
-        else if (grouped)
-            BeginUndoGroup();
-        const uint64_t stateBefore = UndoStateId();
-        CommandInfo = event.InfoLong;
-        const bool executed = ExecuteCommand(command, mode);
-        CommandInfo = 0;
-        if (executed) {
-            noteJump();
-            ScrollToCursor(centre);
-            // The blank rule: once the text has changed, the line the cursor ends on loses
-            // its trailing blanks (not after Enter, which trims itself, nor Backspace, nor
-            // after undo and redo, whose trimming would be a change that ends redo).
-            if (command != cmEdNewLine && command != cmEdBackSpace && command != cmUndo && command != cmRedo &&
-                Modified && TrimLineEnd(mode))
-                ScrollToCursor(false);
-            ClearEvent(event);
-        }
-        if (grouped) EndUndoGroup();
-        lastWasDelLine_ = command == cmEdDelLine && (continued || UndoStateId() != stateBefore);
-        UnlockUpdates();
-        break;
-    }
+    case evCommand: DispatchCommand(event, mode, centre, delLineRun); break;
     case evBroadcast:
         if (event.Command == cmScrollBarChanged && event.InfoPtr != nullptr &&
             (event.InfoPtr == HScrollBar || event.InfoPtr == VScrollBar)) {
-            const auto* bar = static_cast<const TScrollBar*>(event.InfoPtr);
-            int& coordinate = bar == HScrollBar ? ScrollPos.X : ScrollPos.Y;
-            if (coordinate != bar->Value) {
-                coordinate = bar->Value;
-                RequestUpdate(ufView);
-            }
+            FollowScrollBar(*static_cast<const TScrollBar*>(event.InfoPtr));
             ClearEvent(event);
         }
         break;
     default:
         break;
+    }
+}
+
+void TTextEditor::DispatchCommand(TEvent& event, uint8_t mode, bool centre, bool delLineRun)
+{
+    const uint16_t command = event.Command;
+    // Where a jump started, for Ctrl-Q P.
+    const uint32_t before = CursorOfs;
+    auto noteJump = [&] {
+        if (IsJump(command) && CursorOfs != before) Marks.Set(TTextMarks::LastJump, before);
+    };
+    // The search commands keep the view and the blanks as they leave them.
+    switch (command) {
+    case cmFind: FindDialog(); noteJump(); ClearEvent(event); return;
+    case cmReplace: ReplaceDialog(); noteJump(); ClearEvent(event); return;
+    case cmSearchAgain: SearchAgain(); noteJump(); ClearEvent(event); return;
+    case cmGotoLine: GotoLineDialog(); noteJump(); ClearEvent(event); return;
+    default: break;
+    }
+    LockUpdates();
+    // Block and line commands are undo steps of their own, the blank rule's trimming
+    // included; Ctrl-Y right after Ctrl-Y goes on with the same step.
+    const bool grouped = IsUndoStepCommand(command);
+    const bool continued = grouped && command == cmEdDelLine && delLineRun;
+    if (continued)
+        ContinueUndoStep();
+    else if (grouped)
+        BeginUndoGroup();
+    const uint64_t stateBefore = UndoStateId();
+    CommandInfo = event.InfoLong;
+    const bool executed = ExecuteCommand(command, mode);
+    CommandInfo = 0;
+    if (executed) {
+        noteJump();
+        ScrollToCursor(centre);
+        // The blank rule: once the text has changed, the line the cursor ends on loses
+        // its trailing blanks (not after Enter, which trims itself, nor Backspace, nor
+        // after undo and redo, whose trimming would be a change that ends redo).
+        if (command != cmEdNewLine && command != cmEdBackSpace && command != cmUndo && command != cmRedo &&
+            Modified && TrimLineEnd(mode))
+            ScrollToCursor(false);
+        ClearEvent(event);
+    }
+    if (grouped) EndUndoGroup();
+    lastWasDelLine_ = command == cmEdDelLine && (continued || UndoStateId() != stateBefore);
+    UnlockUpdates();
+}
+
+void TTextEditor::FollowScrollBar(const TScrollBar& bar)
+{
+    int& coordinate = &bar == HScrollBar ? ScrollPos.X : ScrollPos.Y;
+    if (coordinate != bar.Value) {
+        coordinate = bar.Value;
+        RequestUpdate(ufView);
     }
 }
 

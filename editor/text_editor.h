@@ -254,6 +254,11 @@ protected:
 
 private:
     void MouseSelect(TEvent& event, uint8_t mode);
+    // A command for Dispatch: run as one undo step where it is one, then the view and the
+    // blank rule. delLineRun: the command before was a Ctrl-Y.
+    void DispatchCommand(TEvent& event, uint8_t mode, bool centre, bool delLineRun);
+    // The view follows a scroll bar the user moved.
+    void FollowScrollBar(const TScrollBar& bar);
     // RunSearchReplace without its undo group.
     void RunSearchReplaceSteps();
     void InsertDateTime(bool time);

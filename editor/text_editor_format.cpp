@@ -185,66 +185,68 @@ int ColumnAfter(int col, std::string_view bytes)
     return col;
 }
 
-}  // namespace
+bool IsBlankAt(const TTextEditor& e, uint32_t p) { return e.CharAt(p) == Blank || e.CharAt(p) == TabChar; }
 
-void TTextEditor::ReflowParagraph()
+bool LineIsBlank(const TTextEditor& e, uint32_t lineStart)
 {
-    auto isBlank = [this](uint32_t p) { return CharAt(p) == Blank || CharAt(p) == TabChar; };
-    auto emptyLine = [&](uint32_t lineStart) {
-        const uint32_t end = LineEndOf(lineStart);
-        for (uint32_t p = lineStart; p < end; ++p)
-            if (!isBlank(p)) return false;
-        return true;
-    };
-    // The indentation of a line: its leading blanks and TABs.
-    auto indentOf = [&](uint32_t lineStart) {
-        uint32_t p = lineStart;
-        while (p < TextLength && isBlank(p)) ++p;
-        return TextBetween(lineStart, p);
-    };
+    const uint32_t end = e.LineEndOf(lineStart);
+    for (uint32_t p = lineStart; p < end; ++p)
+        if (!IsBlankAt(e, p)) return false;
+    return true;
+}
 
-    const uint32_t cursor = CursorOfs;
-    uint32_t start = LineStartOf(CursorOfs);
-    while (emptyLine(start)) {
-        const uint32_t next = NextLineStart(start);
-        if (next == start || LineEndOf(start) >= TextLength) {
-            MoveCursorTo(LineEndOf(start), 0);  // no paragraph follows
-            return;
-        }
-        start = next;
-    }
+// The indentation of a line: its leading blanks and TABs.
+std::string IndentOf(const TTextEditor& e, uint32_t lineStart)
+{
+    uint32_t p = lineStart;
+    while (p < e.TextLength && IsBlankAt(e, p)) ++p;
+    return e.TextBetween(lineStart, p);
+}
 
-    // The paragraph's lines, and the words in them.
-    std::vector<std::string> words;
-    std::string firstIndent = indentOf(start);
-    std::string restIndent = firstIndent;
-    uint32_t end = start;
+// A paragraph's words, the indentation of its first line and of the others, and its end.
+struct TParagraph {
+    std::vector<std::string> Words;
+    std::string FirstIndent, RestIndent;
+    uint32_t End = 0;
+};
+
+// The paragraph from the line at start (not a blank one) to the next blank line.
+TParagraph ReadParagraph(const TTextEditor& e, uint32_t start)
+{
+    TParagraph par;
+    par.FirstIndent = par.RestIndent = IndentOf(e, start);
+    par.End = start;
     for (uint32_t line = start, count = 0;; ++count) {
-        const uint32_t lineEnd = LineEndOf(line);
-        const std::string indent = indentOf(line);
-        if (count == 1) restIndent = indent;
+        const uint32_t lineEnd = e.LineEndOf(line);
+        const std::string indent = IndentOf(e, line);
+        if (count == 1) par.RestIndent = indent;
         for (uint32_t p = line + static_cast<uint32_t>(indent.size()); p < lineEnd;) {
-            if (CharAt(p) == Blank) {
+            if (e.CharAt(p) == Blank) {
                 ++p;
                 continue;
             }
             uint32_t q = p;
-            while (q < lineEnd && CharAt(q) != Blank) ++q;
-            words.push_back(TextBetween(p, q));
+            while (q < lineEnd && e.CharAt(q) != Blank) ++q;
+            par.Words.push_back(e.TextBetween(p, q));
             p = q;
         }
-        end = lineEnd;
-        if (lineEnd >= TextLength) break;
-        const uint32_t next = NextLineStart(line);
-        if (emptyLine(next)) break;
+        par.End = lineEnd;
+        if (lineEnd >= e.TextLength) break;
+        const uint32_t next = e.NextLineStart(line);
+        if (LineIsBlank(e, next)) break;
         line = next;
     }
+    return par;
+}
 
-    const auto margin = std::max(RightMargin, 0);
-    std::string text = firstIndent;
-    int col = ColumnAfter(0, firstIndent);
+// The paragraph's words filled into lines up to the margin, each line after the first
+// with the second line's indentation.
+std::string FillLines(const TParagraph& par, int margin)
+{
+    std::string text = par.FirstIndent;
+    int col = ColumnAfter(0, par.FirstIndent);
     bool lineHasWord = false;
-    for (const std::string& word : words) {
+    for (const std::string& word : par.Words) {
         if (lineHasWord) {
             const int after = ColumnAfter(col + 1, word);
             if (after <= margin) {
@@ -254,13 +256,33 @@ void TTextEditor::ReflowParagraph()
                 continue;
             }
             text += "\r\n";
-            text += restIndent;
-            col = ColumnAfter(0, restIndent);
+            text += par.RestIndent;
+            col = ColumnAfter(0, par.RestIndent);
         }
         text += word;
         col = ColumnAfter(col, word);
         lineHasWord = true;
     }
+    return text;
+}
+
+}  // namespace
+
+void TTextEditor::ReflowParagraph()
+{
+    const uint32_t cursor = CursorOfs;
+    uint32_t start = LineStartOf(CursorOfs);
+    while (LineIsBlank(*this, start)) {
+        const uint32_t next = NextLineStart(start);
+        if (next == start || LineEndOf(start) >= TextLength) {
+            MoveCursorTo(LineEndOf(start), 0);  // no paragraph follows
+            return;
+        }
+        start = next;
+    }
+    const TParagraph par = ReadParagraph(*this, start);
+    const uint32_t end = par.End;
+    std::string text = FillLines(par, std::max(RightMargin, 0));
 
     // The empty line after the paragraph, where the cursor ends, loses its trailing
     // blanks in the same edit (the blank rule after the command would make that a second

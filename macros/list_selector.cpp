@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "framework/app/program.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/list_box.h"
 #include "framework/views/desktop.h"
-#include "framework/views/program.h"
 #include "framework/views/scroll_bar.h"
 
 TListSelectDialog::TListSelectDialog(const TRect& bounds, std::string title) : TDialog(bounds, std::move(title)) {}

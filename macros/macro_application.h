@@ -3,7 +3,7 @@
 // event and lets a playing macro stand in for real input.
 #include <cstdint>
 
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 
 class TMacroApplication : public TApplication {
 public:

@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "framework/app/program.h"
 #include "framework/dialogs/message_box.h"
-#include "framework/views/program.h"
 #include "help/help_contexts.h"
 #include "macros/macro_dialogs.h"
 #include "macros/macro_files.h"

@@ -8,6 +8,13 @@ namespace {
 // The shift-state bits worth keeping: Shift (either), Ctrl and Alt.
 constexpr uint16_t kKeptShiftBits = kbShift | kbCtrlShift | kbAltShift;
 
+// The fields of an index record, each right after the one before.
+constexpr size_t kIndexNameLength = 0;                      // 1 byte
+constexpr size_t kIndexName = kIndexNameLength + 1;         // kMacroNameMax bytes
+constexpr size_t kIndexStart = kIndexName + kMacroNameMax;  // 2 bytes
+constexpr size_t kIndexCount = kIndexStart + 2;             // 2 bytes
+static_assert(kIndexCount + 2 == kMacroIndexSize);
+
 void Put16(uint8_t* at, uint16_t v)
 {
     at[0] = static_cast<uint8_t>(v & 0xFF);
@@ -84,19 +91,19 @@ TMacroIndexBytes IndexToBytes(const TMacroIndexRecord& record)
 {
     TMacroIndexBytes bytes{};
     const size_t length = std::min(record.Name.size(), kMacroNameMax);
-    bytes[0] = static_cast<uint8_t>(length);
-    std::copy_n(record.Name.begin(), length, bytes.begin() + 1);
-    Put16(bytes.data() + 51, static_cast<uint16_t>(record.Start));
-    Put16(bytes.data() + 53, static_cast<uint16_t>(record.Count));
+    bytes[kIndexNameLength] = static_cast<uint8_t>(length);
+    std::copy_n(record.Name.begin(), length, bytes.begin() + kIndexName);
+    Put16(bytes.data() + kIndexStart, static_cast<uint16_t>(record.Start));
+    Put16(bytes.data() + kIndexCount, static_cast<uint16_t>(record.Count));
     return bytes;
 }
 
 TMacroIndexRecord IndexFromBytes(const TMacroIndexBytes& bytes)
 {
     TMacroIndexRecord r;
-    const size_t length = std::min<size_t>(bytes[0], kMacroNameMax);
-    r.Name.assign(reinterpret_cast<const char*>(bytes.data() + 1), length);
-    r.Start = static_cast<int16_t>(Get16(bytes.data() + 51));
-    r.Count = static_cast<int16_t>(Get16(bytes.data() + 53));
+    const size_t length = std::min<size_t>(bytes[kIndexNameLength], kMacroNameMax);
+    r.Name.assign(reinterpret_cast<const char*>(bytes.data() + kIndexName), length);
+    r.Start = static_cast<int16_t>(Get16(bytes.data() + kIndexStart));
+    r.Count = static_cast<int16_t>(Get16(bytes.data() + kIndexCount));
     return r;
 }

@@ -10,20 +10,9 @@
 #include <vector>
 
 #include "framework/system/command_processor.h"
+#include "framework/system/posix_file.h"
 
 extern char** environ;
-
-namespace {
-std::string CurrentDirectory()
-{
-    std::vector<char> buffer(4096);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) return {};
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
-}
-}  // namespace
 
 bool InsideTmux()
 {

@@ -1,6 +1,6 @@
 #include "tools/ascii_table_window.h"
 
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 #include "help/help_contexts.h"
 #include "tools/char_grid.h"
 #include "tools/char_info_line.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "framework/app/program.h"
 #include "framework/dialogs/button.h"
-#include "framework/views/program.h"
 #include "help/help_contexts.h"
 #include "tools/calc_display_view.h"
 

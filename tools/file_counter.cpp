@@ -1,8 +1,6 @@
 #include "tools/file_counter.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include "framework/system/posix_file.h"
 
 namespace {
 
@@ -25,10 +23,7 @@ bool TByteSource::Refill()
 {
     if (fd_ < 0) return false;
     buffer_.resize(kReadBlock);
-    ssize_t n;
-    do {
-        n = ::read(fd_, buffer_.data(), buffer_.size());
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = ReadSome(fd_, buffer_.data(), buffer_.size());
     if (n <= 0) {
         fd_ = -1;  // the end, or an error: nothing more comes
         if (decoder_ == nullptr) return false;

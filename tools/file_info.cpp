@@ -4,19 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string_view>
 
 #include "dialogs/file_dialog_runner.h"
 #include "dialogs/history_ids.h"
+#include "framework/app/program.h"
 #include "framework/core/cp850.h"
 #include "framework/core/text_form.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/file/file_dialog.h"
 #include "framework/dialogs/static_text.h"
+#include "framework/system/posix_file.h"
 #include "framework/system/shortened_path.h"
-#include "framework/views/program.h"
 #include "help/help_contexts.h"
 #include "tools/file_counter.h"
 #include "tools/notice_dialog.h"
@@ -27,27 +27,19 @@ namespace {
 class TOpenFile {
 public:
     explicit TOpenFile(const std::string& fileName)
+        : fd_(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
     {
-        fd_ = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         struct stat st {};
         // Devices and pipes are not counted: reading them may never end.
-        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) Close();
-        if (fd_ >= 0) size_ = static_cast<uint64_t>(st.st_size);
+        if (fd_.Valid() && (::fstat(fd_.Get(), &st) != 0 || !S_ISREG(st.st_mode))) fd_.Close();
+        if (fd_.Valid()) size_ = static_cast<uint64_t>(st.st_size);
     }
-    ~TOpenFile() { Close(); }
-    TOpenFile(const TOpenFile&) = delete;
-    TOpenFile& operator=(const TOpenFile&) = delete;
 
-    int Fd() const { return fd_; }
+    int Fd() const { return fd_.Get(); }
     uint64_t Size() const { return size_; }
 
 private:
-    void Close()
-    {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-    int fd_ = -1;
+    TFileHandle fd_;
     uint64_t size_ = 0;
 };
 
@@ -76,10 +68,11 @@ TFileCounts CountFile(const std::string& fileName)
             counts.Size = file.Size();
             // The file's form, as the editor would recognise it.
             TFormScanner scanner;
-            char chunk[65536];
-            ssize_t n;
-            while ((n = ::read(file.Fd(), chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
-                if (n > 0) scanner.Feed(std::string_view(chunk, static_cast<size_t>(n)));
+            std::string chunk(65536, '\0');
+            ReadAll(file.Fd(), chunk, [&scanner](std::string_view piece) {
+                scanner.Feed(piece);
+                return 0;
+            });
             const TFormScan scan = scanner.Finish();
             form = RecogniseForm(scan, TTextForm{TCharset::Cp850, false, TLineEnd::CrLf, false});
             const bool lineEnds = scan.CrLf + scan.BareLf + scan.BareCr > 0;

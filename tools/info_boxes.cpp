@@ -1,9 +1,9 @@
 #include "tools/info_boxes.h"
 
+#include "framework/app/program.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/dialogs/static_text.h"
-#include "framework/views/program.h"
 #include "help/help_contexts.h"
 #include "platform/memory_info.h"
 #include "tools/credit_lines.h"

@@ -1,6 +1,6 @@
 #include "tools/month_window.h"
 
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 #include "help/help_contexts.h"
 #include "tools/month_view.h"
 

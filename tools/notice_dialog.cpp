@@ -1,9 +1,9 @@
 #include "tools/notice_dialog.h"
 
+#include "framework/app/program.h"
 #include "framework/core/screen.h"
 #include "framework/dialogs/static_text.h"
 #include "framework/views/desktop.h"
-#include "framework/views/program.h"
 
 TNoticeDialog* NoticeDlg = nullptr;
 bool NoticeShown = false;

@@ -1,6 +1,6 @@
 #include "windows/color_static_text.h"
 
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 
 TColorStaticText::TColorStaticText(const TRect& bounds, std::string text, uint8_t attribute)
     : TStaticText(bounds, std::move(text)), TextAttribute(attribute)

@@ -4,11 +4,11 @@
 
 #include "dialogs/run_dialog.h"
 #include "dialogs/tracking_scroll_bar.h"
+#include "framework/app/program.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/label.h"
 #include "framework/views/desktop.h"
-#include "framework/views/program.h"
 #include "help/help_contexts.h"
 #include "windows/numbered_window.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framework/platform/screen_buffer.h"
+#include "framework/core/screen_buffer.h"
 
 constexpr int maxViewWidth = 1024;
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framework/platform/backend.h"
-#include "framework/platform/screen_buffer.h"
+#include "framework/core/backend.h"
+#include "framework/core/screen_buffer.h"
 
 class TView;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/app/program.h"
 #include "framework/core/draw_buffer.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/dialog.h"
@@ -11,7 +12,6 @@
 #include "framework/dialogs/label.h"
 #include "framework/dialogs/static_text.h"
 #include "framework/views/desktop.h"
-#include "framework/views/program.h"
 
 TInputBoxLineFactory InputBoxLineFactory = &DefaultInputBoxLine;
 

@@ -294,89 +294,97 @@ void THelpCompiler::ReadContexts(const std::u32string& line, size_t i, int lineN
     }
 }
 
+bool THelpCompiler::EmitCp850(char32_t c, int lineNo, std::string& to)
+{
+    const int b = UnicodeToCp850(c);
+    if (b < 0) {
+        Error(lineNo, "character " + CodePoint(c) + " '" + ToUtf8(std::u32string(1, c)) + "' has no code page 850 form");
+        return false;
+    }
+    to.push_back(static_cast<char>(b));
+    return true;
+}
+
+bool THelpCompiler::ReadEscape(const std::u32string& line, size_t& i, int lineNo, char32_t& c)
+{
+    if (i + 1 == line.size()) {
+        Error(lineNo, "a backslash at the end of a line (write \\\\ for a backslash)");
+        return false;
+    }
+    c = line[++i];
+    if (kEscapable.find(c) == std::u32string_view::npos) {
+        Error(lineNo, "unknown escape '\\" + ToUtf8(std::u32string(1, c)) + "' (write \\\\ for a backslash)");
+        return false;
+    }
+    return true;
+}
+
+bool THelpCompiler::AddCrossRef(const TOpenRef& ref, int lineNo, TTextLine& out, bool& ok)
+{
+    // The target follows the last ':' that was not escaped; without one, the text is the
+    // target too.
+    size_t colon = std::u32string::npos;
+    for (size_t k = ref.Chars.size(); k-- > 0;)
+        if (ref.Chars[k] == U':' && !ref.Plain[k]) {
+            colon = k;
+            break;
+        }
+    const std::u32string shown = ref.Chars.substr(0, colon);
+    const std::u32string target = colon == std::u32string::npos ? ref.Chars : ref.Chars.substr(colon + 1);
+    if (shown.empty()) {
+        Error(lineNo, "a cross reference without text");
+        return false;
+    }
+    if (!ValidName(target)) {
+        if (target.empty())
+            Error(lineNo, "a cross reference without a target after ':'");
+        else if (colon == std::u32string::npos)
+            Error(lineNo, "'" + ToUtf8(target) + "' is no valid topic name; write {text:NAME}");
+        else
+            Error(lineNo, "'" + ToUtf8(target) + "' is no valid topic name");
+        return false;
+    }
+    THelpCrossRef cross;
+    cross.Offset = static_cast<int>(out.Text.size());
+    for (char32_t r : shown)
+        if (!EmitCp850(r == U'\t' ? U' ' : r, lineNo, out.Text)) ok = false;
+    cross.Length = static_cast<int>(out.Text.size()) - cross.Offset;
+    out.Refs.push_back(cross);
+    out.Targets.push_back(ToUtf8(target));
+    return true;
+}
+
 bool THelpCompiler::ReadText(const std::u32string& line, bool fixed, int lineNo, TTextLine& out)
 {
     out = {};
     out.Line = lineNo;
     bool ok = true;
-    bool inRef = false;
-    std::u32string refChars;     // the reference's content as typed, escapes resolved
-    std::vector<bool> refPlain;  // per char: escaped, so a ':' there is text
-    int refStart = 0;
-
-    auto emit = [&](char32_t c, std::string& to) {
-        const int b = UnicodeToCp850(c);
-        if (b < 0) {
-            Error(lineNo, "character " + CodePoint(c) + " '" + ToUtf8(std::u32string(1, c)) +
-                              "' has no code page 850 form");
-            ok = false;
-            return;
-        }
-        to.push_back(static_cast<char>(b));
-    };
-
+    TOpenRef ref;
     for (size_t i = 0; i < line.size(); ++i) {
         char32_t c = line[i];
         bool escaped = false;
         if (c == U'\\') {
-            if (i + 1 == line.size()) {
-                Error(lineNo, "a backslash at the end of a line (write \\\\ for a backslash)");
-                return false;
-            }
-            c = line[++i];
-            if (kEscapable.find(c) == std::u32string_view::npos) {
-                Error(lineNo, "unknown escape '\\" + ToUtf8(std::u32string(1, c)) + "' (write \\\\ for a backslash)");
-                return false;
-            }
+            if (!ReadEscape(line, i, lineNo, c)) return false;
             escaped = true;
         } else if (c == U'{') {
-            if (inRef) {
+            if (ref.Open) {
                 Error(lineNo, "'{' inside a cross reference");
                 return false;
             }
-            inRef = true;
-            refChars.clear();
-            refPlain.clear();
-            refStart = static_cast<int>(i);
+            ref = TOpenRef{true, {}, {}, static_cast<int>(i)};
             continue;
         } else if (c == U'}') {
-            if (!inRef) {
+            if (!ref.Open) {
                 Error(lineNo, "'}' without '{' (write \\} for a brace)");
                 return false;
             }
-            inRef = false;
-            size_t colon = std::u32string::npos;
-            for (size_t k = refChars.size(); k-- > 0;)
-                if (refChars[k] == U':' && !refPlain[k]) {
-                    colon = k;
-                    break;
-                }
-            const std::u32string shown = refChars.substr(0, colon);
-            const std::u32string target = colon == std::u32string::npos ? refChars : refChars.substr(colon + 1);
-            if (shown.empty()) {
-                Error(lineNo, "a cross reference without text");
-                return false;
-            }
-            if (!ValidName(target)) {
-                if (target.empty())
-                    Error(lineNo, "a cross reference without a target after ':'");
-                else if (colon == std::u32string::npos)
-                    Error(lineNo, "'" + ToUtf8(target) + "' is no valid topic name; write {text:NAME}");
-                else
-                    Error(lineNo, "'" + ToUtf8(target) + "' is no valid topic name");
-                return false;
-            }
-            THelpCrossRef ref;
-            ref.Offset = static_cast<int>(out.Text.size());
-            for (char32_t r : shown) emit(r == U'\t' ? U' ' : r, out.Text);
-            ref.Length = static_cast<int>(out.Text.size()) - ref.Offset;
-            out.Refs.push_back(ref);
-            out.Targets.push_back(ToUtf8(target));
+            ref.Open = false;
+            if (!AddCrossRef(ref, lineNo, out, ok)) return false;
             continue;
         }
 
         if (c == U'\t') {
-            if (inRef || !fixed) {
+            if (ref.Open || !fixed) {
                 c = U' ';
             } else {
                 const size_t spaces = 8 - out.Text.size() % 8;
@@ -387,15 +395,15 @@ bool THelpCompiler::ReadText(const std::u32string& line, bool fixed, int lineNo,
             Error(lineNo, "control character " + CodePoint(c) + " in the text");
             return false;
         }
-        if (inRef) {
-            refChars.push_back(c);
-            refPlain.push_back(escaped);
-        } else {
-            emit(c, out.Text);
+        if (ref.Open) {
+            ref.Chars.push_back(c);
+            ref.Plain.push_back(escaped);
+        } else if (!EmitCp850(c, lineNo, out.Text)) {
+            ok = false;
         }
     }
-    if (inRef) {
-        Error(lineNo, "unterminated '{' (column " + std::to_string(refStart + 1) + ")");
+    if (ref.Open) {
+        Error(lineNo, "unterminated '{' (column " + std::to_string(ref.Start + 1) + ")");
         return false;
     }
     return ok;

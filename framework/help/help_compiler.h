@@ -100,6 +100,22 @@ private:
     // The line of the topic that already uses name for itself or a context, or 0.
     int LineUsingName(const std::string& name) const;
     bool ReadText(const std::u32string& line, bool fixed, int lineNo, TTextLine& out);
+    // The steps of ReadText. A cross reference being read: its content as typed, escapes
+    // resolved, and per character whether it was escaped (a ':' there is text).
+    struct TOpenRef {
+        bool Open = false;
+        std::u32string Chars;
+        std::vector<bool> Plain;
+        int Start = 0;  // its '{' in the line
+    };
+    // The character after the backslash at line[i]; i moves onto it. False (reported)
+    // when there is none or it needs no escape.
+    bool ReadEscape(const std::u32string& line, size_t& i, int lineNo, char32_t& c);
+    // Appends the reference just closed to out. False (reported) when it has no text or no
+    // valid target; ok becomes false when a character of its text has no code page 850 form.
+    bool AddCrossRef(const TOpenRef& ref, int lineNo, TTextLine& out, bool& ok);
+    // Appends c in code page 850; false (reported) when it has no form there.
+    bool EmitCp850(char32_t c, int lineNo, std::string& to);
     void FinishTopic();
     void Build();
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/program.h"
 #include "framework/core/event_queue.h"
 #include "framework/core/screen.h"
 #include "framework/menus/menu_bar.h"
@@ -13,7 +14,6 @@
 #include "framework/platform/headless_backend.h"
 #include "framework/platform/input_decoder.h"
 #include "framework/testing/app_fixture.h"
-#include "framework/views/program.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/platform/backend.h"
+#include "framework/core/backend.h"
 
 class THeadlessBackend : public TBackend {
 public:

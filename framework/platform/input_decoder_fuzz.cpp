@@ -1,7 +1,7 @@
 // Fuzz target: the key and mouse decoder on any bytes, fed in pieces with quiet spells
 // between them, as a terminal might deliver them. Besides not crashing, what comes out
-// must be keys, mouse and wheel events, and pastes whose marks pair up around pasted
-// characters only.
+// must be keys, mouse and wheel events, notes of refused characters, and pastes whose
+// marks pair up around pasted characters only.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -20,7 +20,10 @@ void Check(bool ok)
 void CheckEvents(const std::deque<TEvent>& events, bool& inPaste)
 {
     for (const TEvent& e : events) {
-        if (e.What == evCommand) {
+        if (e.What == evBroadcast) {
+            // A character code page 850 cannot hold, told instead of typed.
+            Check(e.Command == cmCharRefused && e.InfoLong > 0x7F);
+        } else if (e.What == evCommand) {
             Check(e.Command == (inPaste ? cmPasteEnd : cmPasteStart));
             inPaste = !inPaste;
         } else if (inPaste) {

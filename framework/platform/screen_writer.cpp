@@ -61,7 +61,17 @@ Look LookOf(int colors, int attr, bool underline)
     return l;
 }
 
-constexpr int kScrollOverhead = 24;  // bytes a scroll costs beyond its gain (region, moves)
+// The scroll's estimates. Bytes a scroll costs beyond its gain: setting the region, the
+// moves to its edge and back.
+constexpr int kScrollOverhead = 24;
+// A distance is tried once this many changed rows moved by it: one row alone matches by
+// chance too often (a blank row, a repeated line).
+constexpr int kVotesForDistance = 2;
+// Fewer rows leave no band that a region could scroll with a row to spare.
+constexpr int kMinScrollHeight = 3;
+// A band is scrolled only when that saves at least 1/kSavedShareDivisor of rewriting it:
+// below that the rows merely look alike, and rewriting them is just as short and safer.
+constexpr int kSavedShareDivisor = 2;
 constexpr int kMoveCost = 6;         // a typical cursor move, for estimates
 constexpr int kMaxShift = 8;         // the widest insert or delete tried for a shifted tail
 constexpr size_t kMaxCachedParams = 1024;
@@ -81,8 +91,8 @@ TScreenWriter::TScreenWriter(const TTerminalCaps& caps, const std::array<std::st
     }
     if (caps_.Colors != 0) {
         for (int c = 0; c < 16; ++c) {
-            fgSeq_[c] = Param(caps_.Setaf, c);
-            bgSeq_[c] = Param(caps_.Setab, c);
+            fgSeq_[c] = Param(TParamCap::Setaf, c);
+            bgSeq_[c] = Param(TParamCap::Setab, c);
             fgParam_[c] = SgrParam(fgSeq_[c]);
             bgParam_[c] = SgrParam(bgSeq_[c]);
         }
@@ -103,16 +113,39 @@ bool TScreenWriter::Same(const Cell& shown, const TScreenCell& wanted) const
     return state_[shown.Attr] == state_[wanted.Attr];
 }
 
-const std::string& TScreenWriter::Param(const std::string& cap, int p1, int p2) const
+const std::string& TScreenWriter::CapString(TParamCap cap) const
+{
+    switch (cap) {
+    case TParamCap::Cup: return caps_.Cup;
+    case TParamCap::Hpa: return caps_.Hpa;
+    case TParamCap::Vpa: return caps_.Vpa;
+    case TParamCap::Cuf: return caps_.Cuf;
+    case TParamCap::Cub: return caps_.Cub;
+    case TParamCap::Cuu: return caps_.Cuu;
+    case TParamCap::Cud: return caps_.Cud;
+    case TParamCap::Ich: return caps_.Ich;
+    case TParamCap::Dch: return caps_.Dch;
+    case TParamCap::Csr: return caps_.Csr;
+    case TParamCap::Indn: return caps_.Indn;
+    case TParamCap::Rin: return caps_.Rin;
+    case TParamCap::Rep: return caps_.Rep;
+    case TParamCap::Setaf: return caps_.Setaf;
+    case TParamCap::Setab: return caps_.Setab;
+    case TParamCap::Ss: return caps_.Ss;
+    }
+    return caps_.Cup;  // not reached: every capability is named above
+}
+
+const std::string& TScreenWriter::Param(TParamCap cap, int p1, int p2) const
 {
     // Formatting a capability costs more than the rest of a small update: the strings
     // made are kept (a few hundred at most in practice; the cache is emptied if it grows).
-    const uint64_t which = static_cast<uint64_t>(reinterpret_cast<const char*>(&cap) - reinterpret_cast<const char*>(&caps_));
-    const uint64_t key = which << 40 | (static_cast<uint64_t>(p1) & 0xFFFFF) << 20 | (static_cast<uint64_t>(p2) & 0xFFFFF);
+    const uint64_t key = static_cast<uint64_t>(cap) << 40 | (static_cast<uint64_t>(p1) & 0xFFFFF) << 20 |
+                         (static_cast<uint64_t>(p2) & 0xFFFFF);
     const auto found = params_.find(key);
     if (found != params_.end()) return found->second;
     if (params_.size() >= kMaxCachedParams) params_.clear();
-    return params_.emplace(key, TerminalParam(cap, p1, p2)).first->second;
+    return params_.emplace(key, TerminalParam(CapString(cap), p1, p2)).first->second;
 }
 
 void TScreenWriter::Forget()
@@ -120,20 +153,20 @@ void TScreenWriter::Forget()
     started_ = false;
     cx_ = cy_ = -1;
     attr_ = -1;
-    regionBottom_ = -2;
+    regionBottom_ = kUnknownRegion;
     visible_ = -1;
     shape_ = -1;
 }
 
 void TScreenWriter::Leave(std::string& out)
 {
-    if (regionBottom_ != -1 && !caps_.Csr.empty() && height_ > 0) out += Param(caps_.Csr, 0, height_ - 1);
+    if (regionBottom_ != kWholeScreen && !caps_.Csr.empty() && height_ > 0) out += Param(TParamCap::Csr, 0, height_ - 1);
     regionTop_ = 0;
-    regionBottom_ = -1;
+    regionBottom_ = kWholeScreen;
     out += caps_.Sgr0;
     attr_ = -1;
     if (visible_ == 0) out += caps_.Cnorm;
-    if (shape_ == 1) out += Param(caps_.Ss, 0);
+    if (shape_ == 1) out += Param(TParamCap::Ss, 0);
     visible_ = shape_ = -1;
     cx_ = cy_ = -1;
 }
@@ -183,18 +216,12 @@ void TScreenWriter::Start(const TScreenBuffer& screen, std::string& out)
 {
     out += caps_.Sgr0;
     attr_ = -1;
-    if (regionBottom_ != -1 && !caps_.Csr.empty()) out += Param(caps_.Csr, 0, height_ - 1);
+    if (regionBottom_ != kWholeScreen && !caps_.Csr.empty()) out += Param(TParamCap::Csr, 0, height_ - 1);
     regionTop_ = 0;
-    regionBottom_ = -1;
+    regionBottom_ = kWholeScreen;
     // Clear in the colours most blanks have, so that they need not be sent.
     if (caps_.Bce && caps_.Colors != 0) {
-        std::map<int, int> count;
-        int best = -1, most = 0;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) {
-                const TScreenCell& c = screen.At(x, y);
-                if (c.Char == ' ' && ++count[c.Attr] > most) most = count[best = c.Attr];
-            }
+        const int best = MostCommonBlankAttr(screen, 0, height_ - 1);
         if (best >= 0) SetAttr(static_cast<uint8_t>(best), out);
     }
     out += caps_.Clear;
@@ -204,66 +231,102 @@ void TScreenWriter::Start(const TScreenBuffer& screen, std::string& out)
     started_ = true;
 }
 
+// cost[y][k]: the bytes that make shown row y + k show the screen's row y (k = 0: no
+// scroll), for the distances voted for; erased[y]: the same for a cleared row.
+struct TScreenWriter::TScrollCosts {
+    int Height = 0;
+    std::vector<int> Cost, Erased;
+
+    int At(int y, int r) const { return Cost[static_cast<size_t>(y) * (2 * Height) + (r - y + Height)]; }
+};
+
 // Finds the band of rows whose content moved up or down as a whole (a scrolled view) and
 // scrolls it on the terminal when that saves more than the scrolling costs.
 void TScreenWriter::Scroll(const TScreenBuffer& screen, std::string& out)
 {
     if (caps_.Csr.empty() || (caps_.Ind.empty() && caps_.Indn.empty()) || (caps_.Ri.empty() && caps_.Rin.empty()))
         return;
-    const int h = height_, w = width_;
-    if (h < 3) return;
-    int changedRows = 0;
-    std::vector<int> changed(h, 0);
-    for (int y = 0; y < h; ++y) {
+    if (height_ < kMinScrollHeight) return;
+    std::vector<char> changed;
+    if (ChangedRows(screen, changed) < kVotesForDistance) return;
+    const std::vector<int> distances = VotedDistances(screen, changed);
+    if (distances.empty()) return;
+    const TScrollBand band = BestBand(RowCosts(screen, changed, distances), distances);
+    if (band.K != 0) ScrollBand(screen, band, out);
+}
+
+int TScreenWriter::ChangedRows(const TScreenBuffer& screen, std::vector<char>& changed) const
+{
+    changed.assign(static_cast<size_t>(height_), 0);
+    int count = 0;
+    for (int y = 0; y < height_; ++y) {
         if (!screen.RowChanged(y)) continue;
-        for (int x = 0; x < w; ++x)
-            if (!Same(Shown(x, y), screen.At(x, y))) {
-                changed[y] = 1;
-                ++changedRows;
+        for (int x = 0; x < width_; ++x)
+            if (!Same(shown_[static_cast<size_t>(y) * width_ + x], screen.At(x, y))) {
+                changed[static_cast<size_t>(y)] = 1;
+                ++count;
                 break;
             }
     }
-    if (changedRows < 2) return;
-    // Worth a closer look only when at least two changed rows show exactly what another
-    // row showed before.
-    std::vector<uint64_t> wantedHash(h, 0);
+    return count;
+}
+
+std::vector<int> TScreenWriter::VotedDistances(const TScreenBuffer& screen, const std::vector<char>& changed)
+{
+    const int h = height_;
+    // Worth a closer look only when changed rows show exactly what another row showed
+    // before: hashes of the shown rows (kept until a row changes) and of the changed ones.
+    std::vector<uint64_t> wantedHash(static_cast<size_t>(h), 0);
     for (int y = 0; y < h; ++y) {
         if (!hashed_[static_cast<size_t>(y)]) {
             shownHash_[static_cast<size_t>(y)] = RowHash(nullptr, y);
             hashed_[static_cast<size_t>(y)] = 1;
         }
-        if (changed[y]) wantedHash[y] = RowHash(&screen, y);
+        if (changed[static_cast<size_t>(y)]) wantedHash[static_cast<size_t>(y)] = RowHash(&screen, y);
     }
-    const std::vector<uint64_t>& shownHash = shownHash_;
-    // The distances by which changed rows moved as they are; at least two rows must agree.
+    // The distances by which changed rows moved as they are, each once enough rows agree.
     std::vector<int> votes(static_cast<size_t>(2 * h), 0), distances;
     for (int y = 0; y < h; ++y) {
-        if (!changed[y] || wantedHash[y] == 0) continue;
+        const uint64_t wanted = wantedHash[static_cast<size_t>(y)];
+        if (!changed[static_cast<size_t>(y)] || wanted == 0) continue;
         for (int r = 0; r < h; ++r)
-            if (r != y && shownHash[r] == wantedHash[y] && ++votes[static_cast<size_t>(r - y + h)] == 2)
+            if (r != y && shownHash_[static_cast<size_t>(r)] == wanted &&
+                ++votes[static_cast<size_t>(r - y + h)] == kVotesForDistance)
                 distances.push_back(r - y);
     }
-    if (distances.empty()) return;
-    // cost[y][k]: the bytes that make shown row y + k show the screen's row y (k = 0: no
-    // scroll); erased[y]: the same for a cleared row.
-    std::vector<int> cost(static_cast<size_t>(h) * (2 * h), 0), erased(h, 0);
-    std::vector<Cell> blank(static_cast<size_t>(w));
-    for (Cell& c : blank) Erased(c);
-    distances.push_back(0);
-    for (int y = 0; y < h; ++y) {
-        erased[y] = RowCost(blank.data(), screen, y);
-        for (int k : distances)
-            if (y + k >= 0 && y + k < h && (k == 0 || changed[y]))
-                cost[static_cast<size_t>(y) * (2 * h) + (k + h)] = RowCost(&Shown(0, y + k), screen, y);
-    }
-    distances.pop_back();
-    const auto at = [&](int y, int r) { return cost[static_cast<size_t>(y) * (2 * h) + (r - y + h)]; };
+    return distances;
+}
 
-    int bestNet = 0, bestK = 0, bestA = 0, bestB = 0;
+TScreenWriter::TScrollCosts TScreenWriter::RowCosts(const TScreenBuffer& screen, const std::vector<char>& changed,
+                                                    std::vector<int> distances)
+{
+    const int h = height_;
+    TScrollCosts costs;
+    costs.Height = h;
+    costs.Cost.assign(static_cast<size_t>(h) * (2 * h), 0);
+    costs.Erased.assign(static_cast<size_t>(h), 0);
+    std::vector<Cell> blank(static_cast<size_t>(width_));
+    for (Cell& c : blank) Erased(c);
+    distances.push_back(0);  // the rows as they are
+    for (int y = 0; y < h; ++y) {
+        costs.Erased[static_cast<size_t>(y)] = RowCost(blank.data(), screen, y);
+        for (int k : distances)
+            if (y + k >= 0 && y + k < h && (k == 0 || changed[static_cast<size_t>(y)]))
+                costs.Cost[static_cast<size_t>(y) * (2 * h) + (k + h)] = RowCost(&Shown(0, y + k), screen, y);
+    }
+    return costs;
+}
+
+TScreenWriter::TScrollBand TScreenWriter::BestBand(const TScrollCosts& costs, const std::vector<int>& distances) const
+{
+    const int h = height_;
+    const auto at = [&costs](int y, int r) { return costs.At(y, r); };
+    int bestNet = 0;
+    TScrollBand best;
     for (int k : distances) {
         if (std::abs(k) > h - 2) continue;
         const int lo = std::max(0, -k), hi = std::min(h - 1, h - 1 - k);
-        // The band [a, b] of most gain (new row y shows shown row y + k).
+        // The band [start, y] of most gain (new row y shows shown row y + k).
         int sum = 0, start = lo;
         for (int y = lo; y <= hi; ++y) {
             if (sum <= 0) {
@@ -275,45 +338,53 @@ void TScreenWriter::Scroll(const TScreenBuffer& screen, std::string& out)
             // The rows the scroll clears lose what they showed.
             int lost = 0;
             if (k > 0)
-                for (int r = y + 1; r <= y + k; ++r) lost += erased[r] - at(r, r);
+                for (int r = y + 1; r <= y + k; ++r) lost += costs.Erased[static_cast<size_t>(r)] - at(r, r);
             else
-                for (int r = start + k; r < start; ++r) lost += erased[r] - at(r, r);
+                for (int r = start + k; r < start; ++r) lost += costs.Erased[static_cast<size_t>(r)] - at(r, r);
             const int net = sum - lost - kScrollOverhead;
-            // Only a band that truly moved: scrolling must save at least half of it.
+            // Only a band that truly moved: scrolling must save a good share of it.
             int band = 0;
             for (int r = start; r <= y; ++r) band += at(r, r);
-            if (net > bestNet && 2 * net >= band) {
+            if (net > bestNet && kSavedShareDivisor * net >= band) {
                 bestNet = net;
-                bestK = k;
-                bestA = start;
-                bestB = y;
+                best = TScrollBand{k, start, y};
             }
         }
     }
-    if (bestK == 0) return;
+    return best;
+}
 
-    const int n = std::abs(bestK);
-    const int top = bestK > 0 ? bestA : bestA - n;
-    const int bottom = bestK > 0 ? bestB + n : bestB;
+int TScreenWriter::MostCommonBlankAttr(const TScreenBuffer& screen, int from, int to) const
+{
+    std::map<int, int> count;
+    int best = -1, most = 0;
+    for (int y = from; y <= to; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const TScreenCell& c = screen.At(x, y);
+            if (c.Char == ' ' && ++count[c.Attr] > most) most = count[best = c.Attr];
+        }
+    return best;
+}
+
+void TScreenWriter::ScrollBand(const TScreenBuffer& screen, const TScrollBand& band, std::string& out)
+{
+    const int w = width_;
+    const int n = std::abs(band.K);
+    const int top = band.K > 0 ? band.A : band.A - n;
+    const int bottom = band.K > 0 ? band.B + n : band.B;
     SetRegion(top, bottom, out);
     // The cleared rows take the current colours: pick those most of their blanks have.
     if (caps_.Bce && caps_.Colors != 0) {
-        std::map<int, int> count;
-        int best = -1, most = 0;
-        const int from = bestK > 0 ? bottom - n + 1 : top, to = bestK > 0 ? bottom : top + n - 1;
-        for (int y = from; y <= to; ++y)
-            for (int x = 0; x < w; ++x) {
-                const TScreenCell& c = screen.At(x, y);
-                if (c.Char == ' ' && ++count[c.Attr] > most) most = count[best = c.Attr];
-            }
+        const int from = band.K > 0 ? bottom - n + 1 : top, to = band.K > 0 ? bottom : top + n - 1;
+        const int best = MostCommonBlankAttr(screen, from, to);
         if (best >= 0 && (attr_ < 0 || blank_[attr_] != blank_[best])) SetAttr(static_cast<uint8_t>(best), out);
     }
     const int column = cx_ >= 0 ? cx_ : 0;
     std::fill(hashed_.begin() + top, hashed_.begin() + bottom + 1, 0);
     std::fill(moved_.begin() + top, moved_.begin() + bottom + 1, 1);
-    if (bestK > 0) {
+    if (band.K > 0) {
         MoveTo(column, bottom, out);
-        const std::string many = Param(caps_.Indn, n), single = Repeat(caps_.Ind, n);
+        const std::string many = Param(TParamCap::Indn, n), single = Repeat(caps_.Ind, n);
         out += many.empty() || (!caps_.Ind.empty() && single.size() <= many.size()) ? single : many;
         for (int y = top; y <= bottom - n; ++y)
             std::copy_n(&Shown(0, y + n), w, &Shown(0, y));
@@ -321,7 +392,7 @@ void TScreenWriter::Scroll(const TScreenBuffer& screen, std::string& out)
             for (int x = 0; x < w; ++x) Erased(Shown(x, y));
     } else {
         MoveTo(column, top, out);
-        const std::string many = Param(caps_.Rin, n), single = Repeat(caps_.Ri, n);
+        const std::string many = Param(TParamCap::Rin, n), single = Repeat(caps_.Ri, n);
         out += many.empty() || (!caps_.Ri.empty() && single.size() <= many.size()) ? single : many;
         for (int y = bottom; y >= top + n; --y)
             std::copy_n(&Shown(0, y - n), w, &Shown(0, y));
@@ -397,11 +468,11 @@ void ApplyShift(TCell* row, int w, TShift s)
 
 std::string TScreenWriter::ShiftSequence(int k) const
 {
-    const std::string& many = k > 0 ? caps_.Ich : caps_.Dch;
+    const TParamCap many = k > 0 ? TParamCap::Ich : TParamCap::Dch;
     const std::string& one = k > 0 ? caps_.Ich1 : caps_.Dch1;
     const int n = std::abs(k);
     if (n == 1 && !one.empty()) return one;
-    return many.empty() ? Repeat(one, n) : Param(many, n);
+    return CapString(many).empty() ? Repeat(one, n) : Param(many, n);
 }
 
 // A line whose middle moved right or left (a character typed or deleted before it) is
@@ -599,7 +670,7 @@ void TScreenWriter::Put(const TScreenCell& c, int count, std::string& out)
     const std::string& glyph = glyphs_[c.Char];
     std::string repeated;
     if (count > 1 && glyph.size() == 1 && !caps_.Rep.empty())
-        repeated = Param(caps_.Rep, static_cast<unsigned char>(glyph[0]), count);
+        repeated = Param(TParamCap::Rep, static_cast<unsigned char>(glyph[0]), count);
     if (!repeated.empty() && repeated.size() < glyph.size() * static_cast<size_t>(count)) out += repeated;
     else out += Repeat(glyph, count);
     for (int i = 0; i < count; ++i) Shown(cx_ + i, cy_) = Cell{c.Char, attr, true};
@@ -618,17 +689,17 @@ std::string TScreenWriter::HorizontalMove(int from, int to) const
     if (from == to) return {};
     std::string best;
     bool have = false;
-    if (!caps_.Hpa.empty()) KeepShorter(best, have, Param(caps_.Hpa, to));
+    if (!caps_.Hpa.empty()) KeepShorter(best, have, Param(TParamCap::Hpa, to));
     const int n = std::abs(to - from);
     const std::string& one = to > from ? caps_.Cuf1 : caps_.Cub1;
-    const std::string& many = to > from ? caps_.Cuf : caps_.Cub;
-    if (!many.empty()) KeepShorter(best, have, Param(many, n));
+    const TParamCap many = to > from ? TParamCap::Cuf : TParamCap::Cub;
+    if (!CapString(many).empty()) KeepShorter(best, have, Param(many, n));
     if (!one.empty() && n <= 8) KeepShorter(best, have, Repeat(one, n));
     if (!caps_.Cr.empty() && to < from) {
         if (to == 0) KeepShorter(best, have, caps_.Cr);
         else if (to > 0) KeepShorter(best, have, caps_.Cr + HorizontalMove(0, to));
     }
-    return have ? best : Param(caps_.Cup, cy_, to);
+    return have ? best : Param(TParamCap::Cup, cy_, to);
 }
 
 std::string TScreenWriter::VerticalMove(int from, int to) const
@@ -636,16 +707,16 @@ std::string TScreenWriter::VerticalMove(int from, int to) const
     if (from == to) return {};
     std::string best;
     bool have = false;
-    if (!caps_.Vpa.empty()) KeepShorter(best, have, Param(caps_.Vpa, to));
+    if (!caps_.Vpa.empty()) KeepShorter(best, have, Param(TParamCap::Vpa, to));
     // Relative moves stop at the margins of a scroll region, and a line feed (or a reverse
     // index) at a margin scrolls: only where the way does not cross one.
     const int top = regionTop_, bottom = regionBottom_ < 0 ? height_ - 1 : regionBottom_;
     const bool crosses = to > from ? from <= bottom && to > bottom : from >= top && to < top;
-    if (!crosses && regionBottom_ != -2) {
+    if (!crosses && regionBottom_ != kUnknownRegion) {
         const int n = std::abs(to - from);
         const std::string& one = to > from ? caps_.Cud1 : caps_.Cuu1;
-        const std::string& many = to > from ? caps_.Cud : caps_.Cuu;
-        if (!many.empty()) KeepShorter(best, have, Param(many, n));
+        const TParamCap many = to > from ? TParamCap::Cud : TParamCap::Cuu;
+        if (!CapString(many).empty()) KeepShorter(best, have, Param(many, n));
         if (!one.empty() && n <= 4) KeepShorter(best, have, Repeat(one, n));
     }
     return have ? best : std::string();
@@ -654,7 +725,7 @@ std::string TScreenWriter::VerticalMove(int from, int to) const
 void TScreenWriter::MoveTo(int x, int y, std::string& out)
 {
     if (x == cx_ && y == cy_) return;
-    std::string best = Param(caps_.Cup, y, x);
+    std::string best = Param(TParamCap::Cup, y, x);
     bool have = true;
     if (x == 0 && y == 0 && !caps_.Home.empty()) KeepShorter(best, have, caps_.Home);
     if (cx_ >= 0 && cy_ >= 0) {
@@ -703,10 +774,10 @@ void TScreenWriter::SetAttr(uint8_t attr, std::string& out)
 void TScreenWriter::SetRegion(int top, int bottom, std::string& out)
 {
     const bool whole = top == 0 && bottom == height_ - 1;
-    if (whole ? regionBottom_ == -1 : (regionTop_ == top && regionBottom_ == bottom)) return;
-    out += Param(caps_.Csr, top, bottom);
+    if (whole ? regionBottom_ == kWholeScreen : (regionTop_ == top && regionBottom_ == bottom)) return;
+    out += Param(TParamCap::Csr, top, bottom);
     regionTop_ = top;
-    regionBottom_ = whole ? -1 : bottom;
+    regionBottom_ = whole ? kWholeScreen : bottom;
     cx_ = cy_ = -1;  // setting a region homes the cursor on most terminals
 }
 
@@ -740,7 +811,7 @@ void TScreenWriter::PlaceCursor(const TCursorState& cursor, std::string& out)
         visible_ = visible ? 1 : 0;
     }
     if (visible && !caps_.Ss.empty() && (cursor.Block ? 1 : 0) != shape_) {
-        out += Param(caps_.Ss, cursor.Block ? 2 : 0);
+        out += Param(TParamCap::Ss, cursor.Block ? 2 : 0);
         shape_ = cursor.Block ? 1 : 0;
     }
 }

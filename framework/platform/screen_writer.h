@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/platform/backend.h"
+#include "framework/core/backend.h"
 #include "framework/platform/terminal_caps.h"
 
 class TScreenWriter {
@@ -43,6 +43,21 @@ private:
 
     void Start(const TScreenBuffer& screen, std::string& out);
     void Scroll(const TScreenBuffer& screen, std::string& out);
+    // The steps of Scroll: the rows that show something else now (their count), the
+    // distances enough of them moved by, the costs of each row at each distance, the band
+    // that gains most, and the scroll itself.
+    struct TScrollCosts;
+    struct TScrollBand {
+        int K = 0;  // new rows A..B show the shown rows A + K..B + K; 0: no scroll
+        int A = 0, B = 0;
+    };
+    int ChangedRows(const TScreenBuffer& screen, std::vector<char>& changed) const;
+    std::vector<int> VotedDistances(const TScreenBuffer& screen, const std::vector<char>& changed);
+    TScrollCosts RowCosts(const TScreenBuffer& screen, const std::vector<char>& changed, std::vector<int> distances);
+    TScrollBand BestBand(const TScrollCosts& costs, const std::vector<int>& distances) const;
+    void ScrollBand(const TScreenBuffer& screen, const TScrollBand& band, std::string& out);
+    // The colours most blanks of rows from..to have; -1 when they hold no blank.
+    int MostCommonBlankAttr(const TScreenBuffer& screen, int from, int to) const;
     void ShiftRow(const TScreenBuffer& screen, int y, std::string& out);
     std::string ShiftSequence(int k) const;  // insert (k > 0) or delete k characters
     // A stretch of one row to send in one colour; Erase: the blank rest of the row, erased.
@@ -64,8 +79,11 @@ private:
     int RowCost(const Cell* row, const TScreenBuffer& screen, int y) const;
     // A hash of the look of the screen's row y, or (screen nullptr) of the shown row y.
     uint64_t RowHash(const TScreenBuffer* screen, int y);
-    // A capability of caps_ (a reference to one of its strings) with its parameters.
-    const std::string& Param(const std::string& cap, int p1, int p2 = 0) const;
+    // The parameterised capabilities the writer formats, the keys of its cache.
+    enum class TParamCap : uint8_t { Cup, Hpa, Vpa, Cuf, Cub, Cuu, Cud, Ich, Dch, Csr, Indn, Rin, Rep, Setaf, Setab, Ss };
+    const std::string& CapString(TParamCap cap) const;
+    // A capability of caps_ with its parameters filled in.
+    const std::string& Param(TParamCap cap, int p1, int p2 = 0) const;
 
     void MoveTo(int x, int y, std::string& out);
     std::string HorizontalMove(int from, int to) const;
@@ -96,7 +114,11 @@ private:
     std::vector<char> moved_;  // rows this update scrolled
     int cx_ = -1, cy_ = -1;   // the cursor; -1: unknown
     int attr_ = -1;           // the current attribute; -1: unknown or the terminal's default
-    int regionTop_ = 0, regionBottom_ = -1;  // the scroll region; bottom -1: the whole screen
+    // The scroll region's bottom when the region is the whole screen, and when the
+    // terminal's region is not known (after Forget: a shell may have set one).
+    static constexpr int kWholeScreen = -1;
+    static constexpr int kUnknownRegion = -2;
+    int regionTop_ = 0, regionBottom_ = kWholeScreen;  // the scroll region
     int visible_ = -1;        // cursor shown: -1 unknown
     TPoint target_;           // where the cursor goes at the end of this update; -1: hidden
     size_t mark_ = std::string::npos;  // where in the output the cursor last stood there

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/core/cp850.h"
+#include "framework/testing/sample_desktop.h"
 
 namespace {
 
@@ -282,31 +283,6 @@ void ExpectShows(const MiniTerminal& t, const TScreenBuffer& s, const TCursorSta
     }
 }
 
-void Text(TScreenBuffer& s, int x, int y, const std::string& text, uint8_t attr)
-{
-    for (size_t i = 0; i < text.size() && x + static_cast<int>(i) < s.Width(); ++i)
-        s.At(x + static_cast<int>(i), y) = {static_cast<uint8_t>(text[i]), attr};
-}
-
-// A desktop with a framed window of text, as the editor shows it.
-void Desktop(TScreenBuffer& s, int firstLine)
-{
-    for (int y = 0; y < s.Height(); ++y)
-        for (int x = 0; x < s.Width(); ++x) s.At(x, y) = {0xB0, 0x71};
-    for (int x = 0; x < s.Width(); ++x) s.At(x, 0) = s.At(x, s.Height() - 1) = {' ', 0x70};
-    Text(s, 2, 0, "Datei  Bearbeiten  Suchen", 0x70);
-    const int r = s.Width() - 1, b = s.Height() - 2;
-    for (int y = 1; y <= b; ++y) {
-        for (int x = 0; x <= r; ++x) s.At(x, y) = {' ', 0x1E};
-        s.At(0, y) = {0xBA, 0x1F};
-        s.At(r, y) = {0xB1, 0x31};
-    }
-    for (int x = 0; x <= r; ++x) s.At(x, 1) = s.At(x, b) = {0xCD, 0x1F};
-    for (int y = 2; y < b; ++y)
-        Text(s, 1, y, std::to_string(firstLine + y) + " Der schnelle braune Fuchs springt " +
-                          std::string(static_cast<size_t>((firstLine + y) % 17), 'x'), 0x1E);
-}
-
 struct Rig {
     explicit Rig(const TTerminalCaps& caps, int w = 80, int h = 25, bool gnuScreen = false)
         : writer(caps, Glyphs()), term(w, h, !caps.Bce, gnuScreen)
@@ -343,7 +319,7 @@ TEST_P(ScreenWriterTerminals, RandomEditsLeaveNoStaleCell)
 {
     Rig rig(Caps(), 80, 25, GnuScreen());
     TScreenBuffer& s = rig.screen;
-    Desktop(s, 0);
+    PaintSampleDesktop(s, 0);
     rig.Show("start");
     std::mt19937 rng(18);
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -360,7 +336,7 @@ TEST_P(ScreenWriterTerminals, RandomEditsLeaveNoStaleCell)
                 s.At(s.Width() - 2, y) = {' ', 0x1E};
             }
         } else if (kind == 2) {  // the window's text scrolls by a few lines
-            Desktop(s, pick(0, 40));
+            PaintSampleDesktop(s, pick(0, 40));
         } else if (kind == 3) {  // a box with a shadow
             const int bx = pick(0, 50), by = pick(1, 14), bw = pick(4, 28), bh = pick(3, 9);
             for (int yy = by; yy < by + bh && yy < s.Height(); ++yy)
@@ -405,7 +381,7 @@ TEST(ScreenWriter, TypedCharacterInAFramedLineIsInsertedNotRewritten)
 {
     Rig rig(XtermCaps());
     TScreenBuffer& s = rig.screen;
-    Desktop(s, 0);
+    PaintSampleDesktop(s, 0);
     rig.cursor.Where = {10, 6};
     rig.Show("start");
     for (int i = s.Width() - 2; i > 10; --i) s.At(i, 6) = s.At(i - 1, 6);
@@ -420,12 +396,12 @@ TEST(ScreenWriter, ScrolledTextIsScrolledNotRepainted)
 {
     Rig rig(XtermCaps());
     TScreenBuffer& s = rig.screen;
-    Desktop(s, 0);
+    PaintSampleDesktop(s, 0);
     rig.Show("start");
-    Desktop(s, 1);
+    PaintSampleDesktop(s, 1);
     const size_t down = rig.Show("one line down");
     EXPECT_LT(down, 140u);
-    Desktop(s, 0);
+    PaintSampleDesktop(s, 0);
     EXPECT_LT(rig.Show("one line up"), 140u);
 }
 
@@ -434,12 +410,12 @@ TEST(ScreenWriter, ColoursAreCombinedAndNeverResetBetweenUpdates)
     Rig rig(XtermCaps(), 20, 3);
     rig.cursor.Visible = false;
     rig.Show("blank");
-    Text(rig.screen, 0, 1, "ab", 0x1E);
+    PutText(rig.screen, 0, 1, "ab", 0x1E);
     std::string out;
     rig.writer.Render(rig.screen, rig.cursor, {20, 3}, out);
     rig.screen.MarkShown();
     EXPECT_NE(out.find("\x1b[93;44m"), std::string::npos) << out;
-    Text(rig.screen, 5, 1, "c", 0x1E);
+    PutText(rig.screen, 5, 1, "c", 0x1E);
     out.clear();
     rig.writer.Render(rig.screen, rig.cursor, {20, 3}, out);
     EXPECT_EQ(out.find("\x1b[m"), std::string::npos) << out;
@@ -496,11 +472,11 @@ TEST(ScreenWriter, MonochromeShowsNormalBrightUnderlinedAndReverse)
     std::string out;
     rig.writer.Render(rig.screen, rig.cursor, {20, 3}, out);
     rig.screen.MarkShown();
-    Text(rig.screen, 0, 1, "N", 0x07);
-    Text(rig.screen, 2, 1, "H", 0x0F);
-    Text(rig.screen, 4, 1, "U", 0x01);
-    Text(rig.screen, 6, 1, "I", 0x70);
-    Text(rig.screen, 8, 1, "N", 0x07);
+    PutText(rig.screen, 0, 1, "N", 0x07);
+    PutText(rig.screen, 2, 1, "H", 0x0F);
+    PutText(rig.screen, 4, 1, "U", 0x01);
+    PutText(rig.screen, 6, 1, "I", 0x70);
+    PutText(rig.screen, 8, 1, "N", 0x07);
     out.clear();
     rig.writer.Render(rig.screen, rig.cursor, {20, 3}, out);
     EXPECT_EQ(MonochromeLooks(out), "Hb Ir N N Uu ") << out;
@@ -511,7 +487,7 @@ TEST(ScreenWriter, MonochromeShowsNormalBrightUnderlinedAndReverse)
     out.clear();
     plain.writer.Render(plain.screen, plain.cursor, {20, 3}, out);
     plain.screen.MarkShown();
-    Text(plain.screen, 4, 1, "U", 0x01);
+    PutText(plain.screen, 4, 1, "U", 0x01);
     out.clear();
     plain.writer.Render(plain.screen, plain.cursor, {20, 3}, out);
     EXPECT_EQ(MonochromeLooks(out), "U ") << out;
@@ -520,7 +496,7 @@ TEST(ScreenWriter, MonochromeShowsNormalBrightUnderlinedAndReverse)
 TEST(ScreenWriter, NothingChangedSendsNothing)
 {
     Rig rig(XtermCaps());
-    Desktop(rig.screen, 0);
+    PaintSampleDesktop(rig.screen, 0);
     rig.Show("start");
     EXPECT_EQ(rig.Show("again"), 0u);
 }

@@ -22,9 +22,15 @@
 
 namespace {
 
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr size_t kFatalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
+// The signals that ask the program to end: it saves its texts first (EndRequest).
+constexpr int kEndSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
+constexpr size_t kEndCount = sizeof kEndSignals / sizeof kEndSignals[0];
+
 // What a signal handler or exit() needs to give the terminal back, prepared while the
 // backend runs, so that restoring is only write() and tcsetattr(), which are safe there.
-struct RestoreState {
+struct TRestoreState {
     volatile sig_atomic_t Active = 0;
     int OutFd = -1;
     int InFd = -1;
@@ -34,27 +40,44 @@ struct RestoreState {
     size_t Length = 0;
 };
 
-RestoreState gRestore;
-TTerminalBackend* gOwner = nullptr;
-int gWinchPipe[2] = {-1, -1};
+// Everything the signal handlers share with the backend, in one place: Start sets it up,
+// the handlers touch only its sig_atomic_t values, the restore bytes and the wake-up pipe,
+// Release gives the old handlers back.
+struct TSignalState {
+    TRestoreState Restore;
+    // A handler writes a byte here to wake the wait for input (see Wake).
+    int WakePipe[2] = {-1, -1};
+    volatile sig_atomic_t EndSignal = 0;  // the first end signal that came
+    // Set while the main loop cannot act on an end signal soon: it writes to the terminal
+    // (which may not take the bytes), or another program has the terminal.
+    volatile sig_atomic_t EndInHandler = 0;
+    volatile sig_atomic_t DumpRequested = 0;
+    TTerminalBackend::TSignalSave Save = nullptr;
+    char SaveReport[8192] = {};  // the lines the signal save reports
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr size_t kFatalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
-struct sigaction gOldFatal[kFatalCount];
-// The signals that ask the program to end: it saves its texts first (EndRequest).
-constexpr int kEndSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
-constexpr size_t kEndCount = sizeof kEndSignals / sizeof kEndSignals[0];
-struct sigaction gOldEnd[kEndCount];
-volatile sig_atomic_t gEndSignal = 0;  // the first of them that came
-struct sigaction gOldWinch;
-struct sigaction gOldPipe;
-bool gSignalsInstalled = false;
-TTerminalBackend::TSignalSave gSignalSave = nullptr;
-// Set while the main loop cannot act on an end signal soon: it writes to the terminal
-// (which may not take the bytes), or another program has the terminal.
-volatile sig_atomic_t gEndInHandler = 0;
-// The lines the signal save reports.
-char gSaveReport[8192];
+    bool Installed = false;
+    bool DumpInstalled = false;
+    struct sigaction OldWinch {};
+    struct sigaction OldPipe {};
+    struct sigaction OldDump {};
+    struct sigaction OldEnd[kEndCount] = {};
+    struct sigaction OldFatal[kFatalCount] = {};
+
+    // Wakes the wait for input, which then looks at the size, the end signal and the dump
+    // request. Safe in a handler: write() alone, errno kept.
+    void Wake()
+    {
+        const int saved = errno;
+        if (WakePipe[1] >= 0) {
+            const char byte = 1;
+            [[maybe_unused]] const ssize_t n = write(WakePipe[1], &byte, 1);
+        }
+        errno = saved;
+    }
+};
+
+TSignalState gSignals;
+TTerminalBackend* gOwner = nullptr;
 
 // Writes what fd takes now, never waiting: the terminal may be blocked for good.
 void WriteWithoutWaiting(int fd, const char* bytes, size_t length)
@@ -74,18 +97,18 @@ void WriteWithoutWaiting(int fd, const char* bytes, size_t length)
 
 void RestoreTerminal()
 {
-    if (!gRestore.Active) return;
-    gRestore.Active = 0;
-    WriteWithoutWaiting(gRestore.OutFd, gRestore.Bytes, gRestore.Length);
-    if (gRestore.HaveTermios) tcsetattr(gRestore.InFd, TCSANOW, &gRestore.Original);
+    if (!gSignals.Restore.Active) return;
+    gSignals.Restore.Active = 0;
+    WriteWithoutWaiting(gSignals.Restore.OutFd, gSignals.Restore.Bytes, gSignals.Restore.Length);
+    if (gSignals.Restore.HaveTermios) tcsetattr(gSignals.Restore.InFd, TCSANOW, &gSignals.Restore.Original);
 }
 
 // The save from the handler, its lines on standard error.
 void SaveFromHandler()
 {
-    if (gSignalSave == nullptr) return;
-    const size_t length = gSignalSave(gSaveReport, sizeof gSaveReport);
-    WriteWithoutWaiting(STDERR_FILENO, gSaveReport, length);
+    if (gSignals.Save == nullptr) return;
+    const size_t length = gSignals.Save(gSignals.SaveReport, sizeof gSignals.SaveReport);
+    WriteWithoutWaiting(STDERR_FILENO, gSignals.SaveReport, length);
 }
 
 void OnFatalSignal(int sig)
@@ -97,53 +120,31 @@ void OnFatalSignal(int sig)
     raise(sig);
 }
 
-volatile sig_atomic_t gDumpRequested = 0;
-struct sigaction gOldDump;
-bool gDumpInstalled = false;
-
 // The screen dump for tests (KLX_SCREEN_DUMP): the request wakes the wait like a resize.
 void OnDumpRequest(int)
 {
-    gDumpRequested = 1;
-    const int saved = errno;
-    if (gWinchPipe[1] >= 0) {
-        const char c = 'd';
-        [[maybe_unused]] const ssize_t n = write(gWinchPipe[1], &c, 1);
-    }
-    errno = saved;
+    gSignals.DumpRequested = 1;
+    gSignals.Wake();
 }
 
 // Only remembers the signal and wakes the wait: the main loop saves and ends. Where it
 // cannot do that soon, the handler saves and ends itself.
 void OnEndSignal(int sig)
 {
-    if (gEndInHandler) {
+    if (gSignals.EndInHandler) {
         RestoreTerminal();
         SaveFromHandler();
         _exit(128 + sig);
     }
-    if (gEndSignal == 0) gEndSignal = sig;
-    const int saved = errno;
-    if (gWinchPipe[1] >= 0) {
-        const char c = 'e';
-        [[maybe_unused]] const ssize_t n = write(gWinchPipe[1], &c, 1);
-    }
-    errno = saved;
+    if (gSignals.EndSignal == 0) gSignals.EndSignal = sig;
+    gSignals.Wake();
 }
 
 // A write to a terminal or pipe that went away then fails with EPIPE. A handler, not
 // SIG_IGN: an ignored signal would stay ignored in the programs the editor starts.
 void OnBrokenPipe(int) {}
 
-void OnWinch(int)
-{
-    const int saved = errno;
-    if (gWinchPipe[1] >= 0) {
-        const char c = 'w';
-        [[maybe_unused]] const ssize_t n = write(gWinchPipe[1], &c, 1);
-    }
-    errno = saved;
-}
+void OnWinch(int) { gSignals.Wake(); }
 
 void RestoreAtExit() { RestoreTerminal(); }
 
@@ -199,6 +200,17 @@ void MakeRaw(int fd)
 
 }  // namespace
 
+size_t PackWholePieces(std::initializer_list<std::string_view> pieces, char* out, size_t capacity)
+{
+    size_t length = 0;
+    for (std::string_view piece : pieces) {
+        if (piece.size() > capacity - length) continue;
+        memcpy(out + length, piece.data(), piece.size());
+        length += piece.size();
+    }
+    return length;
+}
+
 TTerminalBackend::TTerminalBackend() : TTerminalBackend(TTerminalOptions{}) {}
 
 TTerminalBackend::TTerminalBackend(const TTerminalOptions& options) { Start(options); }
@@ -217,57 +229,73 @@ void TTerminalBackend::Start(const TTerminalOptions& options)
     outFd_ = fileno(out_);
     inFd_ = options.InputFd;
     const char* term = options.TermType.empty() ? getenv("TERM") : options.TermType.c_str();
+    if (!LoadCapabilities(term)) {
+        Release();
+        return;
+    }
+    TRestoreState& restore = gSignals.Restore;
+    restore.Active = 0;
+    restore.OutFd = outFd_;
+    restore.InFd = inFd_;
+    restore.HaveTermios = tcgetattr(inFd_, &restore.Original) == 0;
+    if (options.HandleSignals) InstallSignalHandlers();
+    MakeGlyphs(utf8);
+    writer_ = std::make_unique<TScreenWriter>(caps_, glyphs_);
+    ChooseModes(term);
+    QuerySize(rows_, cols_);
+    EnterModes();
+    restore.Active = 1;
+}
+
+bool TTerminalBackend::LoadCapabilities(const char* term)
+{
     if (term == nullptr || *term == 0) {
         error_ = "Der Terminaltyp (TERM) ist nicht gesetzt.";
-        Release();
-        return;
+        return false;
     }
-    if (!LoadTerminalCaps(term, caps_, error_)) {
-        Release();
-        return;
-    }
+    if (!LoadTerminalCaps(term, caps_, error_)) return false;
     if (caps_.Cup.empty() || caps_.Clear.empty()) {
         error_ = std::string("Das Terminal \"") + term + "\" (TERM) kann den Cursor nicht setzen.";
-        Release();
-        return;
+        return false;
     }
     colors_ = caps_.Colors;
-    gRestore.Active = 0;
-    gRestore.OutFd = outFd_;
-    gRestore.InFd = inFd_;
-    gRestore.HaveTermios = tcgetattr(inFd_, &gRestore.Original) == 0;
+    return true;
+}
 
-    if (options.HandleSignals) {
-        if (pipe2(gWinchPipe, O_NONBLOCK | O_CLOEXEC) != 0) gWinchPipe[0] = gWinchPipe[1] = -1;
-        struct sigaction sa {};
-        sigemptyset(&sa.sa_mask);
-        sa.sa_handler = OnWinch;
-        sigaction(SIGWINCH, &sa, &gOldWinch);
-        sa.sa_handler = OnBrokenPipe;
-        sigaction(SIGPIPE, &sa, &gOldPipe);
-        gEndSignal = 0;
-        gEndInHandler = 0;
-        // No end signal interrupts the handler of another, so that the texts are saved once.
-        for (int sig : kEndSignals) sigaddset(&sa.sa_mask, sig);
-        sa.sa_handler = OnEndSignal;
-        sa.sa_flags = SA_RESTART;  // only the wait is to be interrupted, and the pipe does that
-        for (size_t i = 0; i < kEndCount; ++i) sigaction(kEndSignals[i], &sa, &gOldEnd[i]);
-        sa.sa_handler = OnFatalSignal;
-        sa.sa_flags = SA_RESETHAND;
-        for (size_t i = 0; i < kFatalCount; ++i) sigaction(kFatalSignals[i], &sa, &gOldFatal[i]);
-        gSignalsInstalled = true;
-        static bool atExitRegistered = false;
-        if (!atExitRegistered) atExitRegistered = atexit(RestoreAtExit) == 0;
-        const char* dump = getenv("KLX_SCREEN_DUMP");
-        if (dump != nullptr && *dump != 0) {
-            dumpPath_ = dump;
-            sa.sa_handler = OnDumpRequest;
-            sa.sa_flags = 0;
-            sigaction(SIGUSR1, &sa, &gOldDump);
-            gDumpInstalled = true;
-        }
+void TTerminalBackend::InstallSignalHandlers()
+{
+    if (pipe2(gSignals.WakePipe, O_NONBLOCK | O_CLOEXEC) != 0) gSignals.WakePipe[0] = gSignals.WakePipe[1] = -1;
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = OnWinch;
+    sigaction(SIGWINCH, &sa, &gSignals.OldWinch);
+    sa.sa_handler = OnBrokenPipe;
+    sigaction(SIGPIPE, &sa, &gSignals.OldPipe);
+    gSignals.EndSignal = 0;
+    gSignals.EndInHandler = 0;
+    // No end signal interrupts the handler of another, so that the texts are saved once.
+    for (int sig : kEndSignals) sigaddset(&sa.sa_mask, sig);
+    sa.sa_handler = OnEndSignal;
+    sa.sa_flags = SA_RESTART;  // only the wait is to be interrupted, and the pipe does that
+    for (size_t i = 0; i < kEndCount; ++i) sigaction(kEndSignals[i], &sa, &gSignals.OldEnd[i]);
+    sa.sa_handler = OnFatalSignal;
+    sa.sa_flags = SA_RESETHAND;
+    for (size_t i = 0; i < kFatalCount; ++i) sigaction(kFatalSignals[i], &sa, &gSignals.OldFatal[i]);
+    gSignals.Installed = true;
+    static bool atExitRegistered = false;
+    if (!atExitRegistered) atExitRegistered = atexit(RestoreAtExit) == 0;
+    const char* dump = getenv("KLX_SCREEN_DUMP");
+    if (dump != nullptr && *dump != 0) {
+        dumpPath_ = dump;
+        sa.sa_handler = OnDumpRequest;
+        sa.sa_flags = 0;
+        sigaction(SIGUSR1, &sa, &gSignals.OldDump);
+        gSignals.DumpInstalled = true;
     }
+}
 
+void TTerminalBackend::MakeGlyphs(bool utf8)
+{
     for (int b = 0; b < 256; ++b) {
         const char32_t g = Cp850Glyph(static_cast<uint8_t>(b));
         const bool shown = utf8 ? wcwidth(static_cast<wchar_t>(g)) == 1 : (g >= 0x20 && g < 0x7F);
@@ -275,8 +303,10 @@ void TTerminalBackend::Start(const TTerminalOptions& options)
         if (shown) AppendUtf8(glyph, g);
         else glyph = "?";
     }
-    writer_ = std::make_unique<TScreenWriter>(caps_, glyphs_);
+}
 
+void TTerminalBackend::ChooseModes(const char* term)
+{
     // Mouse and extended keys only where the terminal speaks xterm's language (its entry
     // knows a mouse); the Linux console would misread the key-modifier request.
     const bool xtermLike = !caps_.Kmous.empty() && strncmp(term, "linux", 5) != 0;
@@ -303,9 +333,6 @@ void TTerminalBackend::Start(const TTerminalOptions& options)
         enterModes_ = caps_.Smkx + enterModes_;
         leaveModes_ += caps_.Rmkx;
     }
-    QuerySize(rows_, cols_);
-    EnterModes();
-    gRestore.Active = 1;
 }
 
 TTerminalBackend::~TTerminalBackend() { Release(); }
@@ -316,23 +343,23 @@ void TTerminalBackend::Release()
     if (writer_ != nullptr) {
         if (!suspended_) LeaveModes();
         writer_.reset();
-        if (gRestore.HaveTermios) tcsetattr(inFd_, TCSANOW, &gRestore.Original);
+        if (gSignals.Restore.HaveTermios) tcsetattr(inFd_, TCSANOW, &gSignals.Restore.Original);
     }
     UnloadTerminalCaps();
-    gRestore.Active = 0;
-    gEndInHandler = 0;
-    if (gSignalsInstalled) {
-        sigaction(SIGWINCH, &gOldWinch, nullptr);
-        sigaction(SIGPIPE, &gOldPipe, nullptr);
-        for (size_t i = 0; i < kEndCount; ++i) sigaction(kEndSignals[i], &gOldEnd[i], nullptr);
-        for (size_t i = 0; i < kFatalCount; ++i) sigaction(kFatalSignals[i], &gOldFatal[i], nullptr);
-        gSignalsInstalled = false;
+    gSignals.Restore.Active = 0;
+    gSignals.EndInHandler = 0;
+    if (gSignals.Installed) {
+        sigaction(SIGWINCH, &gSignals.OldWinch, nullptr);
+        sigaction(SIGPIPE, &gSignals.OldPipe, nullptr);
+        for (size_t i = 0; i < kEndCount; ++i) sigaction(kEndSignals[i], &gSignals.OldEnd[i], nullptr);
+        for (size_t i = 0; i < kFatalCount; ++i) sigaction(kFatalSignals[i], &gSignals.OldFatal[i], nullptr);
+        gSignals.Installed = false;
     }
-    if (gDumpInstalled) {
-        sigaction(SIGUSR1, &gOldDump, nullptr);
-        gDumpInstalled = false;
+    if (gSignals.DumpInstalled) {
+        sigaction(SIGUSR1, &gSignals.OldDump, nullptr);
+        gSignals.DumpInstalled = false;
     }
-    for (int& fd : gWinchPipe) {
+    for (int& fd : gSignals.WakePipe) {
         if (fd >= 0) close(fd);
         fd = -1;
     }
@@ -346,10 +373,10 @@ void TTerminalBackend::WriteRaw(const std::string& bytes)
     // An end signal from here on is acted on in its handler: this write may block for good.
     // One that came before is the main loop's, which is ending or about to: then the
     // terminal gets a second at most.
-    const bool handled = gSignalsInstalled && gOwner == this;
-    if (handled) gEndInHandler = 1;
-    const bool ending = handled && gEndSignal != 0;
-    if (ending) gEndInHandler = suspended_ ? 1 : 0;
+    const bool handled = gSignals.Installed && gOwner == this;
+    if (handled) gSignals.EndInHandler = 1;
+    const bool ending = handled && gSignals.EndSignal != 0;
+    if (ending) gSignals.EndInHandler = suspended_ ? 1 : 0;
     fflush(out_);
     const int flags = ending ? fcntl(outFd_, F_GETFL) : -1;
     if (flags >= 0) fcntl(outFd_, F_SETFL, flags | O_NONBLOCK);
@@ -367,7 +394,7 @@ void TTerminalBackend::WriteRaw(const std::string& bytes)
         }
     }
     if (flags >= 0) fcntl(outFd_, F_SETFL, flags);
-    if (handled) gEndInHandler = suspended_ ? 1 : 0;
+    if (handled) gSignals.EndInHandler = suspended_ ? 1 : 0;
 }
 
 void TTerminalBackend::EnterModes()
@@ -398,13 +425,13 @@ void TTerminalBackend::LeaveModes()
 // (the scroll region to reset), so it is made again when that changes.
 void TTerminalBackend::UpdateRestoreBytes()
 {
-    const std::string restore = leaveModes_ + TerminalParam(caps_.Ss, 0) + caps_.Sgr0 + caps_.Cnorm +
-                                TerminalParam(caps_.Csr, 0, rows_ - 1) + caps_.Rmcup;
-    const sig_atomic_t active = gRestore.Active;
-    gRestore.Active = 0;
-    gRestore.Length = std::min(restore.size(), sizeof gRestore.Bytes);
-    memcpy(gRestore.Bytes, restore.data(), gRestore.Length);
-    gRestore.Active = active;
+    TRestoreState& restore = gSignals.Restore;
+    const sig_atomic_t active = restore.Active;
+    restore.Active = 0;
+    restore.Length = PackWholePieces({leaveModes_, TerminalParam(caps_.Ss, 0), caps_.Sgr0, caps_.Cnorm,
+                                      TerminalParam(caps_.Csr, 0, rows_ - 1), caps_.Rmcup},
+                                     restore.Bytes, sizeof restore.Bytes);
+    restore.Active = active;
 }
 
 void TTerminalBackend::QuerySize(int& rows, int& cols) const
@@ -459,8 +486,8 @@ void TTerminalBackend::Flush(TScreenBuffer& screen, const TCursorState& cursor)
         shownCursor_ = cursor;
         WriteRaw(pending_);
     }
-    if (gDumpRequested && !dumpPath_.empty()) {
-        gDumpRequested = 0;
+    if (gSignals.DumpRequested && !dumpPath_.empty()) {
+        gSignals.DumpRequested = 0;
         WriteDump(screen);
     }
 }
@@ -532,9 +559,9 @@ bool TTerminalBackend::Wait(int timeoutMs, std::deque<TEvent>& out, bool& resize
         pollfd fds[2];
         nfds_t count = 0;
         int pipeIndex = -1, inputIndex = -1;
-        if (gWinchPipe[0] >= 0) {
+        if (gSignals.WakePipe[0] >= 0) {
             pipeIndex = static_cast<int>(count);
-            fds[count++] = pollfd{gWinchPipe[0], POLLIN, 0};
+            fds[count++] = pollfd{gSignals.WakePipe[0], POLLIN, 0};
         }
         if (!inputClosed_ && !suspended_) {
             inputIndex = static_cast<int>(count);
@@ -555,10 +582,10 @@ bool TTerminalBackend::Wait(int timeoutMs, std::deque<TEvent>& out, bool& resize
         if (r < 0 && errno != EINTR) return out.size() > before || resized;
         if (r > 0 && pipeIndex >= 0 && (fds[pipeIndex].revents & POLLIN)) {
             char drain[64];
-            while (read(gWinchPipe[0], drain, sizeof drain) > 0) {
+            while (read(gSignals.WakePipe[0], drain, sizeof drain) > 0) {
             }
             ApplySize(resized);
-            if (gDumpRequested) return out.size() > before || resized;
+            if (gSignals.DumpRequested) return out.size() > before || resized;
         }
         if (r > 0 && inputIndex >= 0 && fds[inputIndex].revents != 0)
             ReadInput(fds[inputIndex].revents, out);
@@ -574,21 +601,21 @@ void TTerminalBackend::Suspend()
 {
     if (!Ok() || suspended_) return;
     LeaveModes();
-    if (gRestore.HaveTermios) tcsetattr(inFd_, TCSANOW, &gRestore.Original);
-    gRestore.Active = 0;
+    if (gSignals.Restore.HaveTermios) tcsetattr(inFd_, TCSANOW, &gSignals.Restore.Original);
+    gSignals.Restore.Active = 0;
     suspended_ = true;
     // Another program has the terminal now: an end signal is acted on in its handler.
-    if (gSignalsInstalled && gOwner == this) gEndInHandler = 1;
+    if (gSignals.Installed && gOwner == this) gSignals.EndInHandler = 1;
 }
 
 void TTerminalBackend::Resume()
 {
     if (!Ok() || !suspended_) return;
     suspended_ = false;
-    gEndInHandler = 0;
+    gSignals.EndInHandler = 0;
     // The terminal comes back blank in the program's modes; the next Flush sends every cell.
     EnterModes();
-    gRestore.Active = 1;
+    gSignals.Restore.Active = 1;
     decoder_.Reset();
     bool resized = false;
     ApplySize(resized);
@@ -610,13 +637,13 @@ void TTerminalBackend::WaitForKeySuspended()
     ssize_t n = 0;
     // In poll, not in read: a signal that asks the program to end must wake it.
     while (!EndRequest().Pending()) {
-        pollfd fds[2] = {{inFd_, POLLIN, 0}, {gWinchPipe[0], POLLIN, 0}};
-        const int r = poll(fds, gWinchPipe[0] >= 0 ? 2 : 1, -1);
+        pollfd fds[2] = {{inFd_, POLLIN, 0}, {gSignals.WakePipe[0], POLLIN, 0}};
+        const int r = poll(fds, gSignals.WakePipe[0] >= 0 ? 2 : 1, -1);
         if (r < 0 && errno != EINTR) break;
         if (r <= 0) continue;
         if (fds[1].revents & POLLIN) {
             char drain[64];
-            while (read(gWinchPipe[0], drain, sizeof drain) > 0) {
+            while (read(gSignals.WakePipe[0], drain, sizeof drain) > 0) {
             }
         }
         if (fds[0].revents == 0) continue;
@@ -642,12 +669,12 @@ bool TTerminalBackend::CopyToSystemClipboard(std::string_view utf8)
     return true;
 }
 
-void TTerminalBackend::SetSignalSave(TSignalSave save) { gSignalSave = save; }
+void TTerminalBackend::SetSignalSave(TSignalSave save) { gSignals.Save = save; }
 
 TEndRequest TTerminalBackend::EndRequest()
 {
     TEndRequest request;
-    if (gSignalsInstalled && gOwner == this) request.Signal = gEndSignal;
+    if (gSignals.Installed && gOwner == this) request.Signal = gSignals.EndSignal;
     request.TerminalLost = inputClosed_ || outputFailed_;
     return request;
 }

@@ -22,14 +22,21 @@
 #include <array>
 #include <cstdio>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "framework/platform/backend.h"
+#include "framework/core/backend.h"
 #include "framework/platform/input_decoder.h"
 #include "framework/platform/screen_writer.h"
 #include "framework/platform/terminal_caps.h"
+
+// Packs pieces of terminal output, in order, into out (capacity bytes): each piece whole
+// or, where it does not fit, not at all, since a sequence cut short would leave the
+// terminal waiting for its rest. The bytes packed. (The sequence that gives the terminal
+// back from a signal handler has a fixed buffer.)
+size_t PackWholePieces(std::initializer_list<std::string_view> pieces, char* out, size_t capacity);
 
 struct TTerminalOptions {
     int InputFd = 0;          // where key and mouse bytes come from
@@ -83,6 +90,12 @@ public:
 
 private:
     void Start(const TTerminalOptions& options);
+    // The steps of Start: the terminal's entry (false, with error_, when it is of no use),
+    // the signal handlers, what each character is sent as, the modes entered and left.
+    bool LoadCapabilities(const char* term);
+    void InstallSignalHandlers();
+    void MakeGlyphs(bool utf8);
+    void ChooseModes(const char* term);
     void Release();
     void EnterModes();   // alternate screen, raw input, mouse and extended keys
     void LeaveModes();   // gives them back; the screen's content is then forgotten

@@ -505,6 +505,25 @@ TEST(TerminalBackend, LocalTimeAndMonotonicClock)
     EXPECT_TRUE(t.Hundredths >= 0 && t.Hundredths <= 99);
 }
 
+// The restore sequence never sends a capability cut short: what does not fit is left out.
+TEST(TerminalBackend, RestoreBytesTakeWholePiecesOnly)
+{
+    const struct {
+        size_t Capacity;
+        const char* Packed;
+    } cases[] = {
+        {17, "\x1b[?1l\x1b[?1049l\x1b[0m"},  // everything fits
+        {13, "\x1b[?1l\x1b[?1049l"},         // the last piece would be cut: left out
+        {10, "\x1b[?1l\x1b[0m"},             // a middle piece that does not fit, the next one does
+        {3, ""},
+    };
+    for (const auto& c : cases) {
+        char out[17];
+        const size_t n = PackWholePieces({"\x1b[?1l", "\x1b[?1049l", "\x1b[0m"}, out, c.Capacity);
+        EXPECT_EQ(std::string(out, n), c.Packed) << c.Capacity;
+    }
+}
+
 class TerminalBackendSignal : public testing::TestWithParam<int> {};
 
 // A fatal signal first gives the terminal back, then ends the program as it would have.

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "framework/core/cp850.h"
+#include "framework/system/posix_file.h"
 
 namespace {
 constexpr std::string_view kIllegalNameChars = ";,=+<>|\"[]";
@@ -97,18 +98,6 @@ bool Describe(int dirFd, const dirent* entry, TSearchRec& rec)
     return true;
 }
 
-std::string NativeCwd()
-{
-    std::string buffer(256, '\0');
-    for (;;) {
-        if (getcwd(buffer.data(), buffer.size()) != nullptr) {
-            buffer.resize(buffer.find('\0'));
-            return buffer;
-        }
-        if (errno != ERANGE || buffer.size() > (1u << 20)) return {};
-        buffer.resize(buffer.size() * 2);
-    }
-}
 }  // namespace
 
 bool IsWild(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
@@ -205,7 +194,7 @@ void FSplit(std::string_view path, std::string& dir, std::string& name, std::str
 bool GetCurDir(std::string& dir)
 {
     dir.clear();
-    const std::string native = NativeCwd();
+    const std::string native = CurrentDirectory();
     // A deleted current directory reads as "(unreachable)..." or with " (deleted)"; only a
     // real absolute path counts.
     if (native.empty() || native.front() != '/') return false;
@@ -266,17 +255,12 @@ int DeleteFile(std::string_view path)
 }
 
 TSavedCurrentDirectory::TSavedCurrentDirectory()
-    : fd_(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)), nativePath_(NativeCwd())
+    : fd_(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)), nativePath_(CurrentDirectory())
 {
-}
-
-TSavedCurrentDirectory::~TSavedCurrentDirectory()
-{
-    if (fd_ >= 0) close(fd_);
 }
 
 bool TSavedCurrentDirectory::Restore() const
 {
-    if (fd_ >= 0 && fchdir(fd_) == 0) return true;
+    if (fd_.Valid() && fchdir(fd_.Get()) == 0) return true;
     return !nativePath_.empty() && chdir(nativePath_.c_str()) == 0;
 }

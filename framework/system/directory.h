@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/system/posix_file.h"
+
 // File attributes with their classic values.
 constexpr uint8_t faReadOnly = 0x01;
 constexpr uint8_t faHidden = 0x02;
@@ -101,14 +103,11 @@ int DeleteFile(std::string_view path);
 class TSavedCurrentDirectory {
 public:
     TSavedCurrentDirectory();
-    ~TSavedCurrentDirectory();
-    TSavedCurrentDirectory(const TSavedCurrentDirectory&) = delete;
-    TSavedCurrentDirectory& operator=(const TSavedCurrentDirectory&) = delete;
 
     // Makes the remembered directory current again; false when that fails.
     bool Restore() const;
 
 private:
-    int fd_ = -1;           // an O_PATH descriptor of the directory, when it could be opened
+    TFileHandle fd_;          // an O_PATH descriptor of the directory, when it could be opened
     std::string nativePath_;  // the file system's name of it, as a second way back
 };

@@ -10,30 +10,10 @@
 #include <cstring>
 
 #include "framework/core/cp850.h"
+#include "framework/system/directory.h"
+#include "framework/system/posix_file.h"
 
 namespace {
-
-class TFd {
-public:
-    explicit TFd(int fd = -1) : fd_(fd) {}
-    ~TFd() { Close(); }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    // 0, or the errno value of a failed close (a network file system may report a failed
-    // write only here).
-    int Close()
-    {
-        if (fd_ < 0) return 0;
-        const int r = ::close(fd_);
-        fd_ = -1;
-        return r == 0 || errno == EINTR ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
 
 int WriteContent(int fd, const TFileContent& content)
 {
@@ -52,7 +32,7 @@ int PWriteAll(int fd, std::string_view bytes, off_t& offset)
     return 0;
 }
 
-int SyncAndClose(TFd& fd)
+int SyncAndClose(TFileHandle& fd)
 {
     const int err = ::fsync(fd.Get()) == 0 ? 0 : errno;
     const int closeErr = fd.Close();
@@ -62,7 +42,7 @@ int SyncAndClose(TFd& fd)
 // Makes a rename in dir durable; the file is in place either way.
 void SyncDirectory(const std::string& dir)
 {
-    TFd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    TFileHandle fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.Valid()) ::fsync(fd.Get());
 }
 
@@ -113,21 +93,12 @@ int CreateTempFile(const std::string& dir, const struct stat* old, bool ownerOnl
 // permission bits, flushed. On failure a partly written to is removed.
 bool CopyFile(const std::string& from, const std::string& to, mode_t mode)
 {
-    TFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    TFileHandle in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.Valid()) return false;
-    TFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777));
+    TFileHandle out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777));
     if (!out.Valid()) return false;
-    int err = 0;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(in.Get(), chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            err = n < 0 ? errno : 0;
-            break;
-        }
-        if ((err = WriteAll(out.Get(), std::string_view(chunk, static_cast<size_t>(n)))) != 0) break;
-    }
+    std::string chunk(65536, '\0');
+    int err = ReadAll(in.Get(), chunk, [&out](std::string_view piece) { return WriteAll(out.Get(), piece); });
     if (err == 0) err = SyncAndClose(out);
     if (err != 0) ::unlink(to.c_str());
     return err == 0;
@@ -165,7 +136,7 @@ void CommitBackup(const std::string& prepared, const std::string& backupName, TF
 // regular file gets its blocks reserved first and is cut to the new length.
 void WriteInPlace(const std::string& target, const TFileContent& content, bool regular, TFileWriteResult& result)
 {
-    TFd fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    TFileHandle fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (!fd.Valid()) {
         result.Failure = TFileWriteFailure::NotWritable;
         result.Error = errno;
@@ -217,6 +188,136 @@ int RenameWithoutReplacing(const std::string& temp, const std::string& target)
     return 0;
 }
 
+// One run of WriteFileSafely: what it found and made so far (the steps in the header).
+struct TSafeWrite {
+    const TFileContent& Content;
+    TFileWriteOptions Options;
+    TFileWriteResult Result;
+    std::string Target, Dir;  // T and its directory
+    struct stat Old {};
+    bool Exists = false;
+    std::string Temp;  // the new file beside T; empty when the directory took none
+    int CreateError = 0;
+    std::string BackupName, Backup;  // B, and the old T's second name that becomes B
+
+    TSafeWrite(const TFileContent& content, TFileWriteOptions options) : Content(content), Options(options) {}
+};
+
+// Ends the write with failure (false, for the steps' answers).
+bool Refuse(TSafeWrite& w, TFileWriteFailure failure, int err)
+{
+    Fail(w.Result, failure, err);
+    return false;
+}
+
+// Steps 1, 6 and 7: the file T that path names. False (with the failure) when it is
+// refused.
+bool FindTarget(std::string_view path, TSafeWrite& w)
+{
+    if (w.Options.NewOnly) {
+        struct stat st;
+        if (::lstat(std::string(path).c_str(), &st) == 0) return Refuse(w, TFileWriteFailure::Exists, EEXIST);
+        if (errno != ENOENT) return Refuse(w, TFileWriteFailure::Unreachable, errno);
+    }
+    if (w.Options.NoFollow) {
+        struct stat st;
+        w.Target = std::string(path);
+        if (::lstat(w.Target.c_str(), &st) == 0) {
+            if (S_ISLNK(st.st_mode)) return Refuse(w, TFileWriteFailure::IsLink, ELOOP);
+            if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return Refuse(w, TFileWriteFailure::NotAFile, 0);
+        }
+    } else if (const int err = ResolveLinks(std::string(path), w.Target)) {
+        return Refuse(w, TFileWriteFailure::Unreachable, err);
+    }
+    w.Dir = DirectoryOf(w.Target);
+    return true;
+}
+
+// Step 1: what is there now. False when the write ends here: T is refused, or it is a
+// character device written directly (step 5).
+bool LookAtTarget(TSafeWrite& w)
+{
+    w.Exists = ::stat(w.Target.c_str(), &w.Old) == 0;
+    if (!w.Exists && errno != ENOENT) return Refuse(w, TFileWriteFailure::Unreachable, errno);
+    if (!w.Exists) return true;
+    if (S_ISDIR(w.Old.st_mode)) return Refuse(w, TFileWriteFailure::IsDirectory, EISDIR);
+    if (S_ISCHR(w.Old.st_mode) && w.Options.InPlace) {
+        WriteInPlace(w.Target, w.Content, false, w.Result);
+        return false;
+    }
+    if (!S_ISREG(w.Old.st_mode)) return Refuse(w, TFileWriteFailure::NotAFile, 0);
+    // A write-protected file stays protected, although its directory would let us
+    // replace it.
+    if (::faccessat(AT_FDCWD, w.Target.c_str(), W_OK, AT_EACCESS) != 0)
+        return Refuse(w, TFileWriteFailure::NotWritable, errno);
+    return true;
+}
+
+// Step 2: the new bytes, safely on the disk beside the old ones. False (with the failure)
+// when they cannot be; a directory that takes no new names leaves Temp empty where T may
+// still be written in place.
+bool WriteNewFile(TSafeWrite& w)
+{
+    TFileHandle fd(CreateTempFile(w.Dir, w.Exists ? &w.Old : nullptr, w.Options.OwnerOnly, w.Temp));
+    w.CreateError = fd.Valid() ? 0 : errno;
+    if (!fd.Valid()) {
+        if (!w.Options.InPlace || !w.Exists || (w.CreateError != EACCES && w.CreateError != EPERM))
+            return Refuse(w, TFileWriteFailure::CreateFailed, w.CreateError);
+        w.Temp.clear();
+        return true;
+    }
+    // Owner first (in CreateTempFile): a change of owner clears the set-id bits.
+    if (w.Exists && ::fchmod(fd.Get(), w.Old.st_mode & 07777) != 0) {
+        Fail(w.Result, TFileWriteFailure::ModeNotKept, errno);
+    } else if (int err = WriteContent(fd.Get(), w.Content); err != 0 || (err = SyncAndClose(fd)) != 0) {
+        Fail(w.Result, TFileWriteFailure::WriteFailed, err);
+    }
+    if (w.Result.Ok()) return true;
+    ::unlink(w.Temp.c_str());
+    return false;
+}
+
+// Step 3: a second name for the old file (a copy where it is written in place), which
+// becomes the backup's name once the new bytes are in. A file named like its own backup
+// gets none: it would have to go before its replacement is in place.
+void PrepareBackupOf(TSafeWrite& w, bool inPlace)
+{
+    if (w.Options.Backup && w.Exists && (w.BackupName = BackupFileName(w.Target)) != w.Target &&
+        !PrepareBackup(w.Target, w.Old, inPlace, w.Backup)) {
+        w.Result.BackupFailed = true;
+        w.Backup.clear();
+    }
+}
+
+// Step 5: over the old file, keeping it.
+void WriteOverOldFile(TSafeWrite& w)
+{
+    CommitBackup(w.Backup, w.BackupName, w.Result);  // first: the old bytes are safe before they change
+    WriteInPlace(w.Target, w.Content, true, w.Result);
+    if (!w.Temp.empty()) ::unlink(w.Temp.c_str());
+}
+
+// Step 6: the new file takes the name only while nothing else has.
+bool CreateNewFile(TSafeWrite& w)
+{
+    if (const int err = RenameWithoutReplacing(w.Temp, w.Target)) {
+        ::unlink(w.Temp.c_str());
+        return Refuse(w, err == EEXIST ? TFileWriteFailure::Exists : TFileWriteFailure::ReplaceFailed, err);
+    }
+    return true;
+}
+
+// Step 4: the new file in place of the old one, whole.
+bool ReplaceWholeFile(TSafeWrite& w)
+{
+    if (::rename(w.Temp.c_str(), w.Target.c_str()) == 0) return true;
+    const int err = errno;
+    // The old file never left its place; the old backup stays as it was.
+    if (!w.Backup.empty()) ::unlink(w.Backup.c_str());
+    ::unlink(w.Temp.c_str());
+    return Refuse(w, TFileWriteFailure::ReplaceFailed, err);
+}
+
 }  // namespace
 
 TFileWriteResult WriteFileSafely(std::string_view path, std::initializer_list<std::string_view> parts,
@@ -234,100 +335,21 @@ TFileWriteResult WriteFileSafely(std::string_view path, std::initializer_list<st
 
 TFileWriteResult WriteFileSafely(std::string_view path, const TFileContent& content, TFileWriteOptions options)
 {
-    TFileWriteResult result;
-    std::string target;
-    if (options.NewOnly) {
-        options.Backup = options.InPlace = false;
-        struct stat st;
-        if (::lstat(std::string(path).c_str(), &st) == 0) return Fail(result, TFileWriteFailure::Exists, EEXIST);
-        if (errno != ENOENT) return Fail(result, TFileWriteFailure::Unreachable, errno);
+    TSafeWrite w(content, options);
+    if (w.Options.NewOnly) w.Options.Backup = w.Options.InPlace = false;
+    if (!FindTarget(path, w) || !LookAtTarget(w) || !WriteNewFile(w)) return w.Result;
+    const bool inPlace = w.Temp.empty() || (w.Options.InPlace && w.Exists && w.Old.st_nlink > 1);
+    PrepareBackupOf(w, inPlace);
+    if (inPlace && w.Exists) {
+        WriteOverOldFile(w);
+        return w.Result;
     }
-    if (options.NoFollow) {
-        struct stat st;
-        target = std::string(path);
-        if (::lstat(target.c_str(), &st) == 0) {
-            if (S_ISLNK(st.st_mode)) return Fail(result, TFileWriteFailure::IsLink, ELOOP);
-            if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return Fail(result, TFileWriteFailure::NotAFile, 0);
-        }
-    } else if (const int err = ResolveLinks(std::string(path), target)) {
-        return Fail(result, TFileWriteFailure::Unreachable, err);
+    if (w.Temp.empty()) return Fail(w.Result, TFileWriteFailure::CreateFailed, w.CreateError);  // nothing to put there
+    if (w.Options.NewOnly ? CreateNewFile(w) : ReplaceWholeFile(w)) {
+        CommitBackup(w.Backup, w.BackupName, w.Result);
+        SyncDirectory(w.Dir);
     }
-    const std::string dir = DirectoryOf(target);
-
-    // 1. What is there now.
-    struct stat old;
-    bool exists = ::stat(target.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) return Fail(result, TFileWriteFailure::Unreachable, errno);
-    if (exists) {
-        if (S_ISDIR(old.st_mode)) return Fail(result, TFileWriteFailure::IsDirectory, EISDIR);
-        if (S_ISCHR(old.st_mode) && options.InPlace) {
-            WriteInPlace(target, content, false, result);
-            return result;
-        }
-        if (!S_ISREG(old.st_mode)) return Fail(result, TFileWriteFailure::NotAFile, 0);
-        // A write-protected file stays protected, although its directory would let us
-        // replace it.
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-            return Fail(result, TFileWriteFailure::NotWritable, errno);
-    }
-
-    // 2. The new bytes, safely on the disk beside the old ones.
-    std::string temp;
-    TFd fd(CreateTempFile(dir, exists ? &old : nullptr, options.OwnerOnly, temp));
-    const int createError = fd.Valid() ? 0 : errno;
-    if (!fd.Valid()) {
-        // A directory that takes no new names may still hold a file that can be written.
-        if (!options.InPlace || !exists || (createError != EACCES && createError != EPERM))
-            return Fail(result, TFileWriteFailure::CreateFailed, createError);
-        temp.clear();
-    } else {
-        // Owner first (in CreateTempFile): a change of owner clears the set-id bits.
-        if (exists && ::fchmod(fd.Get(), old.st_mode & 07777) != 0) {
-            Fail(result, TFileWriteFailure::ModeNotKept, errno);
-        } else if (int err = WriteContent(fd.Get(), content); err != 0 || (err = SyncAndClose(fd)) != 0) {
-            Fail(result, TFileWriteFailure::WriteFailed, err);
-        }
-        if (!result.Ok()) {
-            ::unlink(temp.c_str());
-            return result;
-        }
-    }
-    const bool inPlace = temp.empty() || (options.InPlace && exists && old.st_nlink > 1);
-
-    // 3. The backup: a second name for the old file (a copy where it is written in place),
-    // which becomes the backup's name once the new bytes are in. A file named like its own
-    // backup gets none: it would have to go before its replacement is in place.
-    std::string backupName, backup;
-    if (options.Backup && exists && (backupName = BackupFileName(target)) != target &&
-        !PrepareBackup(target, old, inPlace, backup)) {
-        result.BackupFailed = true;
-        backup.clear();
-    }
-
-    // 5. Over the old file, keeping it.
-    if (inPlace && exists) {
-        CommitBackup(backup, backupName, result);  // first: the old bytes are safe before they change
-        WriteInPlace(target, content, true, result);
-        if (!temp.empty()) ::unlink(temp.c_str());
-        return result;
-    }
-    // 4. In place of the old file.
-    if (temp.empty()) return Fail(result, TFileWriteFailure::CreateFailed, createError);  // nothing to put there
-    if (options.NewOnly) {
-        if (const int err = RenameWithoutReplacing(temp, target)) {
-            ::unlink(temp.c_str());
-            return Fail(result, err == EEXIST ? TFileWriteFailure::Exists : TFileWriteFailure::ReplaceFailed, err);
-        }
-    } else if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        // The old file never left its place; the old backup stays as it was.
-        if (!backup.empty()) ::unlink(backup.c_str());
-        ::unlink(temp.c_str());
-        return Fail(result, TFileWriteFailure::ReplaceFailed, err);
-    }
-    CommitBackup(backup, backupName, result);
-    SyncDirectory(dir);
-    return result;
+    return w.Result;
 }
 
 std::string FileWriteErrorText(const TFileWriteResult& result)
@@ -396,11 +418,9 @@ std::string RefusedFileText(std::string_view name, const TFileWriteResult& resul
 
 std::string BackupFileName(std::string_view path)
 {
-    const std::string dir = DirectoryOf(path);
-    std::string_view name = path.substr(dir.size());
-    const size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
-    return dir + std::string(name) + ".BAK";
+    std::string dir, name, ext;
+    FSplit(path, dir, name, ext);
+    return dir + name + ".BAK";
 }
 
 std::string DirectoryOf(std::string_view path)

@@ -11,10 +11,10 @@
 #include <string_view>
 
 // The screen and the event queue come with it: screen tests look at both.
+#include "framework/app/program.h"
 #include "framework/core/event_queue.h"
 #include "framework/core/screen.h"
 #include "framework/platform/headless_backend.h"
-#include "framework/views/program.h"
 
 // Installs a headless backend as the screen for the lifetime of the object. Construct it
 // before the application and destroy it after.

@@ -142,77 +142,107 @@ bool TListViewer::ItemCell(int item, TPoint& cell) const
     return true;
 }
 
+int TListViewer::ItemBeyondEdge(TPoint mouse, int item) const
+{
+    const int rows = std::max(1, Size.Y);
+    if (NumCols == 1) {
+        if (mouse.Y < 0) return Focused - 1;
+        if (mouse.Y >= Size.Y) return Focused + 1;
+    } else if (mouse.X < 0) {
+        return Focused - rows;
+    } else if (mouse.X >= Size.X) {
+        return Focused + rows;
+    } else if (mouse.Y < 0) {
+        return Focused - Focused % rows;
+    } else if (mouse.Y >= Size.Y) {
+        return Focused - Focused % rows + rows - 1;
+    }
+    return item;
+}
+
+void TListViewer::HandleMouseDown(TEvent& event)
+{
+    // The press decides about the double click; the events of the drag that follow
+    // overwrite the record.
+    const bool doubleClick = event.Double;
+    int oldItem = Focused;
+    int newItem = MouseInView(event.Where) ? ItemAt(MakeLocal(event.Where)) : oldItem;
+    int count = 0;
+    do {
+        if (newItem != oldItem) {
+            FocusItemNum(newItem);
+            DrawView();
+        }
+        oldItem = newItem;
+        const TPoint mouse = MakeLocal(event.Where);
+        if (MouseInView(event.Where)) {
+            newItem = ItemAt(mouse);
+        } else {
+            // Held outside, the list moves on one step every few repeats.
+            if (event.What == evMouseAuto) ++count;
+            if (count == kMouseAutosToSkip) {
+                count = 0;
+                newItem = ItemBeyondEdge(mouse, newItem);
+            }
+        }
+    } while (MouseEvent(event, evMouseMove | evMouseAuto));
+    FocusItemNum(newItem);
+    DrawView();
+    if (doubleClick && Range > Focused) SelectItem(Focused);
+    ClearEvent(event);
+}
+
+bool TListViewer::KeyItem(uint16_t keyCode, int& item) const
+{
+    const int rows = std::max(1, Size.Y);
+    switch (CtrlToArrow(keyCode)) {
+    case kbUp: item = Focused - 1; break;
+    case kbDown: item = Focused + 1; break;
+    case kbRight:
+        if (NumCols == 1) return false;
+        item = Focused + rows;
+        break;
+    case kbLeft:
+        if (NumCols == 1) return false;
+        item = Focused - rows;
+        break;
+    case kbPgDn: item = Focused + rows * NumCols; break;
+    case kbPgUp: item = Focused - rows * NumCols; break;
+    case kbHome: item = TopItem; break;
+    case kbEnd: item = TopItem + rows * NumCols - 1; break;
+    case kbCtrlPgDn: item = Range - 1; break;
+    case kbCtrlPgUp: item = 0; break;
+    default: return false;
+    }
+    return true;
+}
+
+void TListViewer::HandleBroadcast(const TEvent& event)
+{
+    if (event.Command == cmScrollBarClicked && (event.InfoPtr == HScrollBar || event.InfoPtr == VScrollBar)) {
+        Select();
+    } else if (event.Command == cmScrollBarChanged) {
+        if (event.InfoPtr == VScrollBar) {
+            FocusItemNum(VScrollBar->Value);
+            DrawView();
+        } else if (event.InfoPtr == HScrollBar) {
+            DrawView();
+        }
+    }
+}
+
 void TListViewer::HandleEvent(TEvent& event)
 {
     TView::HandleEvent(event);
     if (event.What == evMouseDown) {
-        // The press decides about the double click; the events of the drag that follow
-        // overwrite the record.
-        const bool doubleClick = event.Double;
-        int oldItem = Focused;
-        int newItem = MouseInView(event.Where) ? ItemAt(MakeLocal(event.Where)) : oldItem;
-        int count = 0;
-        do {
-            if (newItem != oldItem) {
-                FocusItemNum(newItem);
-                DrawView();
-            }
-            oldItem = newItem;
-            const TPoint mouse = MakeLocal(event.Where);
-            if (MouseInView(event.Where)) {
-                newItem = ItemAt(mouse);
-            } else {
-                if (event.What == evMouseAuto) ++count;
-                if (count == kMouseAutosToSkip) {
-                    count = 0;
-                    const int rows = std::max(1, Size.Y);
-                    if (NumCols == 1) {
-                        if (mouse.Y < 0)
-                            newItem = Focused - 1;
-                        else if (mouse.Y >= Size.Y)
-                            newItem = Focused + 1;
-                    } else if (mouse.X < 0) {
-                        newItem = Focused - rows;
-                    } else if (mouse.X >= Size.X) {
-                        newItem = Focused + rows;
-                    } else if (mouse.Y < 0) {
-                        newItem = Focused - Focused % rows;
-                    } else if (mouse.Y >= Size.Y) {
-                        newItem = Focused - Focused % rows + rows - 1;
-                    }
-                }
-            }
-        } while (MouseEvent(event, evMouseMove | evMouseAuto));
-        FocusItemNum(newItem);
-        DrawView();
-        if (doubleClick && Range > Focused) SelectItem(Focused);
-        ClearEvent(event);
+        HandleMouseDown(event);
     } else if (event.What == evKeyDown) {
         int newItem;
         if (event.CharCode() == ' ' && Focused < Range) {
             SelectItem(Focused);
             newItem = Focused;
-        } else {
-            const int rows = std::max(1, Size.Y);
-            switch (CtrlToArrow(event.KeyCode)) {
-            case kbUp: newItem = Focused - 1; break;
-            case kbDown: newItem = Focused + 1; break;
-            case kbRight:
-                if (NumCols == 1) return;
-                newItem = Focused + rows;
-                break;
-            case kbLeft:
-                if (NumCols == 1) return;
-                newItem = Focused - rows;
-                break;
-            case kbPgDn: newItem = Focused + rows * NumCols; break;
-            case kbPgUp: newItem = Focused - rows * NumCols; break;
-            case kbHome: newItem = TopItem; break;
-            case kbEnd: newItem = TopItem + rows * NumCols - 1; break;
-            case kbCtrlPgDn: newItem = Range - 1; break;
-            case kbCtrlPgUp: newItem = 0; break;
-            default: return;
-            }
+        } else if (!KeyItem(event.KeyCode, newItem)) {
+            return;
         }
         FocusItemNum(newItem);
         DrawView();
@@ -221,16 +251,7 @@ void TListViewer::HandleEvent(TEvent& event)
         ScrollByWheel(WheelLines(event));
         ClearEvent(event);
     } else if (event.What == evBroadcast && (Options & ofSelectable) != 0 && event.InfoPtr != nullptr) {
-        if (event.Command == cmScrollBarClicked && (event.InfoPtr == HScrollBar || event.InfoPtr == VScrollBar)) {
-            Select();
-        } else if (event.Command == cmScrollBarChanged) {
-            if (event.InfoPtr == VScrollBar) {
-                FocusItemNum(VScrollBar->Value);
-                DrawView();
-            } else if (event.InfoPtr == HScrollBar) {
-                DrawView();
-            }
-        }
+        HandleBroadcast(event);
     }
 }
 

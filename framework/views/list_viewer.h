@@ -61,6 +61,13 @@ protected:
 private:
     // Moves TopItem by lines (negative: up) as the wheel does, within the list.
     void ScrollByWheel(int lines);
+    // The steps of HandleEvent: a click or drag, the item a key moves to (false for a key
+    // the list does not take), the scroll bars' news.
+    void HandleMouseDown(TEvent& event);
+    // Where a drag held outside the list moves the focus from item.
+    int ItemBeyondEdge(TPoint mouse, int item) const;
+    bool KeyItem(uint16_t keyCode, int& item) const;
+    void HandleBroadcast(const TEvent& event);
     void SetScrollSteps();
     void ScrollFocusedIntoView();
     int ItemAt(TPoint local) const;

@@ -100,6 +100,94 @@ void TScrollBar::SetRange(int min, int max) { SetParams(Value, min, max, PgStep,
 void TScrollBar::SetStep(int pgStep, int arStep) { SetParams(Value, Min, Max, pgStep, arStep); }
 void TScrollBar::SetValue(int value) { SetParams(value, Min, Max, PgStep, ArStep); }
 
+int TScrollBar::PartAt(TPoint mouse, const TRect& extent, int pos, int last) const
+{
+    if (!extent.Contains(mouse)) return -1;
+    const int mark = Size.X == 1 ? mouse.Y : mouse.X;
+    if (mark == pos) return sbIndicator;
+    int part;
+    if (mark < 1)
+        part = sbLeftArrow;
+    else if (mark < pos)
+        part = sbPageLeft;
+    else if (mark < last)
+        part = sbPageRight;
+    else
+        part = sbRightArrow;
+    return Size.X == 1 ? part + 4 : part;  // the vertical bar's parts follow the horizontal's
+}
+
+void TScrollBar::HandleMouseDown(TEvent& event)
+{
+    Clicked();
+    TRect extent = GetExtent();
+    extent.Grow(1, 1);
+    const int pos = GetPos(), last = GetSize() - 1;
+    // An arrow or a page area repeats while the button is held and the mouse on it.
+    const int clickPart = PartAt(MakeLocal(event.Where), extent, pos, last);
+    if (clickPart != sbIndicator) {
+        do {
+            if (PartAt(MakeLocal(event.Where), extent, pos, last) == clickPart) SetValue(Value + ScrollStep(clickPart));
+        } while (MouseEvent(event, evMouseAuto));
+    } else {
+        DragIndicator(event, extent, pos, last);
+    }
+    ClearEvent(event);
+}
+
+void TScrollBar::DragIndicator(TEvent& event, const TRect& extent, int pos, int last)
+{
+    // The thumb follows the mouse while it stays near the bar; released there, the value
+    // goes where the thumb is.
+    bool tracking = false;
+    do {
+        const TPoint mouse = MakeLocal(event.Where);
+        tracking = extent.Contains(mouse);
+        int i;
+        if (tracking) {
+            i = Size.X == 1 ? mouse.Y : mouse.X;
+            if (i <= 0) i = 1;
+            if (i >= last) i = last - 1;
+        } else {
+            i = GetPos();
+        }
+        if (i != pos) {
+            DrawPos(i);
+            pos = i;
+        }
+    } while (MouseEvent(event, evMouseMove));
+    if (tracking && last > 2) {
+        const int track = last - 2;
+        SetValue(static_cast<int>((static_cast<long long>(pos - 1) * (Max - Min) + (track >> 1)) / track) + Min);
+    }
+}
+
+bool TScrollBar::KeyPart(uint16_t key, int& part, int& value) const
+{
+    if (Size.Y == 1) {
+        switch (key) {
+        case kbLeft: part = sbLeftArrow; break;
+        case kbRight: part = sbRightArrow; break;
+        case kbCtrlLeft: part = sbPageLeft; break;
+        case kbCtrlRight: part = sbPageRight; break;
+        case kbHome: value = Min; break;
+        case kbEnd: value = Max; break;
+        default: return false;
+        }
+    } else {
+        switch (key) {
+        case kbUp: part = sbUpArrow; break;
+        case kbDown: part = sbDownArrow; break;
+        case kbPgUp: part = sbPageUp; break;
+        case kbPgDn: part = sbPageDown; break;
+        case kbCtrlPgUp: value = Min; break;
+        case kbCtrlPgDn: value = Max; break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
 void TScrollBar::HandleEvent(TEvent& event)
 {
     TView::HandleEvent(event);
@@ -110,90 +198,14 @@ void TScrollBar::HandleEvent(TEvent& event)
         return;
     }
     if (event.What == evMouseDown) {
-        Clicked();
-        TPoint mouse = MakeLocal(event.Where);
-        TRect extent = GetExtent();
-        extent.Grow(1, 1);
-        int p = GetPos();
-        int s = GetSize() - 1;
-        auto partCode = [&]() {
-            int part = -1;
-            if (extent.Contains(mouse)) {
-                const int mark = Size.X == 1 ? mouse.Y : mouse.X;
-                if (mark == p) {
-                    part = sbIndicator;
-                } else {
-                    if (mark < 1)
-                        part = sbLeftArrow;
-                    else if (mark < p)
-                        part = sbPageLeft;
-                    else if (mark < s)
-                        part = sbPageRight;
-                    else
-                        part = sbRightArrow;
-                    if (Size.X == 1) part += 4;
-                }
-            }
-            return part;
-        };
-        const int clickPart = partCode();
-        if (clickPart != sbIndicator) {
-            do {
-                mouse = MakeLocal(event.Where);
-                if (partCode() == clickPart) SetValue(Value + ScrollStep(clickPart));
-            } while (MouseEvent(event, evMouseAuto));
-        } else {
-            bool tracking = false;
-            do {
-                mouse = MakeLocal(event.Where);
-                tracking = extent.Contains(mouse);
-                int i;
-                if (tracking) {
-                    i = Size.X == 1 ? mouse.Y : mouse.X;
-                    if (i <= 0) i = 1;
-                    if (i >= s) i = s - 1;
-                } else {
-                    i = GetPos();
-                }
-                if (i != p) {
-                    DrawPos(i);
-                    p = i;
-                }
-            } while (MouseEvent(event, evMouseMove));
-            if (tracking && s > 2) {
-                s -= 2;
-                SetValue(static_cast<int>((static_cast<long long>(p - 1) * (Max - Min) + (s >> 1)) / s) + Min);
-            }
-        }
-        ClearEvent(event);
+        HandleMouseDown(event);
     } else if (event.What == evKeyDown && (State & sfVisible) != 0) {
         int clickPart = sbIndicator;
-        int i = Value;
-        const uint16_t key = CtrlToArrow(event.KeyCode);
-        if (Size.Y == 1) {
-            switch (key) {
-            case kbLeft: clickPart = sbLeftArrow; break;
-            case kbRight: clickPart = sbRightArrow; break;
-            case kbCtrlLeft: clickPart = sbPageLeft; break;
-            case kbCtrlRight: clickPart = sbPageRight; break;
-            case kbHome: i = Min; break;
-            case kbEnd: i = Max; break;
-            default: return;
-            }
-        } else {
-            switch (key) {
-            case kbUp: clickPart = sbUpArrow; break;
-            case kbDown: clickPart = sbDownArrow; break;
-            case kbPgUp: clickPart = sbPageUp; break;
-            case kbPgDn: clickPart = sbPageDown; break;
-            case kbCtrlPgUp: i = Min; break;
-            case kbCtrlPgDn: i = Max; break;
-            default: return;
-            }
-        }
+        int value = Value;
+        if (!KeyPart(CtrlToArrow(event.KeyCode), clickPart, value)) return;
         Clicked();
-        if (clickPart != sbIndicator) i = Value + ScrollStep(clickPart);
-        SetValue(i);
+        if (clickPart != sbIndicator) value = Value + ScrollStep(clickPart);
+        SetValue(value);
         ClearEvent(event);
     }
 }

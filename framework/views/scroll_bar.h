@@ -48,4 +48,15 @@ public:
 protected:
     // Tells the owner the bar was clicked (broadcast cmScrollBarClicked).
     void Clicked();
+
+private:
+    // The part of the bar at mouse (an sb constant; -1 off the bar), pos being the thumb's
+    // place and last the bar's last cell.
+    int PartAt(TPoint mouse, const TRect& extent, int pos, int last) const;
+    void HandleMouseDown(TEvent& event);
+    // Drags the thumb from pos until the button is released.
+    void DragIndicator(TEvent& event, const TRect& extent, int pos, int last);
+    // The part a key works like (sbIndicator for none) or the value it goes to at once;
+    // false for a key the bar does not take.
+    bool KeyPart(uint16_t key, int& part, int& value) const;
 };

@@ -538,6 +538,11 @@ class TmuxSession:
     def resize(self, width, height):
         self._tmux("resize-window", "-t", self.target, "-x", str(width), "-y", str(height))
 
+    def kill_terminal(self):
+        """Ends the tmux server: the program's terminal goes away, as when its window is
+        closed. The session's files stay until close."""
+        self._tmux("kill-server")
+
     def close(self):
         if self.closed:
             return

@@ -14,7 +14,6 @@ import subprocess
 import sys
 import tempfile
 import termios
-import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree, where CTest runs us
 import klxtest  # noqa: E402
@@ -134,6 +133,8 @@ def after_a_quiet_moment_even_sigkill_leaves_the_text_recoverable(klx):
         pid = klxtest.program_pid(tmux)
         os.kill(pid, signal.SIGKILL)
         klxtest.wait_process_gone(pid)
+        # The pane's shell notes the killed program's exit code before the next start.
+        check_equal(tmux.wait_exit(), 128 + signal.SIGKILL, "exit code of the killed program", tmux)
         check_equal(tmux.read("text.txt"), ORIGINAL, "the original is untouched", tmux)
         recovered_at_the_next_start(tmux, klx, tmux.workdir)
 
@@ -179,7 +180,7 @@ def an_end_signal_while_an_external_program_runs_saves_at_once(klx):
 def changed_texts_survive_the_terminal_going_away(klx):
     with TmuxSession() as tmux:
         pid = two_changed_texts(tmux, klx)
-        tmux._tmux("kill-server")
+        tmux.kill_terminal()
         check_saved(tmux, pid)
         with TmuxSession() as again:
             recovered_at_the_next_start(again, klx, tmux.workdir)
@@ -317,41 +318,47 @@ class OwnTerminal:
         self.output += data
         return bool(data)
 
+    def pumped(self, condition):
+        """condition() once what the program wrote meanwhile is read: a wait of klxtest's
+        that asks through here never lets the program block on a full terminal."""
+        self.pump(0)
+        return condition()
+
     def wait_started(self):
         """Until the program has taken the terminal over (and handles its signals)."""
-        deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
-        while b"\x1b[?1049h" not in self.output:
-            check(time.monotonic() < deadline and self.process.poll() is None,
+        def started():
+            taken = b"\x1b[?1049h" in self.output
+            check(taken or self.process.poll() is None,
                   f"the program takes the terminal over; it wrote {bytes(self.output)[:200]!r}")
-            self.pump(klxtest.POLL_INTERVAL)
+            return taken
+        klxtest.wait_until(lambda: self.pumped(started), description="the program to take the terminal over")
 
     def wait_screen(self, text):
         """Until the program's own screen buffer (dumped on request) shows text."""
-        deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
-        while True:
+        def shows():
             if os.path.exists(self.dump):
                 os.remove(self.dump)
             self.process.send_signal(signal.SIGUSR1)
-            asked = time.monotonic()
-            while not os.path.exists(self.dump) and time.monotonic() - asked < 1:
-                self.pump(klxtest.POLL_INTERVAL)
-            if os.path.exists(self.dump):
-                with open(self.dump, encoding="utf-8") as f:
-                    if text in f.read():
-                        return
-            check(time.monotonic() < deadline, f"the screen shows {text!r}")
+            try:
+                klxtest.wait_until(lambda: self.pumped(lambda: os.path.exists(self.dump)), timeout=1,
+                                   description="the screen dump")
+            except klxtest.Failure:
+                return False  # asked again
+            with open(self.dump, encoding="utf-8") as f:
+                return text in f.read()
+        klxtest.wait_until(shows, description=f"the screen to show {text!r}")
 
     def type(self, data):
         os.write(self.master, data)
 
     def wait_end(self):
         """The exit code and standard error, once the program has ended."""
-        deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
-        while self.process.poll() is None:
-            check(time.monotonic() < deadline, "the program ends")
-            self.pump(klxtest.POLL_INTERVAL)
-        while self.pump(0.1) and time.monotonic() < deadline:  # what it wrote last
-            pass
+        klxtest.wait_until(lambda: self.pumped(lambda: self.process.poll() is not None),
+                           description="the program to end")
+        try:  # what it wrote last, up to the end of its output
+            klxtest.wait_until(lambda: not self.pump(0.1), description="the end of the program's output")
+        except klxtest.Failure:
+            pass  # the screen read so far is all the checks get
         return self.process.returncode, self.process.stderr.read().decode("utf-8")
 
     def check_saved(self, code, expected_code, stderr):
@@ -399,14 +406,16 @@ def an_end_signal_is_acted_on_while_the_terminal_takes_no_output(klx):
         def writing_blocks():
             with open(f"/proc/{own.process.pid}/wchan", encoding="ascii") as f:
                 return "pipe_write" in f.read()  # the kernel's name for it varies
-        deadline = time.monotonic() + klxtest.DEFAULT_TIMEOUT
-        width = 80
-        while not writing_blocks():  # nobody reads the screen: it blocks sooner or later
-            check(time.monotonic() < deadline, "the program's output blocks")
-            width = 161 - width  # a new size: the whole screen is sent again
-            fcntl.ioctl(own.master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, width, 0, 0))
+        width = [80]
+
+        def blocked():  # nobody reads the screen: it blocks sooner or later
+            if writing_blocks():
+                return True
+            width[0] = 161 - width[0]  # a new size: the whole screen is sent again
+            fcntl.ioctl(own.master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, width[0], 0, 0))
             own.process.send_signal(signal.SIGWINCH)
-            time.sleep(klxtest.POLL_INTERVAL)
+            return False
+        klxtest.wait_until(blocked, description="the program's output to block")
         own.process.send_signal(signal.SIGTERM)
         code, stderr = own.wait_end()
         own.check_saved(code, 128 + signal.SIGTERM, stderr)

@@ -12,7 +12,7 @@ line lists (an indented line goes on with the line before). A "(tests)" line lis
 only test sources may include: *_test.cpp, *_fuzz.cpp, *_bench.cpp and the files of
 bench/ and of testing/ folders. A source file, or a header it includes, that belongs to no folder of
 the table is an error too, so that a new folder gets its line before it gets its first
-include. A system header (#include <...>) is checked only when the table names it, as
+include, and so are two entries of the table that may include each other. A system header (#include <...>) is checked only when the table names it, as
 "<term.h>": then only the folders that list it may include it.
 """
 import argparse
@@ -115,6 +115,21 @@ def violations(root, table):
     return found
 
 
+def inside(inner, outer):
+    return inner.startswith(outer + "/")
+
+
+def circles(table):
+    """(a, b) of every two entries of the table that may include each other outside tests:
+    the floors must form an order. A folder and a file or folder inside it are one room."""
+    found = []
+    for a in sorted(table):
+        for b in sorted(table[a][0]):
+            if a < b and b in table and a in table[b][0] and not inside(a, b) and not inside(b, a):
+                found.append((a, b))
+    return found
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -123,6 +138,8 @@ def main():
     args = parser.parse_args()
     table = read_table(args.table)
     found = violations(args.root, table)
+    for a, b in circles(table):
+        found.append((args.table, 0, f"{a} and {b} may include each other"))
     for path, number, message in found:
         print(f"{path}:{number}: {message}")
     checked = sum(1 for _ in source_files(args.root))

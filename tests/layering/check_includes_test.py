@@ -42,17 +42,17 @@ ALLOWED_TREE = {
 
 
 class IncludeCheckTest(unittest.TestCase):
-    def run_check(self, extra_files):
+    def run_check(self, extra_files, table=SAMPLE_TABLE, tree=None):
         with tempfile.TemporaryDirectory() as root:
-            for path, text in {**ALLOWED_TREE, **extra_files}.items():
+            for path, text in {**(ALLOWED_TREE if tree is None else tree), **extra_files}.items():
                 full = os.path.join(root, path)
                 os.makedirs(os.path.dirname(full), exist_ok=True)
                 with open(full, "w", encoding="utf-8") as f:
                     f.write(text)
-            table = os.path.join(root, "layers.txt")
-            with open(table, "w", encoding="utf-8") as f:
-                f.write(SAMPLE_TABLE)
-            result = subprocess.run([sys.executable, CHECK, "--root", root, "--table", table],
+            table_file = os.path.join(root, "layers.txt")
+            with open(table_file, "w", encoding="utf-8") as f:
+                f.write(table)
+            result = subprocess.run([sys.executable, CHECK, "--root", root, "--table", table_file],
                                     capture_output=True, text=True, check=False)
             return result.returncode, result.stdout
 
@@ -81,6 +81,55 @@ class IncludeCheckTest(unittest.TestCase):
         for path, text, expected in cases:
             with self.subTest(path=path):
                 code, out = self.run_check({path: text})
+                self.assertEqual(code, 1, out)
+                self.assertIn(expected, out)
+                self.assertIn("1 forbidden include(s)", out)
+
+    def test_two_folders_that_may_include_each_other_fail(self):
+        circle = SAMPLE_TABLE.replace("base: <term.h>", "base: <term.h> lib")
+        code, out = self.run_check({}, table=circle)
+        self.assertEqual(code, 1, out)
+        self.assertIn("base and lib may include each other", out)
+        self.assertIn("1 forbidden include(s)", out)
+
+    def test_the_real_table_keeps_the_floors_in_order(self):
+        """The tree's own layers.txt: the files named stand for their folders."""
+        with open(os.path.join(HERE, "layers.txt"), encoding="utf-8") as f:
+            real = f.read()
+        tree = {
+            "framework/core/backend.h": "",
+            "framework/platform/terminal_backend.h": '#include "framework/core/backend.h"\n',
+            "framework/views/view.h": '#include "framework/core/backend.h"\n',
+            "framework/menus/menu.h": '#include "framework/views/view.h"\n',
+            "framework/app/program.h": '#include "framework/menus/menu.h"\n',
+            "app/program_files.h": "",
+            "app/program_files.cpp": '#include "app/program_files.h"\n#include "framework/app/program.h"\n',
+            "app/editor_application.h": '#include "app/program_files.h"\n',
+            "app/saved_desktop.h": "",
+        }
+        code, out = self.run_check({}, table=real, tree=tree)
+        self.assertEqual(code, 0, out)
+        cases = [
+            ("framework/core/screen.h", '#include "framework/platform/terminal_backend.h"\n',
+             "framework/core may not include framework/platform/terminal_backend.h"),
+            ("framework/core/draw.cpp", '#include "framework/views/view.h"\n',
+             "framework/core may not include framework/views"),
+            ("framework/views/group.cpp", '#include "framework/menus/menu.h"\n',
+             "framework/views may not include framework/menus"),
+            ("framework/menus/menu.cpp", '#include "framework/app/program.h"\n',
+             "framework/menus may not include framework/app"),
+            ("app/program_files.h", '#include "app/editor_application.h"\n',
+             "app/program_files.h may not include app/editor_application.h"),
+            ("app/program_files.cpp", '#include "app/saved_desktop.h"\n',
+             "app/program_files.cpp may not include app"),
+            ("app/saved_desktop.cpp", '#include "app/editor_application.h"\n',
+             "app/saved_desktop.cpp may not include app/editor_application.h"),
+            ("app/tool_commands.cpp", '#include "app/editor_application.h"\n',
+             "app/tool_commands.cpp may not include app/editor_application.h"),
+        ]
+        for path, text, expected in cases:
+            with self.subTest(path=path):
+                code, out = self.run_check({path: text}, table=real, tree=tree)
                 self.assertEqual(code, 1, out)
                 self.assertIn(expected, out)
                 self.assertIn("1 forbidden include(s)", out)

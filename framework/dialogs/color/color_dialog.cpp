@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/app/program.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/color/color_commands.h"
 #include "framework/dialogs/color/color_display.h"
@@ -10,7 +11,6 @@
 #include "framework/dialogs/color/color_selector.h"
 #include "framework/dialogs/color/mono_selector.h"
 #include "framework/dialogs/label.h"
-#include "framework/views/program.h"
 #include "framework/views/scroll_bar.h"
 
 std::string TColorDialog::TitleText = "Farben";
@@ -124,12 +124,6 @@ void TColorDialog::UseMonoSelector()
     MonoLabel->Show();
 }
 
-uint8_t* TColorDialog::Entry(int index)
-{
-    if (index < 1 || index > static_cast<int>(Pal.size())) return nullptr;
-    return reinterpret_cast<uint8_t*>(&Pal[static_cast<size_t>(index - 1)]);
-}
-
 size_t TColorDialog::DataSize() { return sizeof(TPalette); }
 
 void TColorDialog::GetData(void* rec) { *static_cast<TPalette*>(rec) = Pal; }
@@ -137,7 +131,7 @@ void TColorDialog::GetData(void* rec) { *static_cast<TPalette*>(rec) = Pal; }
 void TColorDialog::SetData(const void* rec)
 {
     Pal = *static_cast<const TPalette*>(rec);
-    Display->SetColor(nullptr);
+    Display->SetColor(nullptr, 0);
     if (GroupIndex >= Groups->GetNumGroups()) GroupIndex = 0;
     // Focusing the group shows its items, and focusing its item shows the entry.
     if (Groups->GetNumGroups() > 0) Groups->FocusItem(GroupIndex);
@@ -153,11 +147,11 @@ void TColorDialog::HandleEvent(TEvent& event)
     if (event.What != evBroadcast) return;
     switch (event.Command) {
     case cmNewColorIndex:
-        Display->SetColor(Entry(event.InfoLong));
+        Display->SetColor(&Pal, static_cast<int>(event.InfoLong));
         break;
     case cmColorForegroundChanged:
     case cmColorBackgroundChanged:
-        if (Display->Color != nullptr) PaletteChanged();
+        if (Display->HasColor()) PaletteChanged();
         break;
     default:
         break;

@@ -68,8 +68,6 @@ protected:
     virtual void PaletteChanged();
 
 private:
-    // The entry index (1-based) of Pal, or nullptr when Pal has no such entry.
-    uint8_t* Entry(int index);
     // Hides and disables the colour selectors and shows the monochrome choice.
     void UseMonoSelector();
 };

@@ -53,8 +53,9 @@ protected:
     // The 1-based entry the sample shows.
     int ShownEntry() const
     {
-        if (D->Display->Color == nullptr) return 0;
-        return static_cast<int>(reinterpret_cast<const char*>(D->Display->Color) - D->Pal.data()) + 1;
+        if (!D->Display->HasColor()) return 0;
+        EXPECT_EQ(D->Display->Palette, &D->Pal);
+        return D->Display->Index;
     }
     // The cell of colour c in a selector (its middle cell, which carries the mark).
     static TPoint Cell(int c) { return {(c % 4) * 3 + 1, c / 4}; }
@@ -212,14 +213,14 @@ TEST_F(ColorDialogTest, EntriesThePaletteLacksShowNothingAndChangeNothing)
     D = new TWatchedColorDialog(MakePalette({0x1E, 0x2F}), TestGroups());
     TProgram::DeskTop->Insert(D);
     Keys({kbDown});  // entry 3, past the palette's end
-    EXPECT_EQ(D->Display->Color, nullptr);
+    EXPECT_FALSE(D->Display->HasColor());
     Keys({kbAltV, kbRight});
     EXPECT_TRUE(D->Changes.empty());
     EXPECT_EQ(D->Pal, MakePalette({0x1E, 0x2F}));
     // A dialog without groups shows nothing.
     auto* empty = new TColorDialog(kPalette, nullptr);
     TProgram::DeskTop->Insert(empty);
-    EXPECT_EQ(empty->Display->Color, nullptr);
+    EXPECT_FALSE(empty->Display->HasColor());
     EXPECT_EQ(Text(empty->Groups, 1, 0, 6), "<leer>");
 }
 

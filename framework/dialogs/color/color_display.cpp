@@ -8,13 +8,26 @@ TColorDisplay::TColorDisplay(const TRect& bounds, std::string text) : TView(boun
     EventMask |= evBroadcast;
 }
 
+bool TColorDisplay::HasColor() const
+{
+    return Palette != nullptr && Index >= 1 && Index <= static_cast<int>(Palette->size());
+}
+
+uint8_t TColorDisplay::Color() const { return static_cast<uint8_t>((*Palette)[static_cast<size_t>(Index - 1)]); }
+
+void TColorDisplay::ChangeColor(uint8_t attr)
+{
+    (*Palette)[static_cast<size_t>(Index - 1)] = static_cast<char>(attr);
+    DrawView();
+}
+
 void TColorDisplay::Draw()
 {
     TDrawBuffer b;
-    if (Color == nullptr || Text.empty()) {
+    if (!HasColor() || Text.empty()) {
         b.MoveChar(0, ' ', ErrorAttr, Size.X);
     } else {
-        const uint8_t c = *Color != 0 ? *Color : ErrorAttr;
+        const uint8_t c = Color() != 0 ? Color() : ErrorAttr;
         for (int x = 0; x < Size.X; x += static_cast<int>(Text.size())) b.MoveStr(x, Text, c);
     }
     WriteLine(0, 0, Size.X, Size.Y, b);
@@ -23,25 +36,19 @@ void TColorDisplay::Draw()
 void TColorDisplay::HandleEvent(TEvent& event)
 {
     TView::HandleEvent(event);
-    if (event.What != evBroadcast || Color == nullptr) return;
+    if (event.What != evBroadcast || !HasColor()) return;
     const uint8_t value = static_cast<uint8_t>(event.InfoLong & 0x0F);
     switch (event.Command) {
-    case cmColorBackgroundChanged:
-        *Color = static_cast<uint8_t>((*Color & 0x0F) | (value << 4));
-        DrawView();
-        break;
-    case cmColorForegroundChanged:
-        *Color = static_cast<uint8_t>((*Color & 0xF0) | value);
-        DrawView();
-        break;
-    default:
-        break;
+    case cmColorBackgroundChanged: ChangeColor(static_cast<uint8_t>((Color() & 0x0F) | (value << 4))); break;
+    case cmColorForegroundChanged: ChangeColor(static_cast<uint8_t>((Color() & 0xF0) | value)); break;
+    default: break;
     }
 }
 
-void TColorDisplay::SetColor(uint8_t* color)
+void TColorDisplay::SetColor(TPalette* palette, int index)
 {
-    Color = color;
-    if (Color != nullptr) BroadcastValue(Owner, cmColorSet, *Color);
+    Palette = palette;
+    Index = index;
+    if (HasColor()) BroadcastValue(Owner, cmColorSet, Color());
     DrawView();
 }

@@ -8,19 +8,29 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/core/palette.h"
 #include "framework/views/view.h"
 
 class TColorDisplay : public TView {
 public:
     TColorDisplay(const TRect& bounds, std::string text);
 
-    // The entry shown and changed; non-owning, it lies in the owner's palette copy.
-    // nullptr: nothing to show (blanks), and colour changes are ignored.
-    uint8_t* Color = nullptr;
+    // The entry shown and changed: entry Index (1-based) of Palette, the owner's copy of
+    // its palette (non-owning). No palette, or an index outside it: nothing to show
+    // (blanks), and colour changes are ignored.
+    TPalette* Palette = nullptr;
+    int Index = 0;
     std::string Text;  // code page 850
 
     void Draw() override;
     void HandleEvent(TEvent& event) override;
-    // Shows color (which may be nullptr) and broadcasts its attribute to the owner.
-    virtual void SetColor(uint8_t* color);
+    // Shows entry index of palette (which may be nullptr) and broadcasts its attribute to
+    // the owner.
+    virtual void SetColor(TPalette* palette, int index);
+    bool HasColor() const;
+    // The attribute of the entry shown; HasColor must hold.
+    uint8_t Color() const;
+
+private:
+    void ChangeColor(uint8_t attr);
 };

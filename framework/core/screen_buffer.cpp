@@ -1,4 +1,4 @@
-#include "framework/platform/screen_buffer.h"
+#include "framework/core/screen_buffer.h"
 
 #include <algorithm>
 #include <cstddef>

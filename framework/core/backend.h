@@ -8,7 +8,7 @@
 
 #include "framework/core/event.h"
 #include "framework/core/geometry.h"
-#include "framework/platform/screen_buffer.h"
+#include "framework/core/screen_buffer.h"
 
 struct TLocalTime {
     int Year = 1970;   // four digits

@@ -1,4 +1,4 @@
-#include "framework/views/program.h"
+#include "framework/app/program.h"
 
 #include <unistd.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/platform/backend.h"
+#include "framework/core/backend.h"
 #include "framework/views/group.h"
 
 class TDeskTop;

@@ -1,4 +1,4 @@
-#include "framework/platform/backend.h"
+#include "framework/core/backend.h"
 
 #include <ctime>
 
