@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <ctime>
 
@@ -77,6 +78,25 @@ bool ReadChunks(int fd, std::string& chunk, Take take)
     if (::lseek(fd, 0, SEEK_SET) != 0) return false;
     chunk.resize(kChunk);
     return ReadAll(fd, chunk, [&take](std::string_view piece) { return take(piece) ? 0 : ECANCELED; }) == 0;
+}
+
+// Reads the file's size bytes into to; false on a read error or when the file is no longer
+// that long (it changed since its size was taken).
+bool ReadWhole(int fd, uint8_t* to, uint64_t size)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0) return false;
+    uint64_t done = 0;
+    for (;;) {
+        // One byte more than expected is asked for at the end, to see that nothing follows.
+        char extra;
+        const bool atEnd = done == size;
+        const size_t want = atEnd ? 1 : static_cast<size_t>(std::min<uint64_t>(size - done, 1u << 30));
+        const ssize_t n = ReadSome(fd, atEnd ? &extra : reinterpret_cast<char*>(to + done), want);
+        if (n < 0) return false;
+        if (n == 0) return atEnd;
+        if (atEnd) return false;
+        done += static_cast<uint64_t>(n);
+    }
 }
 
 std::string Hex4(char32_t c)
@@ -200,17 +220,21 @@ bool TFileTextEditor::OfferEmergencySave(const TFoundEmergencySave& save)
     return true;
 }
 
-bool TFileTextEditor::LoadFrom(int fd, const std::string& name, const TTextForm* latin9As, TLoadedText& loaded)
+bool TFileTextEditor::LoadFrom(int fd, uint64_t size, const std::string& name, const TTextForm* latin9As,
+                               TLoadedText& loaded)
 {
-    // Two passes over the file: its form and the length it takes in memory first, so
-    // that the array is made once and the bytes are converted straight into it.
-    std::string chunk;
-    TFormScanner scanner;
-    const bool scanned = ReadChunks(fd, chunk, [&](std::string_view piece) {
-        scanner.Feed(piece);
-        return true;
-    });
-    loaded.Scan = scanner.Finish();
+    // The file is read once, into the end of the array, and recognised there. The text is
+    // decoded in place into the array's front, behind the bytes still to be read by the
+    // line ends that grow (TTextDecoder), then moved to the array's end.
+    if (!ResizeBuffer(static_cast<uint32_t>(size))) {
+        EditorDialogHook(dkOutOfMemory, nullptr);
+        return false;
+    }
+    if (!ReadWhole(fd, Buffer + Capacity - size, size)) {
+        Tell(dkReadError, name);
+        return false;
+    }
+    loaded.Scan = ScanForm(std::string_view(reinterpret_cast<const char*>(Buffer + Capacity - size), size));
     loaded.Form = RecogniseForm(loaded.Scan, NewTextForm);
     TCharset readAs = loaded.Form.Charset;
     TTextForm decodeForm = loaded.Form;
@@ -221,20 +245,39 @@ bool TFileTextEditor::LoadFrom(int fd, const std::string& name, const TTextForm*
         loaded.Form.CharsetOpen = false;
     }
     loaded.Length = DecodedLength(loaded.Scan, readAs, decodeForm);
-    if (!scanned) {
-        Tell(dkReadError, name);
-        return false;
-    }
-    if (loaded.Length > MaxTextLength || !ResizeBuffer(static_cast<uint32_t>(loaded.Length))) {
+    if (loaded.Length > MaxTextLength) {
         EditorDialogHook(dkOutOfMemory, nullptr);
         return false;
     }
     TTextDecoder decoder(readAs, decodeForm);
+    const uint64_t growth = DecodeGrowth(loaded.Scan, decodeForm);
+    if (size + growth <= Capacity) {
+        // In place: the output starts growth bytes before the input and never catches up
+        // with it (TTextDecoder::Feed); the text then moves to the end of the array.
+        char* const array = reinterpret_cast<char*>(Buffer);
+        char* const to = array + (Capacity - size - growth);
+        char* const end = decoder.Finish(decoder.Feed(std::string_view(array + Capacity - size, size), to));
+        loaded.Report = decoder.Report;
+        if (static_cast<uint64_t>(end - to) != loaded.Length) {
+            Tell(dkReadError, name);
+            return false;
+        }
+        std::memmove(array + Capacity - loaded.Length, to, loaded.Length);
+        return true;
+    }
+    // Too many short lines for the array's spare room (the text grows by more than an
+    // eighth): the file's bytes are let go before the larger array is made, and the file
+    // is read a second time and decoded chunk by chunk into it.
+    if (!ResizeBuffer(0) || !ResizeBuffer(static_cast<uint32_t>(loaded.Length))) {
+        EditorDialogHook(dkOutOfMemory, nullptr);
+        return false;
+    }
     uint8_t* const to = Buffer + Capacity - loaded.Length;
     uint64_t done = 0;
+    std::string chunk;
     std::string converted;
     // The converted bytes go into the array; more or fewer than counted means the file
-    // changed between the passes.
+    // changed between the reads.
     auto place = [&]() {
         if (converted.size() > loaded.Length - done) return false;
         std::copy(converted.begin(), converted.end(), to + done);
@@ -292,7 +335,7 @@ bool TFileTextEditor::ReadText(const std::string& name, bool createMissing, cons
     else if (st.st_size > static_cast<off_t>(MaxTextLength))
         EditorDialogHook(dkOutOfMemory, nullptr);
     else
-        ok = LoadFrom(fd, name, latin9As, loaded);
+        ok = LoadFrom(fd, static_cast<uint64_t>(st.st_size), name, latin9As, loaded);
     ::close(fd);
     if (!ResetText(ok ? static_cast<uint32_t>(loaded.Length) : 0)) {
         EditorDialogHook(dkOutOfMemory, nullptr);  // more lines than can be counted
@@ -448,17 +491,14 @@ int TFileTextEditor::PutTextInForm(const TTextForm& form, std::string_view tail,
 {
     // Converted a chunk at a time: the file's bytes are never all in memory beside the text.
     TTextEncoder encoder(form);
-    std::string out;
+    std::string out(TTextEncoder::MaxEncodedSize(kChunk), '\0');
+    auto written = [&](const char* end) { return std::string_view(out.data(), static_cast<size_t>(end - out.data())); };
     for (std::string_view part : {TextBeforeGap(), TextAfterGap(), tail}) {
         for (size_t at = 0; at < part.size(); at += kChunk) {
-            out.clear();
-            encoder.Feed(part.substr(at, kChunk), out);
-            if (const int err = put(out)) return err;
+            if (const int err = put(written(encoder.Feed(part.substr(at, kChunk), out.data())))) return err;
         }
     }
-    out.clear();
-    encoder.Finish(out);
-    return put(out);
+    return put(written(encoder.Finish(out.data())));
 }
 
 // ---- view

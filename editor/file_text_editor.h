@@ -178,9 +178,9 @@ private:
         TDecodeReport Report;
         uint64_t Length = 0;
     };
-    // Reads the open file fd into the array (at its end, as ResetText takes it); false
-    // after telling the reason.
-    bool LoadFrom(int fd, const std::string& name, const TTextForm* latin9As, TLoadedText& loaded);
+    // Reads the open file fd of size bytes into the array (at its end, as ResetText takes
+    // it); false after telling the reason.
+    bool LoadFrom(int fd, uint64_t size, const std::string& name, const TTextForm* latin9As, TLoadedText& loaded);
     // The loaded file becomes FileName's text: its disk state, its form, the notices
     // (mixed line ends only for a file read in its own form).
     void TakeLoadedFile(const std::string& name, const struct stat& st, const TLoadedText& loaded, bool ownForm);

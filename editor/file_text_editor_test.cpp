@@ -141,6 +141,49 @@ TEST_F(FileEditorTest, ALargeFileLoadsEditsAndSavesWhole)
     EXPECT_EQ(ReadWholeFile(name), bytes + "Ende");
 }
 
+// A file is decoded in place in the array it was read into while its line ends grow by no
+// more than the array has to spare; a file of many short lines is read again into a larger
+// array. Either way the text is the file's, the array no larger than an eighth over the
+// text, and the save gives the same bytes.
+TEST_F(FileEditorTest, LongAndShortLinesLoadAsTheirTextAndSaveTheSameBytes)
+{
+    auto repeat = [](std::string_view line, size_t bytes) {
+        std::string s;
+        while (s.size() < bytes) s += line;
+        return s;
+    };
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        TTextForm Form;
+    };
+    const Case cases[] = {
+        {"UTF-8 LF, long lines", repeat("Gr\xC3\xBC\xC3\x9F" "e aus dem gro\xC3\x9F" "en Text, Zeile um Zeile\n", 300000),
+         {TCharset::Utf8, false, TLineEnd::Lf, false}},
+        {"UTF-8 BOM CR LF", "\xEF\xBB\xBF" + repeat("\xC3\xA4 und noch mehr Text in dieser Zeile\r\n", 100000),
+         {TCharset::Utf8, true, TLineEnd::CrLf, false}},
+        {"ASCII LF, empty lines", repeat("\n", 50000), {TCharset::Cp850, false, TLineEnd::Lf, true}},
+        {"CP850 CR, short lines", repeat("\x84\r\r", 60000), {TCharset::Cp850, false, TLineEnd::Cr, false}},
+        {"UTF-8 LF, short lines", repeat("\xC3\xA4\n", 60000), {TCharset::Utf8, false, TLineEnd::Lf, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string name = Dir / "a.txt";
+        ASSERT_TRUE(WriteWholeFile(name, c.Bytes));
+        auto e = Open(name);
+        ASSERT_TRUE(e->Valid(cmValid));
+        EXPECT_TRUE(Hook.Script.Calls.empty());
+        EXPECT_EQ(e->Form, c.Form);
+        const std::string text = Text(*e);
+        EXPECT_EQ(text, DecodeText(c.Bytes, c.Form.Charset, c.Form));
+        EXPECT_EQ(e->Extent.Y, static_cast<int>(std::count(text.begin(), text.end(), '\r')) + 1);
+        EXPECT_LE(e->Capacity, std::max<size_t>(text.size(), c.Bytes.size()) * 9 / 8 + BufferStep);
+        e->Modified = true;
+        ASSERT_TRUE(e->SaveFile());
+        EXPECT_EQ(ReadWholeFile(name), c.Bytes);
+    }
+}
+
 // The editor's memory gives out at a set size, as a machine's would.
 class TTightFileEditor : public TFileTextEditor {
 public:

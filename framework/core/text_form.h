@@ -99,12 +99,23 @@ public:
     void Feed(std::string_view chunk, std::string& out);
     // Appends what the last chunk left open (a CR, a cut UTF-8 sequence).
     void Finish(std::string& out);
+    // The same, writing from to on, which has room for MaxDecodedSize(chunk.size()) (for
+    // Finish kMaxFinishSize) bytes; returns the end of the bytes written.
+    //
+    // In place: the bytes written for the first k bytes of the input are never more than
+    // k and the line ends among them that grow (bare LFs, and bare CRs when form's line end
+    // is CR). So the input may lie in the same array behind to by at least the growth of
+    // the whole input (DecodeGrowth): the output never reaches an input byte not yet read.
+    char* Feed(std::string_view chunk, char* to);
+    char* Finish(char* to);
+    static constexpr size_t MaxDecodedSize(size_t n) { return 2 * n + 4; }
+    static constexpr size_t kMaxFinishSize = 4;
     TDecodeReport Report;
 
 private:
-    void Char(char32_t c, std::string& out);
-    void Byte(uint8_t b, std::string& out);
-    void Broken(std::string& out);
+    void Char(char32_t c, char*& out);
+    void Byte(uint8_t b, char*& out);
+    void Broken(char*& out);
     TCharset readAs_;
     bool crIsLineEnd_;
     bool skipBom_;
@@ -116,6 +127,10 @@ private:
     uint8_t high_ = 0xBF;
 };
 
+// The most bytes decoding these file bytes with form's line end adds to them: the line
+// ends that grow to CR LF.
+uint64_t DecodeGrowth(const TFormScan& scan, const TTextForm& form);
+
 // Memory bytes to file bytes in form: CR LF becomes form's line end, each byte the
 // character set's form of it (code page 850 bytes as they are), with the byte order mark
 // first when form.Bom. A lone CR or LF stays as it is.
@@ -124,6 +139,12 @@ public:
     explicit TTextEncoder(const TTextForm& form);
     void Feed(std::string_view chunk, std::string& out);
     void Finish(std::string& out);
+    // The same, writing from to on, which has room for MaxEncodedSize(chunk.size()) (for
+    // Finish kMaxFinishSize) bytes; returns the end of the bytes written.
+    char* Feed(std::string_view chunk, char* to);
+    char* Finish(char* to);
+    static constexpr size_t MaxEncodedSize(size_t n) { return 3 * n + 4; }
+    static constexpr size_t kMaxFinishSize = 4;
 
 private:
     TTextForm form_;

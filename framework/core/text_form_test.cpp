@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -217,6 +218,85 @@ TEST(TextForm, EncodesEveryByteInEachForm)
     EXPECT_EQ(back, utf8);
     EXPECT_EQ(DecodeText(file, back.Charset, back), all);
     EXPECT_EQ(EncodeText(all, Form(TCharset::Cp850, false, TLineEnd::CrLf)), all);
+}
+
+// The texts of many megabytes are scanned, decoded and encoded eight bytes at a time; a
+// byte at a time (chunks of one byte never fill a word) is the reference those paths must
+// match, whatever byte of a word a line end or a character beyond ASCII falls on.
+std::vector<std::string> MixedTexts()
+{
+    const std::vector<std::string> pieces = {
+        "a", "Wort ", "Zeile mit Text", "\n", "\r\n", "\r", "\t",
+        "\xC3\xA4", "\xC3\x9F",               // ä ß
+        "\xE2\x82\xAC", "\xEF\xBB\xBF",       // euro sign, a mark in the middle
+        "\xF0\x9F\x98\x80", "\xC2\x80",       // characters code page 850 cannot hold
+        "\xC3", "\xC0\xAF", "\xC3\x28", "\x84", "\xED\xA0\x80",  // broken UTF-8, CP850 bytes
+    };
+    std::vector<std::string> texts;
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int t = 0; t < 300; ++t) {
+        std::string text = t % 3 == 0 ? "\xEF\xBB\xBF" : "";
+        // Mostly the well-formed pieces, so that many texts are valid UTF-8.
+        const size_t kinds = t % 2 == 0 ? 13 : pieces.size();
+        const unsigned count = next() % 40;
+        for (unsigned i = 0; i < count; ++i) text += pieces[next() % kinds];
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+void ExpectSameScan(const TFormScan& a, const TFormScan& b)
+{
+    EXPECT_EQ(a.Bytes, b.Bytes);
+    EXPECT_EQ(a.Ascii, b.Ascii);
+    EXPECT_EQ(a.Utf8Valid, b.Utf8Valid);
+    EXPECT_EQ(a.Bom, b.Bom);
+    if (a.Utf8Valid) EXPECT_EQ(a.CodePoints, b.CodePoints);
+    EXPECT_EQ(a.CrLf, b.CrLf);
+    EXPECT_EQ(a.BareLf, b.BareLf);
+    EXPECT_EQ(a.BareCr, b.BareCr);
+}
+
+TEST(TextForm, WordAtATimeMatchesByteAtATimeAndDecodesInPlace)
+{
+    for (const std::string& text : MixedTexts()) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        TFormScanner bytewise;
+        for (char c : text) bytewise.Feed(std::string_view(&c, 1));
+        const TFormScan scan = ScanForm(text);
+        ExpectSameScan(scan, bytewise.Finish());
+        for (TCharset readAs : {TCharset::Utf8, TCharset::Cp850, TCharset::Latin9}) {
+            for (TLineEnd lineEnd : {TLineEnd::Lf, TLineEnd::CrLf, TLineEnd::Cr}) {
+                const TTextForm form = Form(readAs, readAs == TCharset::Utf8 && scan.Bom, lineEnd);
+                TDecodeReport wordReport;
+                TDecodeReport byteReport;
+                const std::string memory = DecodeText(text, readAs, form, &wordReport);
+                EXPECT_EQ(memory, DecodeInChunks(text, readAs, form, 1, &byteReport));
+                EXPECT_EQ(wordReport.Replaced, byteReport.Replaced);
+                EXPECT_EQ(wordReport.FirstForeign, byteReport.FirstForeign);
+                EXPECT_EQ(wordReport.FirstForeignLine, byteReport.FirstForeignLine);
+                if (scan.Utf8Valid || readAs != TCharset::Utf8)
+                    EXPECT_EQ(DecodedLength(scan, readAs, form), memory.size());
+
+                // In place: the input at the end of an array that has DecodeGrowth bytes to
+                // spare, the output from the start.
+                const size_t growth = DecodeGrowth(scan, form);
+                std::string array(growth + text.size(), '?');
+                std::copy(text.begin(), text.end(), array.begin() + static_cast<std::ptrdiff_t>(growth));
+                TTextDecoder decoder(readAs, form);
+                char* end = decoder.Feed(std::string_view(array).substr(growth), array.data());
+                end = decoder.Finish(end);
+                EXPECT_EQ(std::string_view(array.data(), static_cast<size_t>(end - array.data())), memory);
+
+                if (readAs == TCharset::Latin9) continue;
+                EXPECT_EQ(EncodeText(memory, form), EncodeInChunks(memory, form, 1));
+            }
+        }
+    }
 }
 
 TEST(TextForm, NewTextFormFromTheSettings)
