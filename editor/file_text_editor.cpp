@@ -82,9 +82,12 @@ bool ReadChunks(int fd, std::string& chunk, Take take)
 
 // Reads the file's size bytes into to; false on a read error or when the file is no longer
 // that long (it changed since its size was taken).
-bool ReadWhole(int fd, uint8_t* to, uint64_t size)
+// Reads the file from its start into to, which has room for size bytes: 1 when it held
+// exactly that many, 0 when it held another number (it grows or shrinks, or it is a file
+// of /proc that tells no size), -1 on a read error.
+int ReadWhole(int fd, uint8_t* to, uint64_t size)
 {
-    if (::lseek(fd, 0, SEEK_SET) != 0) return false;
+    if (::lseek(fd, 0, SEEK_SET) != 0) return -1;
     uint64_t done = 0;
     for (;;) {
         // One byte more than expected is asked for at the end, to see that nothing follows.
@@ -92,9 +95,9 @@ bool ReadWhole(int fd, uint8_t* to, uint64_t size)
         const bool atEnd = done == size;
         const size_t want = atEnd ? 1 : static_cast<size_t>(std::min<uint64_t>(size - done, 1u << 30));
         const ssize_t n = ReadSome(fd, atEnd ? &extra : reinterpret_cast<char*>(to + done), want);
-        if (n < 0) return false;
-        if (n == 0) return atEnd;
-        if (atEnd) return false;
+        if (n < 0) return -1;
+        if (n == 0) return atEnd ? 1 : 0;
+        if (atEnd) return 0;
         done += static_cast<uint64_t>(n);
     }
 }
@@ -230,7 +233,9 @@ bool TFileTextEditor::LoadFrom(int fd, uint64_t size, const std::string& name, c
         EditorDialogHook(dkOutOfMemory, nullptr);
         return false;
     }
-    if (!ReadWhole(fd, Buffer + Capacity - size, size)) {
+    const int whole = ReadWhole(fd, Buffer + Capacity - size, size);
+    if (whole == 0 && !ReadUnsizedFile(fd, name, size)) return false;
+    if (whole < 0) {
         Tell(dkReadError, name);
         return false;
     }
@@ -294,6 +299,37 @@ bool TFileTextEditor::LoadFrom(int fd, uint64_t size, const std::string& name, c
     loaded.Report = decoder.Report;
     if (!ok) Tell(dkReadError, name);
     return ok;
+}
+
+bool TFileTextEditor::ReadUnsizedFile(int fd, const std::string& name, uint64_t& size)
+{
+    // Read to its end as it is now, then taken into the array's end as a sized file is.
+    std::string bytes;
+    std::string chunk;
+    bool read = false;
+    try {
+        read = ReadChunks(fd, chunk, [&](std::string_view piece) {
+            bytes.append(piece);
+            return bytes.size() <= MaxTextLength;
+        });
+    } catch (const std::bad_alloc&) {
+        EditorDialogHook(dkOutOfMemory, nullptr);
+        return false;
+    }
+    if (!read) {
+        if (bytes.size() > MaxTextLength)
+            EditorDialogHook(dkOutOfMemory, nullptr);
+        else
+            Tell(dkReadError, name);
+        return false;
+    }
+    size = bytes.size();
+    if (!ResizeBuffer(static_cast<uint32_t>(size))) {
+        EditorDialogHook(dkOutOfMemory, nullptr);
+        return false;
+    }
+    std::copy(bytes.begin(), bytes.end(), Buffer + Capacity - size);
+    return true;
 }
 
 void TFileTextEditor::TakeLoadedFile(const std::string& name, const struct stat& st, const TLoadedText& loaded,

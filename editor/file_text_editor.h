@@ -179,8 +179,11 @@ private:
         uint64_t Length = 0;
     };
     // Reads the open file fd of size bytes into the array (at its end, as ResetText takes
-    // it); false after telling the reason.
+    // it); false after telling the reason. A file that holds another number of bytes when
+    // it is read (it grows, or a file of /proc tells no size) is read to its end.
     bool LoadFrom(int fd, uint64_t size, const std::string& name, const TTextForm* latin9As, TLoadedText& loaded);
+    // That reading to the end, into the array's end; size becomes the bytes read.
+    bool ReadUnsizedFile(int fd, const std::string& name, uint64_t& size);
     // The loaded file becomes FileName's text: its disk state, its form, the notices
     // (mixed line ends only for a file read in its own form).
     void TakeLoadedFile(const std::string& name, const struct stat& st, const TLoadedText& loaded, bool ownForm);

@@ -120,6 +120,19 @@ TEST_F(FileEditorTest, EveryByteOfTheFileBecomesTextAndIsWrittenBackUnchanged)
     EXPECT_EQ(ReadWholeFile(Dir / "a.txt"), bytes);
 }
 
+// A file that tells no size (as files of /proc do) is read to its end all the same.
+TEST_F(FileEditorTest, AFileThatTellsNoSizeIsReadToItsEnd)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat("/proc/self/status", &st), 0);
+    ASSERT_EQ(st.st_size, 0);
+    auto e = Open("/proc/self/status");
+    ASSERT_TRUE(e->BufferValid);
+    EXPECT_EQ(Text(*e).rfind("Name:", 0), 0u) << Text(*e).substr(0, 40);
+    EXPECT_GT(e->Extent.Y, 10);
+    EXPECT_TRUE(Hook.Script.Calls.empty());
+}
+
 // A file far beyond the old limits loads whole, with its lines counted, and saves back
 // byte for byte with a change in it.
 TEST_F(FileEditorTest, ALargeFileLoadsEditsAndSavesWhole)
