@@ -15,20 +15,9 @@ need=()
 /usr/bin/python3 -c "import PIL" >/dev/null 2>&1 || need+=(python3-pil)
 [ -f "$font" ] || need+=(fonts-dejavu-core)
 command -v tmux >/dev/null 2>&1 || need+=(tmux)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "screenshot: installing ${need[*]}" >&2
-  if [ "$(id -u)" -eq 0 ]; then
-    apt_get=(apt-get)
-  elif command -v sudo >/dev/null 2>&1; then
-    apt_get=(sudo apt-get)
-  else
-    echo "screenshot: missing packages ${need[*]} and no way to install them (not root, no sudo)" >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${apt_get[@]}" update -qq || true
-  "${apt_get[@]}" install -y -qq "${need[@]}"
-fi
+# shellcheck source=scripts/install_missing.sh
+. "$top/scripts/install_missing.sh"
+install_missing screenshot ${need[@]+"${need[@]}"} || exit 1
 
 KLX_BUILD_TARGETS="klx klxhelp" "$top/scripts/setup.sh" "$build_dir"
 # Debian's python3, the one its Pillow belongs to.

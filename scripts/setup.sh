@@ -35,20 +35,9 @@ command -v groff >/dev/null 2>&1 || need+=(groff-base)
 command -v mandoc >/dev/null 2>&1 || need+=(mandoc)
 command -v locale-gen >/dev/null 2>&1 || locale -a 2>/dev/null | grep -qi 'c\.utf-\?8' || need+=(locales)
 
-if [ ${#need[@]} -gt 0 ]; then
-  echo "setup: installing ${need[*]}" >&2
-  if [ "$(id -u)" -eq 0 ]; then
-    apt_get=(apt-get)
-  elif command -v sudo >/dev/null 2>&1; then
-    apt_get=(sudo apt-get)
-  else
-    echo "setup: missing packages ${need[*]} and no way to install them (not root, no sudo)" >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${apt_get[@]}" update -qq || true
-  "${apt_get[@]}" install -y -qq "${need[@]}"
-fi
+# shellcheck source=scripts/install_missing.sh
+. "$top/scripts/install_missing.sh"
+install_missing setup ${need[@]+"${need[@]}"} || exit 1
 
 cache="$build_dir/CMakeCache.txt"
 configure=()

@@ -122,6 +122,29 @@ std::string Utf8ToCp850(std::string_view utf8)
     return out;
 }
 
+bool Utf8SequenceStart(uint8_t b, int& continuation, uint8_t& low, uint8_t& high, char32_t& bits)
+{
+    low = 0x80;
+    high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        continuation = 1;
+        bits = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        continuation = 2;
+        bits = b & 0x0F;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        continuation = 3;
+        bits = b & 0x07;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 std::string NameForDisplay(std::string_view systemName)
 {
     std::string out;
@@ -135,24 +158,12 @@ std::string NameForDisplay(std::string_view systemName)
             continue;
         }
         // A well-formed sequence (no overlong form, surrogate or code point beyond U+10FFFF).
-        size_t len = 0;
+        int continuation = 0;
         char32_t c = 0;
         unsigned char low = 0x80;  // the range of the first continuation byte
         unsigned char high = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            len = 2;
-            c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            c = b & 0x0F;
-            if (b == 0xE0) low = 0xA0;
-            if (b == 0xED) high = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            c = b & 0x07;
-            if (b == 0xF0) low = 0x90;
-            if (b == 0xF4) high = 0x8F;
-        }
+        const bool starts = Utf8SequenceStart(b, continuation, low, high, c);
+        const size_t len = starts ? static_cast<size_t>(continuation) + 1 : 0;
         bool ok = len > 0 && i + len <= systemName.size();
         for (size_t k = 1; ok && k < len; ++k) {
             const unsigned char cb = static_cast<unsigned char>(systemName[i + k]);

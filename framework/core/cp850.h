@@ -33,6 +33,12 @@ std::string Cp850ToUtf8(std::string_view cp850);
 // Characters that code page 850 lacks are dropped; malformed UTF-8 bytes are dropped too.
 std::string Utf8ToCp850(std::string_view utf8);
 
+// What a UTF-8 lead byte b starts: the number of continuation bytes that follow and the
+// range the first of them must lie in (which rules out overlong forms, surrogates and code
+// points above U+10FFFF), and the bits of the code point b carries. False for a byte that
+// starts no sequence of several bytes (ASCII, a continuation byte, C0, C1, F5..FF).
+bool Utf8SequenceStart(uint8_t b, int& continuation, uint8_t& low, uint8_t& high, char32_t& bits);
+
 // File names are kept as the system gives them (bytes, mostly UTF-8) and converted only to
 // be shown or when the user types one.
 // The code page 850 form of a system name for showing it: each UTF-8 character as its

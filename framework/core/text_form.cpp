@@ -60,32 +60,6 @@ const std::array<int16_t, 0x800>& TwoByteTable()
 // The bits of the bytes before the first marked one.
 inline uint64_t BeforeFirstMarked(uint64_t mask) { return (mask & (~mask + 1)) - 1; }
 
-// Sets what a UTF-8 lead byte needs: the number of continuation bytes and the range the
-// first of them must lie in (which rules out overlong forms, surrogates and code points
-// above U+10FFFF). False for a byte that cannot start a sequence.
-bool StartSequence(uint8_t b, int& need, uint8_t& low, uint8_t& high, char32_t& cp)
-{
-    low = 0x80;
-    high = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        need = 1;
-        cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        need = 2;
-        cp = b & 0x0F;
-        if (b == 0xE0) low = 0xA0;
-        if (b == 0xED) high = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        need = 3;
-        cp = b & 0x07;
-        if (b == 0xF0) low = 0x90;
-        if (b == 0xF4) high = 0x8F;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 // ISO 8859-15: ISO 8859-1 with eight places changed.
 char32_t Latin9ToUnicode(uint8_t b)
 {
@@ -212,7 +186,7 @@ void TFormScanner::Feed(std::string_view chunk)
             --need_;
         } else {
             char32_t unused = 0;
-            if (!StartSequence(b, need_, low_, high_, unused)) scan_.Utf8Valid = false;
+            if (!Utf8SequenceStart(b, need_, low_, high_, unused)) scan_.Utf8Valid = false;
             ++scan_.CodePoints;
         }
     }
@@ -411,7 +385,7 @@ char* TTextDecoder::Feed(std::string_view chunk, char* o)
         if (b < 0x80) {
             skipBom_ = false;
             Byte(b, o);
-        } else if (!StartSequence(b, need_, low_, high_, cp_)) {
+        } else if (!Utf8SequenceStart(b, need_, low_, high_, cp_)) {
             Broken(o);
         }
     }

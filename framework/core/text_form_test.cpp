@@ -255,7 +255,9 @@ void ExpectSameScan(const TFormScan& a, const TFormScan& b)
     EXPECT_EQ(a.Ascii, b.Ascii);
     EXPECT_EQ(a.Utf8Valid, b.Utf8Valid);
     EXPECT_EQ(a.Bom, b.Bom);
-    if (a.Utf8Valid) EXPECT_EQ(a.CodePoints, b.CodePoints);
+    if (a.Utf8Valid) {
+        EXPECT_EQ(a.CodePoints, b.CodePoints);
+    }
     EXPECT_EQ(a.CrLf, b.CrLf);
     EXPECT_EQ(a.BareLf, b.BareLf);
     EXPECT_EQ(a.BareCr, b.BareCr);
@@ -279,8 +281,9 @@ TEST(TextForm, WordAtATimeMatchesByteAtATimeAndDecodesInPlace)
                 EXPECT_EQ(wordReport.Replaced, byteReport.Replaced);
                 EXPECT_EQ(wordReport.FirstForeign, byteReport.FirstForeign);
                 EXPECT_EQ(wordReport.FirstForeignLine, byteReport.FirstForeignLine);
-                if (scan.Utf8Valid || readAs != TCharset::Utf8)
+                if (scan.Utf8Valid || readAs != TCharset::Utf8) {
                     EXPECT_EQ(DecodedLength(scan, readAs, form), memory.size());
+                }
 
                 // In place: the input at the end of an array that has DecodeGrowth bytes to
                 // spare, the output from the start.

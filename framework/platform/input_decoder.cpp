@@ -467,25 +467,14 @@ TInputDecoder::Step TInputDecoder::DecodePasted(const uint8_t* p, size_t n, bool
 TInputDecoder::Step TInputDecoder::DecodeUtf8(const uint8_t* p, size_t n, bool atEnd, size_t& consumed,
                                               char32_t& code)
 {
-    const uint8_t b = p[0];
-    size_t len = 0;
+    int continuation = 0;
     uint8_t lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
-    if (b >= 0xC2 && b <= 0xDF) { len = 2; code = b & 0x1F; }
-    else if (b >= 0xE0 && b <= 0xEF) {
-        len = 3;
-        code = b & 0x0F;
-        if (b == 0xE0) lo = 0xA0;
-        if (b == 0xED) hi = 0x9F;  // no surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        len = 4;
-        code = b & 0x07;
-        if (b == 0xF0) lo = 0x90;
-        if (b == 0xF4) hi = 0x8F;
-    } else {
+    if (!Utf8SequenceStart(p[0], continuation, lo, hi, code)) {
         code = 0;
         consumed = 1;
         return Step::Done;
     }
+    const size_t len = static_cast<size_t>(continuation) + 1;
     for (size_t k = 1; k < len; ++k) {
         if (k >= n) {
             if (!atEnd) return Step::NeedMore;
